@@ -1,0 +1,42 @@
+#pragma once
+
+#include "overrides.h"
+#include "source_set.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+inline constexpr std::string_view DEFAULT_MOON_SUFFIX = "(P)";
+
+// The factor values of a build. The first six are required; a missing one fails
+// the build. A negative or missing moon_resource_factor means automatic.
+struct BuildParams {
+    std::optional<double> target_max_orbit;
+    std::optional<double> moon_orbit_factor;
+    std::optional<double> moon_diameter_factor;
+    std::optional<double> planet_diameter_factor;
+    std::optional<double> star_diameter_factor;
+    std::optional<double> max_id;
+    std::optional<double> moon_resource_factor;
+    std::optional<std::string> moon_suffix;
+};
+
+// Reads the folder afresh and returns the mod document's root. Calls `log` once per
+// line. Throws Error; lines logged before a failure stay logged.
+Element build_mod(const std::filesystem::path& folder, const BuildParams& params, const LogSink& log,
+                  const Overrides& overrides = {});
+
+// Ids of Planet types that some Planet lists in its first ChildTypes, ascending.
+std::vector<Id> find_moon_targets(const OrderedMap<Id, Element>& current,
+                                  const OrderedMap<Id, std::string>* source_map = nullptr);
+
+// Sum of the Factors with which Planets list each target.
+OrderedMap<Id, double> compute_moon_importance(const OrderedMap<Id, Element>& current,
+                                               const std::vector<Id>& moon_target_ids,
+                                               const OrderedMap<Id, std::string>* source_map = nullptr);
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "source_set.h"
+#include "xml_element.h"
+
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+inline constexpr std::string_view XSI_NAMESPACE = "http://www.w3.org/2001/XMLSchema-instance";
+inline constexpr std::string_view XSD_NAMESPACE = "http://www.w3.org/2001/XMLSchema";
+inline constexpr std::string_view MOON_SECTION_COMMENT = " === Mond-Duplikate (erzeugt von Lunavex V21) === ";
+
+// The root of the mod document: base copies in id order with a comment wherever the
+// defining file changes, then the moon section. Takes the root tag from the
+// folder's OrbTypes.xml, which must exist and parse.
+Element assemble_mod_document(const std::filesystem::path& folder, SourceSet&& base, OrderedMap<Id, Element>&& moons);
+
+// Re-indents the document in place: one tab a level, texts of leaf elements kept.
+void indent_document(Element& root);
+
+// The exact bytes of the mod file: declaration, CR LF line ends, a blank line before
+// each OrbType. Re-indents the document first.
+std::string serialize_mod(Element& root);
+
+// Serialises and replaces `path` atomically; on failure the old file stays and
+// Error carries the file system's message.
+void write_mod_file(Element& root, const std::filesystem::path& path);
+
+}  // namespace engine

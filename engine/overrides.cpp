@@ -1,0 +1,249 @@
+#include "overrides.h"
+
+#include "error.h"
+#include "fields.h"
+#include "log_forms.h"
+#include "source_set.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace engine {
+namespace {
+
+std::string shown(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// A number of an override: numbers as they are, texts read as decimal fields.
+double value_number(const Value& v, const TypeContext& ctx, const std::string& what) {
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
+    if (const auto* d = std::get_if<double>(&v)) {
+        if (!std::isfinite(*d)) throw Error(where(ctx, nullptr) + ": " + what + " ist keine endliche Zahl.");
+        return *d;
+    }
+    const auto& text = std::get<std::string>(v);
+    const auto read = read_decimal(text);
+    if (!read) throw Error(where(ctx, nullptr) + ": " + what + " " + shown(text) + " ist keine Zahl.");
+    return *read;
+}
+
+// Text of a number the build computed; a result that overflowed names its place.
+std::string six_place_checked(double v, const TypeContext& ctx, const Element* at, std::string_view field) {
+    if (!std::isfinite(v))
+        throw Error(where(ctx, at) + ": " + std::string(field) + " ergibt keinen endlichen Wert.");
+    return six_place_text(v);
+}
+
+// The value of a field that scaling multiplies: empty or absent text counts as 0.
+double scaled_source(const Element& field, const TypeContext& ctx) {
+    if (!field.text || field.text->empty()) return 0.0;
+    const auto v = read_decimal(*field.text);
+    if (!v) throw Error(where(ctx, &field) + ": " + field.tag + " " + shown(*field.text) + " ist keine Zahl.");
+    return *v;
+}
+
+std::string name_or_placeholder(const Element& el) {
+    const auto name = el.field_text(fields::NAME);
+    return name ? std::string(*name) : std::string(NO_NAME);
+}
+
+template <class Map>
+std::vector<Id> keys_of(const Map& m) {
+    std::vector<Id> ids;
+    ids.reserve(m.size());
+    for (const auto& kv : m) ids.push_back(kv.first);
+    return ids;
+}
+
+void apply_orbit_override(Element& el, const OrbitOverride& o, const TypeContext& ctx) {
+    const std::string_view tags[4] = {fields::ORBIT_MIN, fields::ORBIT_MAX, fields::DIAMETER_MIN, fields::DIAMETER_MAX};
+    for (int i = 0; i < 4; ++i) {
+        if (!std::isfinite(o[i]))
+            throw Error(where(ctx, nullptr) + ": Override für " + std::string(tags[i]) + " ist keine endliche Zahl.");
+        set_text(el, tags[i], o[i]);
+    }
+}
+
+void apply_child_override(Element& parent, const ChildFactors& wanted, const TypeContext& ctx,
+                          const OrderedMap<Id, Element>& current, const LogSink& log) {
+    Element* ct = parent.find(fields::CHILD_TYPES);
+    if (!ct) ct = &parent.append(fields::CHILD_TYPES);
+
+    // Ids of the entries, read before anything changes.
+    std::vector<std::optional<Id>> ids(ct->children.size());
+    for (std::size_t i = 0; i < ct->children.size(); ++i) {
+        const Element& entry = ct->children[i];
+        if (entry.comment || entry.tag != fields::ORB_TYPE_FACTOR) continue;
+        const Element* id_el = entry.find(fields::ORB_TYPE_ID);
+        const auto id = id_el ? read_integer(id_el->text.value_or("")) : std::nullopt;
+        if (!id)
+            throw Error(where(ctx, id_el ? id_el : &entry) + ": ChildTypes-Eintrag ohne ganzzahlige OrbTypeId" +
+                        (id_el ? " (" + shown(id_el->text.value_or("")) + ")" : std::string()) + ".");
+        ids[i] = *id;
+    }
+
+    const std::string parent_label = integer_text(ctx.id) + " (" + name_or_placeholder(parent) + ")";
+    std::vector<Element> kept;
+    kept.reserve(ct->children.size());
+    std::unordered_map<Id, std::size_t> noted;  // the last entry with each id
+    for (std::size_t i = 0; i < ct->children.size(); ++i) {
+        if (ids[i] && !wanted.contains(*ids[i])) {
+            log("  Kind " + integer_text(*ids[i]) + " aus " + parent_label + " entfernt.");
+            continue;
+        }
+        if (ids[i]) noted[*ids[i]] = kept.size();
+        kept.push_back(std::move(ct->children[i]));
+    }
+    ct->children = std::move(kept);
+
+    for (const auto& [child, factor] : wanted) {
+        auto it = noted.find(child);
+        if (it == noted.end() || !factor) continue;
+        Element& entry = ct->children[it->second];
+        Element* f = entry.find(fields::FACTOR);
+        if (!f) throw Error(where(ctx, &entry) + ": ChildTypes-Eintrag " + integer_text(child) + " ohne Factor.");
+        f->text = six_place_checked(*factor, ctx, f, fields::FACTOR);
+    }
+
+    std::vector<std::pair<Id, std::optional<double>>> added;
+    for (const auto& [child, factor] : wanted)
+        if (!noted.count(child)) added.emplace_back(child, factor);
+    std::sort(added.begin(), added.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [child, factor] : added) {
+        const double f = (!factor || *factor == 0) ? 0.05 : *factor;
+        Element& entry = ct->append(fields::ORB_TYPE_FACTOR);
+        entry.append(fields::ORB_TYPE_ID).text = integer_text(child);
+        entry.append(fields::FACTOR).text = six_place_checked(f, ctx, nullptr, fields::FACTOR);
+        const Element* child_el = current.find(child);
+        const std::string child_name = child_el ? name_or_placeholder(*child_el) : integer_text(child);
+        log("  Kind " + integer_text(child) + " (" + child_name + ") zu " + parent_label + " hinzugefügt (Factor=" +
+            double_text(f) + ").");
+    }
+}
+
+}  // namespace
+
+std::string where(const TypeContext& ctx, const Element* at) {
+    std::string out;
+    if (!ctx.file.empty()) out += std::string(ctx.file) + ", ";
+    if (at && at->line) out += "Zeile " + std::to_string(at->line) + ", ";
+    out += "OrbTypeId " + integer_text(ctx.id);
+    return out;
+}
+
+double read_decimal_field(const Element& type_el, std::string_view tag, const TypeContext& ctx) {
+    const Element* f = type_el.find(tag);
+    if (!f) throw Error(where(ctx, &type_el) + ": Feld " + std::string(tag) + " fehlt.");
+    if (!f->text || f->text->empty()) throw Error(where(ctx, f) + ": Feld " + std::string(tag) + " ist leer.");
+    const auto v = read_decimal(*f->text);
+    if (!v) throw Error(where(ctx, f) + ": " + std::string(tag) + " " + shown(*f->text) + " ist keine Zahl.");
+    return *v;
+}
+
+void apply_visual_override(Element& el, const OrderedMap<std::string, VisualValue>& entry, const TypeContext& ctx) {
+    for (const auto& [tag, value] : entry) {
+        Element* target = el.find(tag);
+        if (!target) target = &el.append(tag);
+        if (const auto* colour = std::get_if<ColourValue>(&value)) {
+            for (const auto& [channel, number] : *colour) {
+                const double v = std::trunc(value_number(number, ctx, tag + "/" + channel));
+                Element* ch = target->find(channel);
+                if (!ch) ch = &target->append(channel);
+                ch->text = std::holds_alternative<std::int64_t>(number) ? integer_text(std::get<std::int64_t>(number))
+                                                                        : integral_text(v);
+            }
+            continue;
+        }
+        const Value& v = std::get<Value>(value);
+        if (const auto* d = std::get_if<double>(&v)) {
+            if (!std::isfinite(*d)) throw Error(where(ctx, nullptr) + ": Override für " + tag + " ist keine endliche Zahl.");
+            target->text = double_text(*d);
+        } else {
+            target->text = number_text(v);
+        }
+    }
+}
+
+void apply_type_overrides(OrderedMap<Id, Element>& current, const OrderedMap<Id, std::string>& source_map,
+                          const Overrides& overrides, const LogSink& log) {
+    auto ctx_of = [&](Id id) {
+        const std::string* file = source_map.find(id);
+        return TypeContext{id, file ? std::string_view(*file) : std::string_view()};
+    };
+    if (!overrides.visual_overrides.empty()) {
+        log("Visuelle Overrides aktiv für Ids: " + id_list_text(keys_of(overrides.visual_overrides)));
+        for (const auto& [id, entry] : overrides.visual_overrides)
+            if (Element* el = current.find(id)) apply_visual_override(*el, entry, ctx_of(id));
+    }
+    if (!overrides.orbit_overrides.empty()) {
+        log("Manuelle Overrides aktiv für Ids: " + id_list_text(keys_of(overrides.orbit_overrides)));
+        for (const auto& [id, o] : overrides.orbit_overrides)
+            if (Element* el = current.find(id)) apply_orbit_override(*el, o, ctx_of(id));
+    }
+    if (!overrides.child_overrides.empty()) {
+        log("Kind-Auswahl-Overrides aktiv für Eltern-Ids: " + id_list_text(keys_of(overrides.child_overrides)));
+        for (const auto& [id, wanted] : overrides.child_overrides)
+            if (Element* el = current.find(id)) apply_child_override(*el, wanted, ctx_of(id), current, log);
+    }
+}
+
+void apply_resource_bonus_changes(Element& el, const OrderedMap<std::string, Value>* res_override,
+                                  const OrderedMap<std::string, BonusBounds>* bonus_override, double scale_factor,
+                                  const TypeContext& ctx) {
+    const OrderedMap<std::string, Value> no_res;
+    const OrderedMap<std::string, BonusBounds> no_bonus;
+    const auto& res = res_override ? *res_override : no_res;
+    const auto& bonus = bonus_override ? *bonus_override : no_bonus;
+    const bool scaling = scale_factor != 1.0;
+
+    Element* pr = el.find(fields::POSSIBLE_RESOURCES);
+    if (!pr && !res.empty()) pr = &el.append(fields::POSSIBLE_RESOURCES);
+    if (pr) {
+        std::unordered_set<std::string> noted;
+        for (Element& rp : pr->children) {
+            if (rp.comment || rp.tag != fields::RESOURCE_PREVALENCE) continue;
+            const Element* rid_el = rp.find(fields::RESOURCE_ID);
+            Element* prev = rp.find(fields::PREVALENCE);
+            if (!rid_el || !prev) continue;
+            const std::string rid = rid_el->text.value_or("");
+            noted.insert(rid);
+            if (const Value* v = res.find(rid)) {
+                prev->text = six_place_checked(value_number(*v, ctx, "Prevalence von Ressource " + shown(rid)), ctx,
+                                               prev, fields::PREVALENCE);
+            } else if (scaling) {
+                prev->text = six_place_checked(scaled_source(*prev, ctx) * scale_factor, ctx, prev, fields::PREVALENCE);
+            }
+        }
+        for (const auto& [rid, v] : res) {
+            if (noted.count(rid)) continue;
+            Element& rp = pr->append(fields::RESOURCE_PREVALENCE);
+            rp.append(fields::RESOURCE_ID).text = rid;
+            rp.append(fields::PREVALENCE).text = six_place_checked(
+                value_number(v, ctx, "Prevalence von Ressource " + shown(rid)), ctx, nullptr, fields::PREVALENCE);
+        }
+    }
+
+    Element* cb = el.find(fields::COMMON_BONUSES);
+    if (!cb) return;
+    for (Element& br : cb->children) {
+        if (br.comment || br.tag != fields::BONUS_RANGE) continue;
+        const auto type = br.field_text(fields::TYPE);
+        Element* bounds[2] = {br.find(fields::MINIMUM), br.find(fields::MAXIMUM)};
+        const BonusBounds* o = type && !type->empty() ? bonus.find(std::string(*type)) : nullptr;
+        for (int i = 0; i < 2; ++i) {
+            Element* b = bounds[i];
+            if (!b) continue;
+            if (o) {
+                const std::optional<Value>& given = i == 0 ? o->min : o->max;
+                const std::string what = "Bonus " + shown(*type) + " " + b->tag;
+                const double v = given ? value_number(*given, ctx, what) : read_decimal_field(br, b->tag, ctx);
+                b->text = six_place_checked(v, ctx, b, b->tag);
+            } else if (scaling) {
+                b->text = six_place_checked(scaled_source(*b, ctx) * scale_factor, ctx, b, b->tag);
+            }
+        }
+    }
+}
+
+}  // namespace engine

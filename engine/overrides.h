@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ordered_map.h"
+#include "text_forms.h"
+#include "xml_element.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+using LogSink = std::function<void(std::string_view line)>;
+
+// Minimum and maximum orbit ratio, minimum and maximum diameter.
+using OrbitOverride = std::array<double, 4>;
+using OrbitOverrides = OrderedMap<Id, OrbitOverride>;
+
+// child id -> factor; nullopt keeps the factor of the source entry.
+using ChildFactors = OrderedMap<Id, std::optional<double>>;
+using ChildOverrides = OrderedMap<Id, ChildFactors>;
+
+// A colour: channel name ("R", "G", "B", "A") -> number or text that reads as one.
+using ColourValue = OrderedMap<std::string, Value>;
+using VisualValue = std::variant<Value, ColourValue>;
+using VisualOverrides = OrderedMap<Id, OrderedMap<std::string, VisualValue>>;
+
+struct BonusBounds {
+    std::optional<Value> min;
+    std::optional<Value> max;
+    bool operator==(const BonusBounds&) const = default;
+};
+struct ResourceOverride {
+    OrderedMap<std::string, Value> resources;     // ResourceId text -> prevalence
+    OrderedMap<std::string, BonusBounds> bonuses; // bonus Type text -> bounds
+    bool operator==(const ResourceOverride&) const = default;
+};
+using ResourceOverrides = OrderedMap<Id, ResourceOverride>;
+
+// The four families a build takes; each may be empty.
+struct Overrides {
+    OrbitOverrides orbit_overrides;
+    ChildOverrides child_overrides;
+    VisualOverrides visual_overrides;
+    ResourceOverrides resource_overrides;
+};
+
+// Where a type came from, for error texts: "OrbTypes_X.xml, Zeile 12, OrbTypeId 7".
+struct TypeContext {
+    Id id = 0;
+    std::string_view file;
+};
+std::string where(const TypeContext& ctx, const Element* at);
+
+// A decimal field of a type; throws Error naming the file, line, id and field when
+// the field is absent, empty or no number.
+double read_decimal_field(const Element& type_el, std::string_view tag, const TypeContext& ctx);
+
+// Writes the visual entries of `id` into `el` (colours channel by channel).
+void apply_visual_override(Element& el, const OrderedMap<std::string, VisualValue>& entry, const TypeContext& ctx);
+
+// Phase 2 of the build: visual, orbit and child overrides on the source set, with their log lines.
+void apply_type_overrides(OrderedMap<Id, Element>& current, const OrderedMap<Id, std::string>& source_map,
+                          const Overrides& overrides, const LogSink& log);
+
+// Rewrites prevalences and bonus bounds of `el` from the overrides, scaling what they
+// do not set by `scale_factor` unless it is exactly 1.0; appends new resources.
+void apply_resource_bonus_changes(Element& el, const OrderedMap<std::string, Value>* res_override,
+                                  const OrderedMap<std::string, BonusBounds>* bonus_override,
+                                  double scale_factor = 1.0, const TypeContext& ctx = {});
+
+}  // namespace engine

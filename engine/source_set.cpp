@@ -1,0 +1,84 @@
+#include "source_set.h"
+
+#include "error.h"
+#include "fields.h"
+#include "xml_reader.h"
+
+#include <algorithm>
+
+namespace engine {
+
+std::vector<std::filesystem::path> source_files(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> paths;
+    std::error_code ec;
+    const fs::path base = folder / fields::BASE_FILE;
+    if (fs::exists(base, ec)) paths.push_back(base);
+
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() >= 13 && name.starts_with("OrbTypes_") && name.ends_with(".xml")) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());  // byte order of UTF-8 is code point order
+    for (const auto& n : names) paths.push_back(folder / n);
+    return paths;
+}
+
+SourceSet load_sources(const std::filesystem::path& folder) {
+    const auto paths = source_files(folder);
+    if (paths.empty()) throw Error("Keine OrbTypes*.xml im gewählten Ordner gefunden.");
+
+    SourceSet set;
+    for (const auto& path : paths) {
+        const std::string name = path.filename().string();
+        Element root = parse_xml_file(path);
+        for (Element& el : root.children) {
+            if (el.comment || el.tag != fields::ORB_TYPE) continue;
+            const Element* id_el = el.find(fields::ORB_TYPE_ID);
+            if (!id_el)
+                throw Error(name + ", Zeile " + std::to_string(el.line) + ": OrbType ohne OrbTypeId.");
+            const auto id = read_integer(id_el->text.value_or(""));
+            if (!id)
+                throw Error(name + ", Zeile " + std::to_string(id_el->line) + ": OrbTypeId '" +
+                            id_el->text.value_or("") + "' ist keine ganze Zahl.");
+            set.current.insert_or_assign(*id, std::move(el));
+            set.source_map.insert_or_assign(*id, name);
+        }
+        set.loaded_files.push_back(name);
+    }
+    return set;
+}
+
+OrderedMap<std::string, std::string> load_resources(const std::filesystem::path& folder) {
+    OrderedMap<std::string, std::string> out;
+    try {
+        const auto path = folder / fields::RESOURCES_FILE;
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) return out;
+        const Element root = parse_xml_file(path);
+        for (const Element& r : root.children) {
+            if (r.comment || r.tag != fields::RESOURCE) continue;
+            const auto id = r.field_text(fields::RESOURCE_ID);
+            if (!id) continue;
+            const auto name = r.field_text(fields::NAME);
+            std::string shown = name && !name->empty() ? std::string(*name) : "Resource " + std::string(*id);
+            out.insert_or_assign(std::string(*id), std::move(shown));
+        }
+    } catch (const std::exception&) {
+        return {};
+    }
+    return out;
+}
+
+void set_text(Element& el, std::string_view tag, const Value& value) {
+    Element* field = el.find(tag);
+    if (!field) field = &el.append(tag);
+    field->text = number_text(value);
+}
+
+void clear_childtypes(Element& el) {
+    if (Element* ct = el.find(fields::CHILD_TYPES)) ct->children.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+#include "xml_reader.h"
+
+#include "error.h"
+
+#include <expat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+namespace {
+
+struct ParseState {
+    XML_Parser parser = nullptr;
+    bool build_tree = true;
+    Element root;
+    bool have_root = false;
+    std::vector<Element*> stack;
+    std::string pending;  // character data not yet placed as a text or a trailing text
+    std::string error;    // our own reason to stop, when not the parser's
+    int depth = 0;
+
+    void stop(std::string why) {
+        if (error.empty()) error = std::move(why);
+        XML_StopParser(parser, XML_FALSE);
+    }
+
+    // Character data goes to the text of the open element when it has no child yet,
+    // otherwise to the trailing text of its last child.
+    void flush() {
+        if (pending.empty()) return;
+        if (!stack.empty()) {
+            Element& top = *stack.back();
+            std::optional<std::string>& slot = top.children.empty() ? top.text : top.children.back().tail;
+            if (slot)
+                slot->append(pending);
+            else
+                slot = pending;
+        }
+        pending.clear();
+    }
+};
+
+void XMLCALL on_start(void* data, const XML_Char* name, const XML_Char** atts) {
+    auto& s = *static_cast<ParseState*>(data);
+    if (++s.depth > MAX_XML_DEPTH) {
+        s.stop("Elemente mehr als " + std::to_string(MAX_XML_DEPTH) + " Ebenen tief verschachtelt");
+        return;
+    }
+    if (!s.build_tree) {
+        if (!s.have_root) {
+            s.root.tag = name;
+            s.have_root = true;
+        }
+        return;
+    }
+    s.flush();
+    Element* el;
+    if (s.stack.empty()) {
+        el = &s.root;
+        s.have_root = true;
+    } else {
+        el = &s.stack.back()->children.emplace_back();
+    }
+    el->tag = name;
+    el->line = static_cast<std::uint32_t>(XML_GetCurrentLineNumber(s.parser));
+    for (const XML_Char** a = atts; a && *a; a += 2) el->attributes.push_back({a[0], a[1]});
+    s.stack.push_back(el);
+}
+
+void XMLCALL on_end(void* data, const XML_Char*) {
+    auto& s = *static_cast<ParseState*>(data);
+    --s.depth;
+    if (!s.build_tree) return;
+    s.flush();
+    s.stack.pop_back();
+}
+
+void XMLCALL on_text(void* data, const XML_Char* text, int len) {
+    auto& s = *static_cast<ParseState*>(data);
+    if (s.build_tree && !s.stack.empty()) s.pending.append(text, static_cast<std::size_t>(len));
+}
+
+int XMLCALL on_external_entity(XML_Parser parser, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
+    auto& s = *static_cast<ParseState*>(XML_GetUserData(parser));
+    if (s.error.empty()) s.error = "externe Entitäten werden nicht geladen";
+    return XML_STATUS_ERROR;
+}
+
+void XMLCALL on_skipped_entity(void* data, const XML_Char* name, int is_parameter) {
+    auto& s = *static_cast<ParseState*>(data);
+    if (!is_parameter) s.stop(std::string("Entität '") + name + "' ist nicht definiert");
+}
+
+std::string base_name(std::string_view name) {
+    return std::filesystem::path(std::string(name)).filename().string();
+}
+
+void run_parser(ParseState& s, std::string_view bytes, std::string_view name) {
+    XML_Parser p = XML_ParserCreate(nullptr);
+    if (!p) throw Error(std::string(name) + ": kein Speicher für den XML-Leser");
+    s.parser = p;
+    XML_SetUserData(p, &s);
+    XML_SetElementHandler(p, on_start, on_end);
+    XML_SetCharacterDataHandler(p, on_text);
+    XML_SetExternalEntityRefHandler(p, on_external_entity);
+    XML_SetSkippedEntityHandler(p, on_skipped_entity);
+    XML_SetParamEntityParsing(p, XML_PARAM_ENTITY_PARSING_NEVER);
+
+    // Feed in slices: expat takes an int length.
+    constexpr std::size_t SLICE = 1 << 24;
+    XML_Status status = XML_STATUS_OK;
+    std::size_t pos = 0;
+    do {
+        const std::size_t n = std::min(SLICE, bytes.size() - pos);
+        const bool last = pos + n == bytes.size();
+        status = XML_Parse(p, bytes.data() + pos, static_cast<int>(n), last ? XML_TRUE : XML_FALSE);
+        pos += n;
+    } while (status == XML_STATUS_OK && pos < bytes.size());
+
+    if (status != XML_STATUS_OK) {
+        std::string why = s.error.empty() ? XML_ErrorString(XML_GetErrorCode(p)) : s.error;
+        const auto line = XML_GetCurrentLineNumber(p);
+        const auto column = XML_GetCurrentColumnNumber(p) + 1;
+        XML_ParserFree(p);
+        throw Error(base_name(name) + ", Zeile " + std::to_string(line) + ", Spalte " + std::to_string(column) +
+                    ": ungültiges XML: " + why);
+    }
+    XML_ParserFree(p);
+}
+
+}  // namespace
+
+std::string read_file_bytes(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw Error("Datei '" + name + "' kann nicht gelesen werden: ist ein Ordner");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Error("Datei '" + name + "' kann nicht gelesen werden: " + std::strerror(errno));
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw Error("Datei '" + name + "' kann nicht gelesen werden: " + std::strerror(errno));
+    return bytes;
+}
+
+Element parse_xml(std::string_view bytes, std::string_view name) {
+    ParseState s;
+    run_parser(s, bytes, name);
+    return std::move(s.root);
+}
+
+Element parse_xml_file(const std::filesystem::path& path) {
+    const std::string bytes = read_file_bytes(path);
+    return parse_xml(bytes, path.filename().string());
+}
+
+std::string read_root_tag(const std::filesystem::path& path) {
+    const std::string bytes = read_file_bytes(path);
+    ParseState s;
+    s.build_tree = false;
+    run_parser(s, bytes, path.filename().string());
+    return s.root.tag;
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "xml_element.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Deeper nesting than this is refused: no game file comes near it, and it keeps
+// every recursive walk over a tree far from the stack's end.
+inline constexpr int MAX_XML_DEPTH = 1000;
+
+// Reads a whole file; throws Error naming the file's base name.
+std::string read_file_bytes(const std::filesystem::path& path);
+
+// Parses a document into its root element. `name` is used in error texts, which
+// carry the line and column where the parser stopped. External entities are never
+// loaded; entity-expansion bombs are refused.
+Element parse_xml(std::string_view bytes, std::string_view name);
+
+// parse_xml over a file's content.
+Element parse_xml_file(const std::filesystem::path& path);
+
+// The root element's tag, checking that the whole document is well-formed.
+std::string read_root_tag(const std::filesystem::path& path);
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#!/bin/sh
+# Installs what building and testing need on Debian 12, skipping what is there.
+set -eu
+PACKAGES="g++ cmake ninja-build pkg-config libexpat1-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev"
+missing=""
+for p in $PACKAGES; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing
+fi

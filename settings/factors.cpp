@@ -1,0 +1,41 @@
+#include "settings/factors.h"
+
+#include "engine/text_forms.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace settings {
+
+std::optional<std::size_t> factor_index(std::string_view key) {
+    for (std::size_t i = 0; i < FACTOR_KEYS.size(); ++i)
+        if (FACTOR_KEYS[i] == key) return i;
+    return std::nullopt;
+}
+
+std::optional<double> parse_factor_text(std::string_view text) {
+    std::string s(text);
+    const auto first = s.find_first_not_of(" \t\r\n\f\v");
+    if (first == std::string::npos) return -1.0;
+    s = s.substr(first, s.find_last_not_of(" \t\r\n\f\v") - first + 1);
+    std::replace(s.begin(), s.end(), ',', '.');
+    std::string lower = s;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower == "auto") return -1.0;
+    return engine::read_decimal(s);
+}
+
+engine::BuildParams make_build_params(const std::array<double, 7>& v, std::string moon_suffix) {
+    engine::BuildParams p;
+    p.target_max_orbit = v[0];
+    p.moon_orbit_factor = v[1];
+    p.moon_diameter_factor = v[2];
+    p.planet_diameter_factor = v[3];
+    p.star_diameter_factor = v[4];
+    p.max_id = v[5];
+    p.moon_resource_factor = v[6];
+    p.moon_suffix = std::move(moon_suffix);
+    return p;
+}
+
+}  // namespace settings
