@@ -1,0 +1,111 @@
+#include "engine/error.h"
+#include "engine/xml_reader.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+using engine::Element;
+using engine::parse_xml;
+
+namespace {
+
+std::string error_of(std::string_view bytes, std::string_view name = "OrbTypes_X.xml") {
+    try {
+        parse_xml(bytes, name);
+    } catch (const engine::Error& e) {
+        return e.what();
+    }
+    return "<no error>";
+}
+
+}  // namespace
+
+TEST(xml_reader, keeps_text_and_trailing_text_exactly) {
+    const Element root = parse_xml("<r>\n  <a>x</a> tail\n  <b/>\n  <c>  </c><d></d>\n</r>", "t.xml");
+    ASSERT_EQ(root.children.size(), 4u);
+    EXPECT_EQ(root.text, "\n  ");
+    EXPECT_EQ(root.children[0].text, "x");
+    EXPECT_EQ(root.children[0].tail, " tail\n  ");
+    EXPECT_EQ(root.children[1].text, std::nullopt);  // empty-element tag
+    EXPECT_EQ(root.children[2].text, "  ");          // whitespace-only text is kept
+    EXPECT_EQ(root.children[2].tail, std::nullopt);
+    EXPECT_EQ(root.children[3].text, std::nullopt);  // start tag followed by end tag
+    EXPECT_EQ(root.children[3].tail, "\n");
+    EXPECT_EQ(root.children[1].line, 3u);
+}
+
+TEST(xml_reader, resolves_references_and_drops_markup_that_is_not_kept) {
+    struct Case { const char* doc; const char* want_text; };
+    const Case CASES[] = {
+        {"<r>a &amp; b &lt; &#65;&#x42;</r>", "a & b < AB"},
+        {"<r><![CDATA[<x> & y]]></r>", "<x> & y"},
+        {"<r>one\r\ntwo\rthree</r>", "one\ntwo\nthree"},
+        {"<r>a<!-- gone -->b<?pi data?>c</r>", "abc"},
+        {"<!DOCTYPE r [<!ENTITY e \"ent\">]><r>&e;</r>", "ent"},
+        {"<?xml version=\"1.0\"?><!-- before --><r>x</r><!-- after -->", "x"},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.doc);
+        const Element root = parse_xml(c.doc, "t.xml");
+        EXPECT_EQ(root.text, c.want_text);
+        EXPECT_TRUE(root.children.empty());
+    }
+}
+
+TEST(xml_reader, honours_the_declared_encoding) {
+    const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>M\xfc"
+                               "nze</r>";
+    EXPECT_EQ(parse_xml(latin1, "t.xml").text, "M\xc3\xbcnze");
+    EXPECT_EQ(parse_xml("<?xml version=\"1.0\" encoding=\"US-ASCII\"?><r>abc</r>", "t.xml").text, "abc");
+    // UTF-16 little endian with a byte-order mark.
+    std::string utf16 = "\xff\xfe";
+    for (char c : std::string("<r>\xfc</r>")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    EXPECT_EQ(parse_xml(utf16, "t.xml").text, "\xc3\xbc");
+    EXPECT_EQ(parse_xml("\xef\xbb\xbf<r>\xc3\xa9</r>", "t.xml").text, "\xc3\xa9");
+}
+
+TEST(xml_reader, errors_name_the_file_line_and_reason) {
+    struct Case { std::string doc; const char* fragment; };
+    const Case CASES[] = {
+        {"<r>\n<a>\n</r>", "OrbTypes_X.xml, Zeile 3"},
+        {"", "OrbTypes_X.xml, Zeile 1"},
+        {"<r>&nope;</r>", "undefined entity"},
+        {"<?xml version=\"1.0\" encoding=\"KOI8-R\"?><r/>", "unknown encoding"},
+        {"<r>\xff</r>", "not well-formed"},
+        {"<r></r><s/>", "junk after document element"},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.doc);
+        EXPECT_NE(error_of(c.doc).find(c.fragment), std::string::npos) << error_of(c.doc);
+    }
+}
+
+TEST(xml_reader, never_reads_external_entities) {
+    test::TempDir dir;
+    const auto secret = dir.write("secret.txt", "SECRET");
+    const std::string doc = "<!DOCTYPE r [<!ENTITY x SYSTEM \"file://" + secret.string() + "\">]><r>&x;</r>";
+    const std::string err = error_of(doc);
+    EXPECT_NE(err.find("externe Entitäten werden nicht geladen"), std::string::npos) << err;
+    EXPECT_EQ(err.find("SECRET"), std::string::npos);
+    // An external DTD subset is not fetched either; the document still reads.
+    EXPECT_EQ(parse_xml("<!DOCTYPE r SYSTEM \"file://" + secret.string() + "\"><r>ok</r>", "t.xml").text, "ok");
+}
+
+TEST(xml_reader, refuses_entity_bombs_and_deep_nesting) {
+    std::string bomb = "<!DOCTYPE r [<!ENTITY a0 \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\">";
+    for (int i = 1; i < 12; ++i)
+        bomb += "<!ENTITY a" + std::to_string(i) + " \"" + [&] {
+            std::string s;
+            for (int k = 0; k < 10; ++k) s += "&a" + std::to_string(i - 1) + ";";
+            return s;
+        }() + "\">";
+    bomb += "]><r>&a11;</r>";
+    EXPECT_NE(error_of(bomb).find("amplification"), std::string::npos) << error_of(bomb);
+
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<a>";
+    EXPECT_NE(error_of(deep).find("Ebenen tief verschachtelt"), std::string::npos);
+}
