@@ -1,0 +1,232 @@
+#include "texts/translations.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace texts;
+
+namespace {
+
+struct Row {
+    std::string_view lang;
+    std::string_view table;  // "" for a plain key
+    std::string_view key;
+    std::string_view want;
+};
+
+std::string_view lookup(const Row& r) { return r.table.empty() ? t(r.lang, r.key) : t(r.lang, r.table, r.key); }
+
+void expect_rows(std::initializer_list<Row> rows) {
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.lang) + " " + std::string(r.table) + " " + std::string(r.key));
+        EXPECT_EQ(lookup(r), r.want);
+    }
+}
+
+std::vector<std::string_view> split_paragraphs(std::string_view text) {
+    std::vector<std::string_view> parts;
+    for (std::size_t at; (at = text.find("\n\n")) != std::string_view::npos; text.remove_prefix(at + 2))
+        parts.push_back(text.substr(0, at));
+    parts.push_back(text);
+    return parts;
+}
+
+}  // namespace
+
+TEST(translations, t_picks_the_table_of_the_code_and_german_for_any_other) {
+    expect_rows({
+        {"de", "", "language", "Sprache:"},
+        {"en", "", "language", "Language:"},
+        {"zh", "", "language", "语言："},
+        {"ja", "", "language", "言語："},
+        {"ru", "", "language", "Язык:"},
+        {"fr", "", "title", "Lunavex V23.3.6 - Distant Worlds (1.3.6.1+)"},
+        {"", "", "title", "Lunavex V23.3.6 - Distant Worlds (1.3.6.1+)"},
+        {"EN", "", "language", "Sprache:"},
+        {"en ", "", "moon_base", ""},
+        {"", "labels", "max_id", "Max erlaubte Id (Sicherheits-Limit)"},
+    });
+    EXPECT_EQ(&language_table("xx"), &TRANSLATIONS.front());
+}
+
+TEST(translations, t_walks_into_labels_and_help) {
+    expect_rows({
+        {"en", "labels", "max_id", "Max allowed Id (safety limit)"},
+        {"de", "labels", "max_id", "Max erlaubte Id (Sicherheits-Limit)"},
+        {"en", "labels", "moon_resource_factor", "Moon Resource Factor (auto = 1/diameter)"},
+        {"en", "help", "moon_diameter_factor",
+         "Moon diameter factor: multiplier for the size of moon duplicates relative to their original planet. "
+         "0.4 = moon is 40% the planet's size."},
+    });
+}
+
+TEST(translations, help_without_text_gives_no_help_of_that_language) {
+    const std::pair<std::string_view, std::string_view> NO_HELP[] = {
+        {"de", "Keine Hilfe verfügbar."}, {"en", "No help available."}, {"zh", "没有可用的说明。"},
+        {"ja", "ヘルプはありません。"},    {"ru", "Справка недоступна."}, {"fr", "Keine Hilfe verfügbar."},
+    };
+    for (const auto& [lang, want] : NO_HELP) {
+        SCOPED_TRACE(lang);
+        EXPECT_EQ(t(lang, "no_help"), want);
+        EXPECT_EQ(t(lang, "help", "moon_resource_factor"), want);
+        EXPECT_EQ(t(lang, "help", "star_dist_apply"), want);
+    }
+}
+
+TEST(translations, unknown_path_is_a_programming_error) {
+    EXPECT_DEBUG_DEATH(EXPECT_EQ(t("de", "no_such_key"), ""), "unknown text key");
+    EXPECT_DEBUG_DEATH(EXPECT_EQ(t("en", "labels", "no_such_factor"), ""), "unknown label key");
+    EXPECT_DEBUG_DEATH(EXPECT_EQ(t("en", "title", "max_id"), ""), "unknown nested text table");
+    EXPECT_DEBUG_DEATH(EXPECT_EQ(t("en", "labels"), ""), "unknown text key");
+}
+
+TEST(translations, every_language_holds_exactly_the_keys_the_window_reads) {
+    const std::vector<std::string> WANT = {
+        "title", "language", "paths", "source_folder", "output_file", "choose", "tab_overview", "cfg_load",
+        "cfg_save_as", "factors", "generate", "log", "help_title", "dlg_folder_title", "dlg_save_title",
+        "cancelled", "saved", "done_title", "done_msg", "err_title", "err_folder", "err_numbers",
+        "cfg_load_title", "cfg_save_title", "tab_stars", "tab_planets", "star_dist_criterion", "star_dist_min",
+        "star_dist_max", "star_dist_apply", "override_load", "reset_defaults", "reset_defaults_confirm",
+        "preview_refresh", "override_title", "child_title", "child_sort_by", "child_sort_id", "override_name",
+        "spawn_factor_header", "preview_after", "preview_not_run", "check_name_header", "child_legend",
+        "tab_moons", "override_original", "moon_base", "moon_tab_hint", "no_help",
+        "labels.target_max_orbit", "labels.moon_orbit_factor", "labels.moon_diameter_factor",
+        "labels.planet_diameter_factor", "labels.star_diameter_factor", "labels.moon_resource_factor",
+        "labels.max_id",
+        "help.target_max_orbit", "help.moon_orbit_factor", "help.moon_diameter_factor",
+        "help.planet_diameter_factor", "help.star_diameter_factor", "help.star_dist_criterion", "help.max_id",
+    };
+    ASSERT_EQ(TRANSLATIONS.size(), LANGUAGE_CODES.size());
+    for (std::size_t i = 0; i < LANGUAGE_CODES.size(); ++i) {
+        SCOPED_TRACE(LANGUAGE_CODES[i]);
+        EXPECT_EQ(TRANSLATIONS[i].code, LANGUAGE_CODES[i]);
+        EXPECT_EQ(key_paths(LANGUAGE_CODES[i]), WANT);
+    }
+    EXPECT_EQ(key_paths("fr"), WANT);
+}
+
+TEST(translations, only_the_german_moon_base_is_empty) {
+    for (const auto& language : TRANSLATIONS)
+        for (auto entries : {language.texts, language.labels, language.help})
+            for (const auto& e : entries) {
+                SCOPED_TRACE(std::string(language.code) + " " + std::string(e.key));
+                EXPECT_EQ(e.text.empty(), language.code == "de" && e.key == "moon_base");
+            }
+}
+
+TEST(translations, german_and_english_texts_that_are_easy_to_get_wrong) {
+    expect_rows({
+        {"de", "", "factors", "2. Faktoren  (? anklicken für Erklärung)"},
+        {"en", "", "factors", "2. Factors  (click ? for explanation)"},
+        {"de", "", "spawn_factor_header", "Ø Spawn-Factor"},
+        {"en", "", "spawn_factor_header", "Ø Spawn-Factor"},
+        {"de", "", "check_name_header", "✓ Name"},
+        {"en", "", "check_name_header", "✓ Name"},
+        {"de", "", "preview_after", "→ (Orbit/Size-Factor)"},
+        {"en", "", "preview_after", "→ (after Orbit/Size-Factor)"},
+        {"de", "", "moon_base", ""},
+        {"en", "", "moon_base", "Base planet"},
+        {"de", "", "done_msg", "Mod-Datei erstellt:\n{path}"},
+        {"en", "", "done_msg", "Mod file created:\n{path}"},
+        {"de", "", "saved", "Gespeichert unter: {path}"},
+        {"de", "", "override_original", "Planetenvorlage stammt aus"},
+        {"de", "", "child_legend",
+         "* = im Original so gewählt (Standard) | ohne * = nur bei anderen Typen vorhanden | Haken = wird aktiviert"},
+        {"en", "", "child_legend",
+         "* = selected in original (default) | without * = only in other types | checked = will be activated"},
+        {"de", "", "err_numbers", "Bitte nur Zahlen in die Faktor-Felder eintragen (z.B. 1.0 oder 0.4)."},
+        {"de", "labels", "target_max_orbit", "Ziel-Max-Orbit (größter Planet/Asteroid landet hier)"},
+        {"de", "labels", "moon_resource_factor", "Mond-Ressourcen-Faktor (auto = 1/Durchmesser)"},
+        {"de", "help", "moon_diameter_factor",
+         "Mond-Durchmesser-Faktor: Multiplikator für die Größe der Mond-Duplikate gegenüber ihrem "
+         "Original-Planeten. ✓ Funktioniert!\n\n0.4 = Mond ist 40% so groß wie der Planet. Kleinerer Wert = "
+         "kleinerer Mond."},
+        {"de", "help", "planet_diameter_factor",
+         "Planet-Durchmesser-Faktor: Multiplikator für die Größe ALLER Planeten. 1.0 = unverändert. ✓ "
+         "Funktioniert!\n\nACHTUNG: Kleinere Planeten als im Original können die Bevölkerungs- und "
+         "Wirtschaftswerte im Spiel negativ beeinflussen."},
+    });
+}
+
+TEST(translations, german_developer_notes_keep_their_frame) {
+    const auto orbit = split_paragraphs(t("de", "help", "moon_orbit_factor"));
+    ASSERT_EQ(orbit.size(), 2u);
+    EXPECT_EQ(orbit[0], "Mond-Orbit-Faktor: Multiplikator für den Abstand der MONDE zu ihrem Planeten.");
+    EXPECT_EQ(orbit[1].find('\n'), orbit[1].rfind('\n'));  // heading line, then the statement line
+    EXPECT_TRUE(orbit[1].ends_with(
+        "– Dieser Wert hat derzeit keinen messbaren Effekt auf die tatsächliche Mond-Platzierung im Spiel. "
+        "Das Feld bleibt für zukünftige Verbesserungen erhalten."));
+
+    const auto stars = split_paragraphs(t("de", "help", "star_dist_criterion"));
+    ASSERT_EQ(stars.size(), 3u);
+    EXPECT_EQ(stars[0], "Stern-Verteilung nach: Sortiert die Stern-Typen für die Auto-Verteilung.");
+    EXPECT_NE(stars[1].find("OrbitalDistanceFromSunRatioMinimum"), std::string_view::npos);
+    EXPECT_NE(stars[1].find("OrbitalDistanceFromSunRatioMaximum"), std::string_view::npos);
+    EXPECT_TRUE(stars[1].ends_with(
+        "– Der Stern-Abstand zu anderen Sternen lässt sich nicht über diese Datei steuern. Das Feld bleibt "
+        "für zukünftige Verbesserungen reserviert."));
+    EXPECT_EQ(stars[2], "'diameter' = nach Sterngröße sortiert. 'energy' = nach Energieausstoß.");
+
+    const auto ids = split_paragraphs(t("de", "help", "max_id"));
+    ASSERT_EQ(ids.size(), 3u);
+    EXPECT_EQ(ids[0], "Max erlaubte Id: Obergrenze für alle vergebenen OrbType-Ids.");
+    EXPECT_EQ(ids[2], "Standard: 255 (maximal möglich). Nur verringern wenn du weniger Mond-Duplikate anlegen möchtest.");
+}
+
+TEST(translations, max_id_help_follows_the_german_content_everywhere) {
+    for (auto lang : LANGUAGE_CODES) {
+        SCOPED_TRACE(lang);
+        const auto parts = split_paragraphs(t(lang, "help", "max_id"));
+        ASSERT_EQ(parts.size(), 3u);
+        EXPECT_NE(parts[1].find("OrbTypeId"), std::string_view::npos);
+        EXPECT_NE(parts[1].find("1.3.6.1"), std::string_view::npos);
+        EXPECT_NE(parts[2].find("255"), std::string_view::npos);
+    }
+}
+
+TEST(translations, chinese_japanese_and_russian_pinned_rows) {
+    expect_rows({
+        {"zh", "", "tab_overview", "总览与生成模组"},      {"ja", "", "tab_overview", "概要 & Mod 生成"},
+        {"ru", "", "tab_overview", "Обзор и создание мода"},
+        {"zh", "", "tab_stars", "恒星"},                  {"ja", "", "tab_stars", "恒星"},
+        {"ru", "", "tab_stars", "Звёзды"},
+        {"zh", "", "tab_planets", "行星"},                {"ja", "", "tab_planets", "惑星"},
+        {"ru", "", "tab_planets", "Планеты"},
+        {"zh", "", "tab_moons", "卫星"},                  {"ja", "", "tab_moons", "衛星"},
+        {"ru", "", "tab_moons", "Луны"},
+        {"zh", "", "generate", "3. 生成模组"},            {"ja", "", "generate", "3. Mod を生成"},
+        {"ru", "", "generate", "3. Создать мод"},
+        {"zh", "", "err_title", "错误"},                  {"ja", "", "err_title", "エラー"},
+        {"ru", "", "err_title", "Ошибка"},
+        {"zh", "", "child_sort_id", "Id"},                {"ja", "", "child_sort_id", "Id"},
+        {"ru", "", "child_sort_id", "Id"},
+        {"zh", "", "preview_after", "→ (Orbit/Size-Factor)"}, {"ja", "", "preview_after", "→ (Orbit/Size-Factor)"},
+        {"ru", "", "preview_after", "→ (Orbit/Size-Factor)"},
+        {"zh", "", "spawn_factor_header", "Ø 生成系数"},  {"ja", "", "spawn_factor_header", "Ø スポーン係数"},
+        {"ru", "", "spawn_factor_header", "Ø Spawn-Factor"},
+        {"ru", "", "title", "Lunavex V23.3.6 - Distant Worlds (1.3.6.1+)"},
+    });
+    for (auto lang : {"zh", "ja"}) {
+        SCOPED_TRACE(lang);
+        const std::string_view title = t(lang, "title");
+        EXPECT_TRUE(title.ends_with(" - Distant Worlds"));
+        EXPECT_EQ(title.find("V23"), std::string_view::npos);
+        EXPECT_EQ(title.find("1.3.6.1"), std::string_view::npos);
+    }
+}
+
+TEST(translations, labels_end_with_the_colon_of_their_script) {
+    for (auto lang : LANGUAGE_CODES) {
+        const std::string_view colon = (lang == "zh" || lang == "ja") ? "：" : ":";
+        for (auto key : {"language", "source_folder", "output_file", "star_dist_criterion", "child_sort_by"}) {
+            SCOPED_TRACE(std::string(lang) + " " + key);
+            EXPECT_TRUE(t(lang, key).ends_with(colon));
+        }
+        SCOPED_TRACE(lang);
+        // "auto" is what the field itself accepts, so it stays untranslated.
+        EXPECT_NE(t(lang, "labels", "moon_resource_factor").find("auto = 1/"), std::string_view::npos);
+        EXPECT_NE(t(lang, "factors").find("  ("), std::string_view::npos);
+    }
+}

@@ -1,0 +1,570 @@
+#include "texts/translations.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace texts {
+namespace {
+
+constexpr std::string_view LABELS = "labels";
+constexpr std::string_view HELP = "help";
+constexpr std::string_view NO_HELP = "no_help";
+
+constexpr Entry DE_TEXTS[] = {
+    {"title", "Lunavex V23.3.6 - Distant Worlds (1.3.6.1+)"},
+    {"language", "Sprache:"},
+    {"paths", "1. Pfade"},
+    {"source_folder", "Quell-Ordner:"},
+    {"output_file", "Ausgabe-Datei:"},
+    {"choose", "Wählen..."},
+    {"tab_overview", "Übersicht & Mod erzeugen"},
+    {"cfg_load", "Konfiguration laden..."},
+    {"cfg_save_as", "Konfiguration speichern unter..."},
+    {"factors", "2. Faktoren  (? anklicken für Erklärung)"},
+    {"generate", "3. Mod erzeugen"},
+    {"log", "Log"},
+    {"help_title", "Erklärung"},
+    {"dlg_folder_title", "Ordner mit OrbTypes*.xml wählen"},
+    {"dlg_save_title", "Mod-Datei speichern als..."},
+    {"cancelled", "Speichern abgebrochen."},
+    {"saved", "Gespeichert unter: {path}"},
+    {"done_title", "Fertig"},
+    {"done_msg", "Mod-Datei erstellt:\n{path}"},
+    {"err_title", "Fehler"},
+    {"err_folder", "Bitte einen gültigen Quell-Ordner wählen."},
+    {"err_numbers", "Bitte nur Zahlen in die Faktor-Felder eintragen (z.B. 1.0 oder 0.4)."},
+    {"cfg_load_title", "Konfigurationsdatei laden"},
+    {"cfg_save_title", "Konfiguration speichern unter..."},
+    {"tab_stars", "Sterne"},
+    {"tab_planets", "Planeten"},
+    {"star_dist_criterion", "Stern-Verteilung nach:"},
+    {"star_dist_min", "Min"},
+    {"star_dist_max", "Max"},
+    {"star_dist_apply", "Auto-Verteilung berechnen"},
+    {"override_load", "Werte laden"},
+    {"reset_defaults", "Standard wiederherstellen"},
+    {"reset_defaults_confirm", "Alle manuellen Änderungen verwerfen und Originalwerte laden?"},
+    {"preview_refresh", "Vorschau aktualisieren"},
+    {"override_title", "3. Planeten-Orbit-Werte (optional, zum Experimentieren)"},
+    {"child_title", "4. Eltern & erlaubte Kinder (Sterne/Planeten -> ihre Planeten/Monde)"},
+    {"child_sort_by", "Sortieren nach:"},
+    {"child_sort_id", "Id"},
+    {"override_name", "Name"},
+    {"spawn_factor_header", "Ø Spawn-Factor"},
+    {"preview_after", "→ (Orbit/Size-Factor)"},
+    {"preview_not_run", "(Vorschau aktualisieren klicken)"},
+    {"check_name_header", "✓ Name"},
+    {"child_legend",
+     "* = im Original so gewählt (Standard) | ohne * = nur bei anderen Typen vorhanden | Haken = wird aktiviert"},
+    {"tab_moons", "Monde"},
+    {"override_original", "Planetenvorlage stammt aus"},
+    {"moon_base", ""},
+    {"moon_tab_hint",
+     "Monde werden automatisch aus den Planeten-Typen abgeleitet (siehe Reiter 'Planeten'), die irgendwo als "
+     "Mond referenziert werden. Eine eigene Override-Tabelle gibt es hier nicht, da Mond-Werte = "
+     "Original-Planet-Wert x Mond-Faktor sind. Passe die Planeten-Werte im Planeten-Reiter an, um die Monde "
+     "indirekt zu beeinflussen."},
+    {"no_help", "Keine Hilfe verfügbar."},
+};
+
+constexpr Entry DE_LABELS[] = {
+    {"target_max_orbit", "Ziel-Max-Orbit (größter Planet/Asteroid landet hier)"},
+    {"moon_orbit_factor", "Mond-Orbit-Faktor (kein Cap)"},
+    {"moon_diameter_factor", "Mond-Durchmesser-Faktor"},
+    {"planet_diameter_factor", "Planet-Durchmesser-Faktor"},
+    {"star_diameter_factor", "Stern-Durchmesser-Faktor"},
+    {"moon_resource_factor", "Mond-Ressourcen-Faktor (auto = 1/Durchmesser)"},
+    {"max_id", "Max erlaubte Id (Sicherheits-Limit)"},
+};
+
+constexpr Entry DE_HELP[] = {
+    {"target_max_orbit",
+     "Ziel-Max-Orbit: Der gewünschte Abstand des am WEITESTEN entfernten Planeten/Asteroiden zur Sonne (z.B. "
+     "dein 'Pluto'). Das Programm findet selbst den aktuell größten Orbit-Wert in den Quelldaten und berechnet "
+     "automatisch den Faktor, mit dem ALLE Planeten/Asteroiden-Orbits skaliert werden, damit der größte Wert "
+     "genau bei deiner Zahl landet (z.B. 1.0 oder 1.1). Alle anderen Planeten werden proportional mitskaliert - "
+     "die Reihenfolge (innen/außen, heiß/kalt) bleibt erhalten."},
+    {"moon_orbit_factor",
+     "Mond-Orbit-Faktor: Multiplikator für den Abstand der MONDE zu ihrem Planeten.\n\n"
+     "Wichtiger Hinweis vom Entwickler des Spiels:\n"
+     "„Moon diameters and orbital distances are not fully exposed in the game; moons are simply placed at "
+     "random around their planet within a reasonable orbital distance.“ – Dieser Wert hat derzeit keinen "
+     "messbaren Effekt auf die tatsächliche Mond-Platzierung im Spiel. Das Feld bleibt für zukünftige "
+     "Verbesserungen erhalten."},
+    {"moon_diameter_factor",
+     "Mond-Durchmesser-Faktor: Multiplikator für die Größe der Mond-Duplikate gegenüber ihrem "
+     "Original-Planeten. ✓ Funktioniert!\n\n0.4 = Mond ist 40% so groß wie der Planet. Kleinerer Wert = "
+     "kleinerer Mond."},
+    {"planet_diameter_factor",
+     "Planet-Durchmesser-Faktor: Multiplikator für die Größe ALLER Planeten. 1.0 = unverändert. ✓ "
+     "Funktioniert!\n\nACHTUNG: Kleinere Planeten als im Original können die Bevölkerungs- und "
+     "Wirtschaftswerte im Spiel negativ beeinflussen."},
+    {"star_diameter_factor",
+     "Stern-Durchmesser-Faktor: Multiplikator für die Größe ALLER Sterne. 1.0 = unverändert (original "
+     "Spielgröße). Da der maximale Planeten-Orbit jetzt bei ~1.0-1.1 gecappt ist, kann ein realistisch großer "
+     "Stern leicht größer als die Umlaufbahn wirken. Mit diesem Faktor kannst du den Stern kleiner skalieren, "
+     "ohne Planeten-Cap oder Planetengrößen anzufassen."},
+    {"star_dist_criterion",
+     "Stern-Verteilung nach: Sortiert die Stern-Typen für die Auto-Verteilung.\n\n"
+     "Hinweis vom Entwickler des Spiels: „The minimum and maximum orbital distance ratios "
+     "(OrbitalDistanceFromSunRatioMinimum, OrbitalDistanceFromSunRatioMaximum) have no relevance for stars, "
+     "only for planets.“ – Der Stern-Abstand zu anderen Sternen lässt sich nicht über diese Datei steuern. Das "
+     "Feld bleibt für zukünftige Verbesserungen reserviert.\n\n"
+     "'diameter' = nach Sterngröße sortiert. 'energy' = nach Energieausstoß."},
+    {"max_id",
+     "Max erlaubte Id: Obergrenze für alle vergebenen OrbType-Ids.\n\n"
+     "Hinweis vom Entwickler des Spiels: „OrbTypeId values have no upper limit beyond the data type itself (a "
+     "byte), so 255 is the maximum.“ – Ein früherer Absturz bei nicht fortlaufenden Ids wurde mit Spiel-Build "
+     "1.3.6.1 behoben; unterhalb von 255 gibt es kein hartes Limit.\n\n"
+     "Standard: 255 (maximal möglich). Nur verringern wenn du weniger Mond-Duplikate anlegen möchtest."},
+};
+
+constexpr Entry EN_TEXTS[] = {
+    {"title", "Lunavex V23.3.6 - Distant Worlds (1.3.6.1+)"},
+    {"language", "Language:"},
+    {"paths", "1. Paths"},
+    {"source_folder", "Source folder:"},
+    {"output_file", "Output file:"},
+    {"choose", "Choose..."},
+    {"tab_overview", "Overview & generate mod"},
+    {"cfg_load", "Load configuration..."},
+    {"cfg_save_as", "Save configuration as..."},
+    {"factors", "2. Factors  (click ? for explanation)"},
+    {"generate", "3. Generate mod"},
+    {"log", "Log"},
+    {"help_title", "Explanation"},
+    {"dlg_folder_title", "Choose folder with OrbTypes*.xml"},
+    {"dlg_save_title", "Save mod file as..."},
+    {"cancelled", "Save cancelled."},
+    {"saved", "Saved to: {path}"},
+    {"done_title", "Done"},
+    {"done_msg", "Mod file created:\n{path}"},
+    {"err_title", "Error"},
+    {"err_folder", "Please choose a valid source folder."},
+    {"err_numbers", "Please only enter numbers in the factor fields (e.g. 1.0 or 0.4)."},
+    {"cfg_load_title", "Load configuration file"},
+    {"cfg_save_title", "Save configuration as..."},
+    {"tab_stars", "Stars"},
+    {"tab_planets", "Planets"},
+    {"star_dist_criterion", "Star distribution by:"},
+    {"star_dist_min", "Min"},
+    {"star_dist_max", "Max"},
+    {"star_dist_apply", "Compute auto distribution"},
+    {"override_load", "Load values"},
+    {"reset_defaults", "Restore defaults"},
+    {"reset_defaults_confirm", "Discard all manual changes and load original values?"},
+    {"preview_refresh", "Refresh preview"},
+    {"override_title", "3. Planet orbit values (optional, for experimenting)"},
+    {"child_title", "4. Parents & allowed children (Stars/Planets -> their planets/moons)"},
+    {"child_sort_by", "Sort by:"},
+    {"child_sort_id", "Id"},
+    {"override_name", "Name"},
+    {"spawn_factor_header", "Ø Spawn-Factor"},
+    {"preview_after", "→ (after Orbit/Size-Factor)"},
+    {"preview_not_run", "(click Refresh preview)"},
+    {"check_name_header", "✓ Name"},
+    {"child_legend", "* = selected in original (default) | without * = only in other types | checked = will be activated"},
+    {"tab_moons", "Moons"},
+    {"override_original", "Original"},
+    {"moon_base", "Base planet"},
+    {"moon_tab_hint",
+     "Moons are automatically derived from planet types (see 'Planets' tab) that are referenced as a moon "
+     "somewhere. There's no separate override table here since moon values = original planet value x moon "
+     "factor. Edit planet values in the Planets tab to indirectly affect moons."},
+    {"no_help", "No help available."},
+};
+
+constexpr Entry EN_LABELS[] = {
+    {"target_max_orbit", "Target max orbit (farthest planet/asteroid lands here)"},
+    {"moon_orbit_factor", "Moon orbit factor (no cap)"},
+    {"moon_diameter_factor", "Moon diameter factor"},
+    {"planet_diameter_factor", "Planet diameter factor"},
+    {"star_diameter_factor", "Star diameter factor"},
+    {"moon_resource_factor", "Moon Resource Factor (auto = 1/diameter)"},
+    {"max_id", "Max allowed Id (safety limit)"},
+};
+
+constexpr Entry EN_HELP[] = {
+    {"target_max_orbit",
+     "Target max orbit: the desired distance of the FARTHEST planet/asteroid from the sun (your 'Pluto'). The "
+     "tool finds the current largest orbit value in the source data and automatically computes the factor "
+     "needed so the largest value lands exactly on your number. All other planets scale proportionally - "
+     "inner/outer, hot/cold ordering is preserved."},
+    {"moon_orbit_factor",
+     "Moon orbit factor: multiplier for the distance of MOONS from their planet (not the sun!). Applied to the "
+     "ORIGINAL orbit range of the base planet, independent of the star-orbit cap. No limit - moon-around-planet "
+     "is its own value system (no 1.0 game limit here)."},
+    {"moon_diameter_factor",
+     "Moon diameter factor: multiplier for the size of moon duplicates relative to their original planet. 0.4 "
+     "= moon is 40% the planet's size."},
+    {"planet_diameter_factor",
+     "Planet diameter factor: multiplier for the size of ALL planets (not moons). 1.0 = unchanged. WARNING: "
+     "smaller-than-original planets can hurt population/economy output in-game."},
+    {"star_diameter_factor",
+     "Star diameter factor: multiplier for the size of ALL stars. 1.0 = unchanged. Since the max planet orbit "
+     "is now capped at ~1.0-1.1, a realistically large star can look bigger than its planets' orbits. Use this "
+     "to scale the star down without touching the orbit cap or planet sizes."},
+    {"star_dist_criterion",
+     "Star distribution by: determines the order in which the 8 star types are spread across the Min-Max range "
+     "when you click 'Compute auto distribution'. 'diameter' = sorted by star size (small stars like "
+     "Neutron/Black Hole get tighter values, large ones like Blue/Super Giant get wider). 'energy' = sorted by "
+     "energy output. Result appears directly in the table below (star Min/Max columns get filled "
+     "automatically)."},
+    {"max_id",
+     "Max allowed Id: upper bound for every OrbType id the tool assigns.\n\n"
+     "Note from the game's developer: \"OrbTypeId values have no upper limit beyond the data type itself (a "
+     "byte), so 255 is the maximum.\" – An earlier crash with non-sequential ids was fixed in game build "
+     "1.3.6.1; there is no hard limit below 255.\n\n"
+     "Default: 255 (the largest possible). Only lower it if you want to create fewer moon duplicates."},
+};
+
+constexpr Entry ZH_TEXTS[] = {
+    {"title", "Lunavex 天体模组工具 - Distant Worlds"},
+    {"language", "语言："},
+    {"paths", "1. 路径"},
+    {"source_folder", "源文件夹："},
+    {"output_file", "输出文件："},
+    {"choose", "选择..."},
+    {"tab_overview", "总览与生成模组"},
+    {"cfg_load", "加载配置..."},
+    {"cfg_save_as", "配置另存为..."},
+    {"factors", "2. 系数  (点击 ? 查看说明)"},
+    {"generate", "3. 生成模组"},
+    {"log", "日志"},
+    {"help_title", "说明"},
+    {"dlg_folder_title", "选择包含 OrbTypes*.xml 的文件夹"},
+    {"dlg_save_title", "模组文件另存为..."},
+    {"cancelled", "已取消保存。"},
+    {"saved", "已保存至：{path}"},
+    {"done_title", "完成"},
+    {"done_msg", "模组文件已创建：\n{path}"},
+    {"err_title", "错误"},
+    {"err_folder", "请选择有效的源文件夹。"},
+    {"err_numbers", "系数字段中只能输入数字（例如 1.0 或 0.4）。"},
+    {"cfg_load_title", "加载配置文件"},
+    {"cfg_save_title", "配置另存为..."},
+    {"tab_stars", "恒星"},
+    {"tab_planets", "行星"},
+    {"star_dist_criterion", "恒星分布依据："},
+    {"star_dist_min", "最小"},
+    {"star_dist_max", "最大"},
+    {"star_dist_apply", "计算自动分布"},
+    {"override_load", "加载数值"},
+    {"reset_defaults", "恢复默认值"},
+    {"reset_defaults_confirm", "放弃所有手动更改并加载原始值？"},
+    {"preview_refresh", "刷新预览"},
+    {"override_title", "3. 行星轨道数值（可选，用于试验）"},
+    {"child_title", "4. 父级与允许的子级（恒星/行星 -> 其行星/卫星）"},
+    {"child_sort_by", "排序方式："},
+    {"child_sort_id", "Id"},
+    {"override_name", "名称"},
+    {"spawn_factor_header", "Ø 生成系数"},
+    {"preview_after", "→ (Orbit/Size-Factor)"},
+    {"preview_not_run", "（点击“刷新预览”）"},
+    {"check_name_header", "✓ 名称"},
+    {"child_legend", "* = 原版中已选（默认） | 无 * = 仅在其他类型中存在 | 勾选 = 将被启用"},
+    {"tab_moons", "卫星"},
+    {"override_original", "原版"},
+    {"moon_base", "基础行星"},
+    {"moon_tab_hint",
+     "卫星由在某处被引用为卫星的行星类型自动派生（见“行星”标签页）。这里没有单独的覆盖表，因为卫星数值 = "
+     "原始行星数值 x 卫星系数。在“行星”标签页中编辑行星数值即可间接影响卫星。"},
+    {"no_help", "没有可用的说明。"},
+};
+
+constexpr Entry ZH_LABELS[] = {
+    {"target_max_orbit", "目标最大轨道（最远的行星/小行星落在此处）"},
+    {"moon_orbit_factor", "卫星轨道系数（无上限）"},
+    {"moon_diameter_factor", "卫星直径系数"},
+    {"planet_diameter_factor", "行星直径系数"},
+    {"star_diameter_factor", "恒星直径系数"},
+    {"moon_resource_factor", "卫星资源系数（auto = 1/直径）"},
+    {"max_id", "最大允许 Id（安全上限）"},
+};
+
+constexpr Entry ZH_HELP[] = {
+    {"target_max_orbit",
+     "目标最大轨道：距离太阳最远的行星/小行星（你的“冥王星”）的期望距离。工具会在源数据中找出当前最大的轨道值，"
+     "并自动计算所需的系数，使最大值恰好落在你输入的数字上。其他所有行星按比例缩放——内/外、热/冷的顺序保持不变。"},
+    {"moon_orbit_factor",
+     "卫星轨道系数：卫星与其所属行星之间距离的倍数（不是与太阳的距离！）。作用于基础行星的原始轨道范围，"
+     "与恒星轨道上限无关。没有上限——卫星绕行星是独立的数值体系（这里没有游戏的 1.0 上限）。"},
+    {"moon_diameter_factor", "卫星直径系数：卫星副本相对于其原始行星的大小倍数。0.4 = 卫星大小为行星的 40%。"},
+    {"planet_diameter_factor",
+     "行星直径系数：所有行星（不含卫星）大小的倍数。1.0 = 不变。警告：比原版更小的行星可能降低游戏中的人口/经济产出。"},
+    {"star_diameter_factor",
+     "恒星直径系数：所有恒星大小的倍数。1.0 = 不变。由于行星最大轨道现在被限制在约 1.0-1.1，"
+     "按真实比例的大型恒星可能看起来比其行星的轨道还大。用此系数可以缩小恒星，而无需改动轨道上限或行星大小。"},
+    {"star_dist_criterion",
+     "恒星分布依据：决定点击“计算自动分布”时 8 种恒星类型在最小-最大范围内分布的顺序。'diameter' = "
+     "按恒星大小排序（中子星/黑洞等小型恒星得到更紧凑的数值，蓝巨星/超巨星等大型恒星得到更宽的数值）。"
+     "'energy' = 按能量输出排序。结果会直接显示在下方表格中（恒星的最小/最大列会自动填写）。"},
+    {"max_id",
+     "最大允许 Id：本工具分配的所有 OrbType Id 的上限。\n\n"
+     "游戏开发者的说明：“OrbTypeId values have no upper limit beyond the data type itself (a byte), so 255 is "
+     "the maximum.” – 此前 Id 不连续时出现的崩溃已在游戏版本 1.3.6.1 中修复；255 以下没有硬性限制。\n\n"
+     "默认：255（可能的最大值）。仅当你想创建更少的卫星副本时才调低此值。"},
+};
+
+constexpr Entry JA_TEXTS[] = {
+    {"title", "Lunavex 天体 Mod ツール - Distant Worlds"},
+    {"language", "言語："},
+    {"paths", "1. パス"},
+    {"source_folder", "ソースフォルダー："},
+    {"output_file", "出力ファイル："},
+    {"choose", "選択..."},
+    {"tab_overview", "概要 & Mod 生成"},
+    {"cfg_load", "設定を読み込む..."},
+    {"cfg_save_as", "設定に名前を付けて保存..."},
+    {"factors", "2. 係数  (? をクリックで説明)"},
+    {"generate", "3. Mod を生成"},
+    {"log", "ログ"},
+    {"help_title", "説明"},
+    {"dlg_folder_title", "OrbTypes*.xml のあるフォルダーを選択"},
+    {"dlg_save_title", "Mod ファイルに名前を付けて保存..."},
+    {"cancelled", "保存をキャンセルしました。"},
+    {"saved", "保存先：{path}"},
+    {"done_title", "完了"},
+    {"done_msg", "Mod ファイルを作成しました：\n{path}"},
+    {"err_title", "エラー"},
+    {"err_folder", "有効なソースフォルダーを選択してください。"},
+    {"err_numbers", "係数欄には数値のみを入力してください（例：1.0 または 0.4）。"},
+    {"cfg_load_title", "設定ファイルを読み込む"},
+    {"cfg_save_title", "設定に名前を付けて保存..."},
+    {"tab_stars", "恒星"},
+    {"tab_planets", "惑星"},
+    {"star_dist_criterion", "恒星の分布基準："},
+    {"star_dist_min", "最小"},
+    {"star_dist_max", "最大"},
+    {"star_dist_apply", "自動分布を計算"},
+    {"override_load", "値を読み込む"},
+    {"reset_defaults", "既定値に戻す"},
+    {"reset_defaults_confirm", "手動での変更をすべて破棄し、元の値を読み込みますか？"},
+    {"preview_refresh", "プレビューを更新"},
+    {"override_title", "3. 惑星の軌道値（任意、試行用）"},
+    {"child_title", "4. 親 & 許可された子（恒星/惑星 -> その惑星/衛星）"},
+    {"child_sort_by", "並べ替え："},
+    {"child_sort_id", "Id"},
+    {"override_name", "名前"},
+    {"spawn_factor_header", "Ø スポーン係数"},
+    {"preview_after", "→ (Orbit/Size-Factor)"},
+    {"preview_not_run", "（「プレビューを更新」をクリック）"},
+    {"check_name_header", "✓ 名前"},
+    {"child_legend", "* = 元データで選択済み（既定） | * なし = 他のタイプにのみ存在 | チェック = 有効化される"},
+    {"tab_moons", "衛星"},
+    {"override_original", "オリジナル"},
+    {"moon_base", "元の惑星"},
+    {"moon_tab_hint",
+     "衛星は、どこかで衛星として参照されている惑星タイプから自動的に派生します（「惑星」タブを参照）。"
+     "衛星の値 = 元の惑星の値 x 衛星係数 であるため、ここには個別のオーバーライド表はありません。"
+     "衛星に間接的に反映させるには、「惑星」タブで惑星の値を編集してください。"},
+    {"no_help", "ヘルプはありません。"},
+};
+
+constexpr Entry JA_LABELS[] = {
+    {"target_max_orbit", "目標最大軌道（最も遠い惑星/小惑星がここに来る）"},
+    {"moon_orbit_factor", "衛星の軌道係数（上限なし）"},
+    {"moon_diameter_factor", "衛星の直径係数"},
+    {"planet_diameter_factor", "惑星の直径係数"},
+    {"star_diameter_factor", "恒星の直径係数"},
+    {"moon_resource_factor", "衛星の資源係数（auto = 1/直径）"},
+    {"max_id", "最大許可 Id（安全上限）"},
+};
+
+constexpr Entry JA_HELP[] = {
+    {"target_max_orbit",
+     "目標最大軌道：最も遠い惑星/小惑星（あなたの「冥王星」）の太陽からの希望距離。ツールはソースデータ内の"
+     "現在最大の軌道値を探し、その最大値がちょうど入力した数値になるよう必要な係数を自動計算します。"
+     "他の惑星もすべて比例して拡大縮小され、内側/外側・高温/低温の順序は保たれます。"},
+    {"moon_orbit_factor",
+     "衛星の軌道係数：衛星とその惑星との距離に掛ける倍率（太陽からの距離ではありません！）。元になる惑星の"
+     "元の軌道範囲に適用され、恒星軌道の上限とは無関係です。上限なし - 惑星を回る衛星は独自の値体系です"
+     "（ここではゲームの 1.0 上限はありません）。"},
+    {"moon_diameter_factor",
+     "衛星の直径係数：元の惑星に対する衛星の複製の大きさの倍率。0.4 = 衛星は惑星の 40% の大きさ。"},
+    {"planet_diameter_factor",
+     "惑星の直径係数：すべての惑星（衛星を除く）の大きさの倍率。1.0 = 変更なし。警告：元より小さい惑星は、"
+     "ゲーム内の人口/経済の産出を下げることがあります。"},
+    {"star_diameter_factor",
+     "恒星の直径係数：すべての恒星の大きさの倍率。1.0 = 変更なし。惑星の最大軌道は現在 ~1.0-1.1 に制限されて"
+     "いるため、現実的な大きさの恒星は惑星の軌道より大きく見えることがあります。軌道の上限や惑星の大きさに"
+     "触れずに恒星を小さくするにはこれを使います。"},
+    {"star_dist_criterion",
+     "恒星の分布基準：「自動分布を計算」をクリックしたとき、8 種類の恒星タイプを最小-最大の範囲にどの順序で"
+     "割り振るかを決めます。'diameter' = 恒星の大きさ順（中性子星/ブラックホールのような小さい恒星は狭い値、"
+     "青色巨星/超巨星のような大きい恒星は広い値になります）。'energy' = エネルギー出力順。結果は下の表に直接"
+     "表示されます（恒星の最小/最大の列が自動的に埋まります）。"},
+    {"max_id",
+     "最大許可 Id：このツールが割り当てるすべての OrbType Id の上限。\n\n"
+     "ゲーム開発者からの注記：「OrbTypeId values have no upper limit beyond the data type itself (a byte), so "
+     "255 is the maximum.」 – Id が連番でない場合に起きていた以前のクラッシュはゲームビルド 1.3.6.1 で修正され"
+     "ており、255 未満に厳密な制限はありません。\n\n"
+     "既定値：255（設定できる最大値）。作成する衛星の複製を減らしたい場合にのみ下げてください。"},
+};
+
+constexpr Entry RU_TEXTS[] = {
+    {"title", "Lunavex V23.3.6 - Distant Worlds (1.3.6.1+)"},
+    {"language", "Язык:"},
+    {"paths", "1. Пути"},
+    {"source_folder", "Исходная папка:"},
+    {"output_file", "Выходной файл:"},
+    {"choose", "Выбрать..."},
+    {"tab_overview", "Обзор и создание мода"},
+    {"cfg_load", "Загрузить конфигурацию..."},
+    {"cfg_save_as", "Сохранить конфигурацию как..."},
+    {"factors", "2. Коэффициенты  (нажмите ? для пояснения)"},
+    {"generate", "3. Создать мод"},
+    {"log", "Журнал"},
+    {"help_title", "Пояснение"},
+    {"dlg_folder_title", "Выберите папку с OrbTypes*.xml"},
+    {"dlg_save_title", "Сохранить файл мода как..."},
+    {"cancelled", "Сохранение отменено."},
+    {"saved", "Сохранено в: {path}"},
+    {"done_title", "Готово"},
+    {"done_msg", "Файл мода создан:\n{path}"},
+    {"err_title", "Ошибка"},
+    {"err_folder", "Пожалуйста, выберите действительную исходную папку."},
+    {"err_numbers", "Пожалуйста, вводите в поля коэффициентов только числа (например, 1.0 или 0.4)."},
+    {"cfg_load_title", "Загрузить файл конфигурации"},
+    {"cfg_save_title", "Сохранить конфигурацию как..."},
+    {"tab_stars", "Звёзды"},
+    {"tab_planets", "Планеты"},
+    {"star_dist_criterion", "Распределение звёзд по:"},
+    {"star_dist_min", "Мин"},
+    {"star_dist_max", "Макс"},
+    {"star_dist_apply", "Рассчитать автораспределение"},
+    {"override_load", "Загрузить значения"},
+    {"reset_defaults", "Восстановить значения по умолчанию"},
+    {"reset_defaults_confirm", "Отменить все ручные изменения и загрузить исходные значения?"},
+    {"preview_refresh", "Обновить предпросмотр"},
+    {"override_title", "3. Значения орбит планет (необязательно, для экспериментов)"},
+    {"child_title", "4. Родители и разрешённые дочерние (звёзды/планеты -> их планеты/луны)"},
+    {"child_sort_by", "Сортировать по:"},
+    {"child_sort_id", "Id"},
+    {"override_name", "Название"},
+    {"spawn_factor_header", "Ø Spawn-Factor"},
+    {"preview_after", "→ (Orbit/Size-Factor)"},
+    {"preview_not_run", "(нажмите «Обновить предпросмотр»)"},
+    {"check_name_header", "✓ Название"},
+    {"child_legend",
+     "* = выбрано в оригинале (по умолчанию) | без * = есть только у других типов | отмечено = будет активировано"},
+    {"tab_moons", "Луны"},
+    {"override_original", "Оригинал"},
+    {"moon_base", "Базовая планета"},
+    {"moon_tab_hint",
+     "Луны автоматически создаются из типов планет (см. вкладку «Планеты»), которые где-либо указаны как луна. "
+     "Отдельной таблицы переопределений здесь нет, так как значения луны = исходное значение планеты x "
+     "коэффициент луны. Изменяйте значения планет на вкладке «Планеты», чтобы косвенно влиять на луны."},
+    {"no_help", "Справка недоступна."},
+};
+
+constexpr Entry RU_LABELS[] = {
+    {"target_max_orbit", "Целевая макс. орбита (сюда попадает самая дальняя планета/астероид)"},
+    {"moon_orbit_factor", "Коэффициент орбиты лун (без ограничения)"},
+    {"moon_diameter_factor", "Коэффициент диаметра лун"},
+    {"planet_diameter_factor", "Коэффициент диаметра планет"},
+    {"star_diameter_factor", "Коэффициент диаметра звёзд"},
+    {"moon_resource_factor", "Коэффициент ресурсов лун (auto = 1/диаметр)"},
+    {"max_id", "Макс. допустимый Id (предел безопасности)"},
+};
+
+constexpr Entry RU_HELP[] = {
+    {"target_max_orbit",
+     "Целевая макс. орбита: желаемое расстояние САМОЙ ДАЛЬНЕЙ планеты/астероида от солнца (ваш «Плутон»). "
+     "Программа находит текущее наибольшее значение орбиты в исходных данных и автоматически вычисляет "
+     "коэффициент, при котором наибольшее значение попадает точно на ваше число. Все остальные планеты "
+     "масштабируются пропорционально - порядок внутренние/внешние, горячие/холодные сохраняется."},
+    {"moon_orbit_factor",
+     "Коэффициент орбиты лун: множитель расстояния ЛУН от их планеты (не от солнца!). Применяется к ИСХОДНОМУ "
+     "диапазону орбиты базовой планеты, независимо от ограничения звёздных орбит. Без ограничения - луны вокруг "
+     "планеты образуют свою систему значений (здесь нет игрового предела 1.0)."},
+    {"moon_diameter_factor",
+     "Коэффициент диаметра лун: множитель размера дубликатов лун относительно их исходной планеты. 0.4 = луна "
+     "размером 40% от планеты."},
+    {"planet_diameter_factor",
+     "Коэффициент диаметра планет: множитель размера ВСЕХ планет (не лун). 1.0 = без изменений. ВНИМАНИЕ: "
+     "планеты меньше исходных могут снизить население и экономику в игре."},
+    {"star_diameter_factor",
+     "Коэффициент диаметра звёзд: множитель размера ВСЕХ звёзд. 1.0 = без изменений. Поскольку макс. орбита "
+     "планет теперь ограничена ~1.0-1.1, реалистично большая звезда может выглядеть больше орбит своих планет. "
+     "Используйте его, чтобы уменьшить звезду, не трогая предел орбит и размеры планет."},
+    {"star_dist_criterion",
+     "Распределение звёзд по: задаёт порядок, в котором 8 типов звёзд распределяются по диапазону Мин-Макс при "
+     "нажатии «Рассчитать автораспределение». 'diameter' = по размеру звезды (маленькие звёзды, такие как "
+     "нейтронная звезда/чёрная дыра, получают более узкие значения, большие, такие как голубой "
+     "гигант/сверхгигант, - более широкие). 'energy' = по выходу энергии. Результат сразу появляется в таблице "
+     "ниже (столбцы Мин/Макс звёзд заполняются автоматически)."},
+    {"max_id",
+     "Макс. допустимый Id: верхняя граница для всех OrbType Id, которые назначает программа.\n\n"
+     "Примечание разработчика игры: «OrbTypeId values have no upper limit beyond the data type itself (a "
+     "byte), so 255 is the maximum.» – Прежний сбой при непоследовательных Id исправлен в сборке игры 1.3.6.1; "
+     "жёсткого ограничения ниже 255 нет.\n\n"
+     "По умолчанию: 255 (максимально возможное). Уменьшайте, только если хотите создать меньше дубликатов лун."},
+};
+
+constexpr bool same_keys(std::span<const Entry> a, std::span<const Entry> b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Entry& x, const Entry& y) { return x.key == y.key; });
+}
+
+const Entry* find_entry(std::span<const Entry> entries, std::string_view key) {
+    auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.key == key; });
+    return it == entries.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+constexpr std::array<LanguageTable, 5> TRANSLATIONS{{
+    {"de", DE_TEXTS, DE_LABELS, DE_HELP},
+    {"en", EN_TEXTS, EN_LABELS, EN_HELP},
+    {"zh", ZH_TEXTS, ZH_LABELS, ZH_HELP},
+    {"ja", JA_TEXTS, JA_LABELS, JA_HELP},
+    {"ru", RU_TEXTS, RU_LABELS, RU_HELP},
+}};
+
+// Every language answers every key path the window asks for, in the same order.
+static_assert(std::all_of(TRANSLATIONS.begin(), TRANSLATIONS.end(), [](const LanguageTable& l) {
+    const LanguageTable& de = TRANSLATIONS.front();
+    return same_keys(l.texts, de.texts) && same_keys(l.labels, de.labels) && same_keys(l.help, de.help);
+}));
+static_assert(std::equal(TRANSLATIONS.begin(), TRANSLATIONS.end(), LANGUAGE_CODES.begin(), LANGUAGE_CODES.end(),
+                         [](const LanguageTable& l, std::string_view code) { return l.code == code; }));
+
+const LanguageTable& language_table(std::string_view lang) {
+    for (const auto& table : TRANSLATIONS)
+        if (table.code == lang) return table;
+    return TRANSLATIONS.front();
+}
+
+std::string_view t(std::string_view lang, std::string_view key) {
+    const Entry* entry = find_entry(language_table(lang).texts, key);
+    assert(entry && "unknown text key");
+    return entry ? entry->text : std::string_view{};
+}
+
+std::string_view t(std::string_view lang, std::string_view table, std::string_view key) {
+    const LanguageTable& language = language_table(lang);
+    if (table == LABELS) {
+        const Entry* entry = find_entry(language.labels, key);
+        assert(entry && "unknown label key");
+        return entry ? entry->text : std::string_view{};
+    }
+    if (table == HELP) {
+        // Some "?" buttons have no help text of their own; they show the common notice.
+        const Entry* entry = find_entry(language.help, key);
+        return entry ? entry->text : find_entry(language.texts, NO_HELP)->text;
+    }
+    assert(false && "unknown nested text table");
+    return {};
+}
+
+std::vector<std::string> key_paths(std::string_view lang) {
+    const LanguageTable& language = language_table(lang);
+    std::vector<std::string> paths;
+    for (const auto& e : language.texts) paths.emplace_back(e.key);
+    for (const auto& e : language.labels) paths.push_back(std::string(LABELS) + "." + std::string(e.key));
+    for (const auto& e : language.help) paths.push_back(std::string(HELP) + "." + std::string(e.key));
+    return paths;
+}
+
+}  // namespace texts
