@@ -98,9 +98,9 @@ inline BuildResult build(const std::filesystem::path& folder, const engine::Buil
     return r;
 }
 
-// The text of `tag` in the OrbType with `id` of a written mod file, or "<absent>".
+// The text of `tag` in the OrbType with `id` (its first field) of a written mod file, or "<absent>".
 inline std::string field_of(const std::string& bytes, const std::string& id, const std::string& tag) {
-    const std::string key = "<OrbTypeId>" + id + "</OrbTypeId>";
+    const std::string key = "<OrbType>\r\n\t\t<OrbTypeId>" + id + "</OrbTypeId>";
     const auto at = bytes.find(key);
     if (at == std::string::npos) return "<no type " + id + ">";
     const auto end = bytes.find("</OrbType>", at);

@@ -1,0 +1,114 @@
+#include "engine/error.h"
+#include "engine/source_set.h"
+#include "engine/xml_reader.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using test::field;
+using test::orb_file;
+
+namespace {
+
+std::vector<Id> ids_of(const SourceSet& s) {
+    std::vector<Id> ids;
+    for (const auto& kv : s.current) ids.push_back(kv.first);
+    return ids;
+}
+
+std::string load_error(const test::TempDir& dir) {
+    try {
+        load_sources(dir.path());
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "<no error>";
+}
+
+}  // namespace
+
+TEST(load_sources, later_file_replaces_in_place_and_files_load_in_code_point_order) {
+    test::TempDir dir;
+    dir.write("OrbTypes.xml", orb_file({field("OrbTypeId", "1") + field("Name", "base one"),
+                                        field("OrbTypeId", "2") + field("Name", "base two")}));
+    dir.write("OrbTypes_a.xml", orb_file({field("OrbTypeId", " 1 ") + field("Name", "from a")}));
+    dir.write("OrbTypes_B.xml", orb_file({field("OrbTypeId", "3") + field("Name", "from B"),
+                                          field("OrbTypeId", "3") + field("Name", "B again")}));
+    dir.write("OrbTypes_.xml", orb_file({}));
+    dir.write("orbtypes_c.xml", orb_file({field("OrbTypeId", "9")}));  // not matched: case differs
+    dir.write("OrbTypes_d.txt", "not xml");
+
+    const SourceSet s = load_sources(dir.path());
+    EXPECT_EQ(s.loaded_files, (std::vector<std::string>{"OrbTypes.xml", "OrbTypes_.xml", "OrbTypes_B.xml", "OrbTypes_a.xml"}));
+    EXPECT_EQ(ids_of(s), (std::vector<Id>{1, 2, 3}));
+    EXPECT_EQ(s.current.find(1)->field_text("Name"), "from a");
+    EXPECT_EQ(s.current.find(3)->field_text("Name"), "B again");
+    EXPECT_EQ(*s.source_map.find(1), "OrbTypes_a.xml");
+    EXPECT_EQ(*s.source_map.find(2), "OrbTypes.xml");
+}
+
+TEST(load_sources, works_without_base_file_and_sorts_numbers_as_text) {
+    test::TempDir dir;
+    dir.write("OrbTypes_9.xml", orb_file({field("OrbTypeId", "9")}));
+    dir.write("OrbTypes_10.xml", orb_file({field("OrbTypeId", "10")}));
+    const SourceSet s = load_sources(dir.path());
+    EXPECT_EQ(s.loaded_files, (std::vector<std::string>{"OrbTypes_10.xml", "OrbTypes_9.xml"}));
+}
+
+TEST(load_sources, failures_name_the_file_and_line) {
+    struct Case { std::vector<std::pair<std::string, std::string>> files; std::string want; };
+    const Case CASES[] = {
+        {{}, "Keine OrbTypes*.xml im gewählten Ordner gefunden."},
+        {{{"unrelated.xml", "<r/>"}}, "Keine OrbTypes*.xml im gewählten Ordner gefunden."},
+        {{{"OrbTypes.xml", orb_file({field("OrbTypeId", "12.0")})}}, "OrbTypes.xml, Zeile 4: OrbTypeId '12.0' ist keine ganze Zahl."},
+        {{{"OrbTypes.xml", orb_file({field("OrbTypeId", "")})}}, "OrbTypes.xml, Zeile 4: OrbTypeId '' ist keine ganze Zahl."},
+        {{{"OrbTypes.xml", orb_file({field("Name", "x")})}}, "OrbTypes.xml, Zeile 3: OrbType ohne OrbTypeId."},
+        {{{"OrbTypes.xml", orb_file({})}, {"OrbTypes_Z.xml", "<r>\n<OrbType>\n</r>"}}, "OrbTypes_Z.xml, Zeile 3, Spalte 3: ungültiges XML: mismatched tag"},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.want);
+        test::TempDir dir;
+        for (const auto& [name, bytes] : c.files) dir.write(name, bytes);
+        EXPECT_EQ(load_error(dir), c.want);
+    }
+}
+
+TEST(load_resources, maps_ids_to_names_and_never_fails) {
+    test::TempDir dir;
+    dir.write("Resources.xml",
+              "<ArrayOfResource><Resource><ResourceId>1</ResourceId><Name>Iron</Name></Resource>"
+              "<Resource><ResourceId>7</ResourceId></Resource>"
+              "<Resource><ResourceId> 2 </ResourceId><Name></Name></Resource>"
+              "<Resource><Name>no id</Name></Resource>"
+              "<Resource><ResourceId>1</ResourceId><Name>Steel</Name></Resource></ArrayOfResource>");
+    const auto r = load_resources(dir.path());
+    std::vector<std::pair<std::string, std::string>> got(r.begin(), r.end());
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
+                       {"1", "Steel"}, {"7", "Resource 7"}, {" 2 ", "Resource  2 "}}));
+
+    for (const char* junk : {"\x01\x02\xff binary", "<a><b></a>", ""}) {
+        dir.write("Resources.xml", junk);
+        EXPECT_TRUE(load_resources(dir.path()).empty());
+    }
+    EXPECT_TRUE(load_resources(dir.path() / "missing").empty());
+}
+
+TEST(element_operations, set_text_replaces_in_place_or_appends_and_clear_keeps_the_container) {
+    Element el = parse_xml("<OrbType>\n  <A>1</A>\n  <B>2</B>\n  <ChildTypes>\n    <OrbTypeFactor/>\n  </ChildTypes>\n</OrbType>",
+                           "t.xml");
+    set_text(el, "A", 2.0);
+    set_text(el, "C", 0.125);
+    set_text(el, "D", std::string("text"));
+    ASSERT_EQ(el.children.size(), 5u);
+    EXPECT_EQ(el.children[0].text, "2");
+    EXPECT_EQ(el.children[3].tag, "C");
+    EXPECT_EQ(el.children[3].text, "0.125");
+    EXPECT_EQ(el.children[4].text, "text");
+
+    clear_childtypes(el);
+    const Element* ct = el.find("ChildTypes");
+    EXPECT_TRUE(ct->children.empty());
+    EXPECT_EQ(ct->text, "\n    ");
+    EXPECT_EQ(el.children[2].tag, "ChildTypes");
+}
