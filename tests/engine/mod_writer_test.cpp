@@ -1,0 +1,121 @@
+#include "engine/error.h"
+#include "engine/xml_reader.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace engine;
+using test::body;
+using test::field;
+using test::orb_file;
+
+namespace {
+
+std::string asteroid(const std::string& id, const std::string& extra = "") {
+    return body(id, "A" + id, "Asteroid", "0.1", "1", "1", "2", extra);
+}
+
+// The lines of a written file that hold a comment.
+std::vector<std::string> comments(const std::string& bytes) {
+    std::vector<std::string> out;
+    for (auto at = bytes.find("<!--"); at != std::string::npos; at = bytes.find("<!--", at + 1))
+        out.push_back(bytes.substr(at, bytes.find("-->", at) + 3 - at));
+    return out;
+}
+
+}  // namespace
+
+TEST(mod_document, source_comments_follow_the_id_order) {
+    test::TempDir dir;
+    dir.write("OrbTypes.xml", orb_file({asteroid("1"), asteroid("2"), asteroid("4"), asteroid("6")}));
+    dir.write("OrbTypes_X.xml", orb_file({asteroid("5"), asteroid("3"), asteroid("6")}));
+    const auto r = test::build(dir.path());
+    EXPECT_EQ(comments(r.bytes), (std::vector<std::string>{
+                                     "<!-- === OrbTypes.xml === -->", "<!-- === OrbTypes_X.xml === -->",
+                                     "<!-- === OrbTypes.xml === -->", "<!-- === OrbTypes_X.xml === -->"}));
+    EXPECT_LT(r.bytes.find("<OrbTypeId>1<"), r.bytes.find("<OrbTypeId>2<"));
+    EXPECT_LT(r.bytes.find("<OrbTypeId>5<"), r.bytes.find("<OrbTypeId>6<"));
+    EXPECT_EQ(r.bytes.find("<OrbTypeId>6<"), r.bytes.rfind("<OrbTypeId>6<"));  // written once
+    // No moon section: the last type is followed by the root's end tag.
+    const std::string end = "\t</OrbType>\r\n</ArrayOfOrbType>\r\n";
+    EXPECT_EQ(r.bytes.substr(r.bytes.size() - end.size()), end);
+    EXPECT_EQ(r.bytes.rfind("<?xml version=\"1.0\"?>\r\n<ArrayOfOrbType xmlns:xsi=", 0), 0u);
+}
+
+TEST(mod_document, leaf_texts_are_kept_and_escaped_and_containers_reindented) {
+    test::TempDir dir;
+    const std::string extra =
+        "\t\t<Blank>  </Blank>\n\t\t<Empty></Empty>\n\t\t<Short/>\n\t\t<With a=\"x&quot;&#9;&#10;\" />\n"
+        "\t\t<xsi:Pre></xsi:Pre>\n\t\t<Text>a &amp; b &lt;c&gt; \"q\" 'p' Ærø</Text>\n\t\t<Lines>one\r\ntwo</Lines>\n"
+        "<Nest>   <Inner>x</Inner>   <Inner>y</Inner>tail</Nest>\n";
+    dir.write("OrbTypes.xml", orb_file({asteroid("1", extra)}, "Root"));
+    const auto r = test::build(dir.path());
+    const std::vector<std::string> want = {
+        "\t\t<Blank>  </Blank>\r\n", "\t\t<Empty></Empty>\r\n", "\t\t<Short></Short>\r\n",
+        "\t\t<With a=\"x&quot;&#09;&#10;\" />\r\n", "\t\t<xsi:Pre />\r\n",
+        "\t\t<Text>a &amp; b &lt;c&gt; \"q\" 'p' \xc3\x86r\xc3\xb8</Text>\r\n", "\t\t<Lines>one\r\ntwo</Lines>\r\n",
+        "\t\t<Nest>\r\n\t\t\t<Inner>x</Inner>\r\n\t\t\t<Inner>y</Inner>tail</Nest>\r\n",
+    };
+    for (const auto& w : want) {
+        SCOPED_TRACE(w);
+        EXPECT_NE(r.bytes.find(w), std::string::npos);
+    }
+    EXPECT_EQ(r.bytes.find("\n\n"), std::string::npos);  // every line end is CR LF
+}
+
+TEST(write_mod_file, replaces_the_whole_file_atomically) {
+    test::TempDir src;
+    src.write("OrbTypes.xml", orb_file({asteroid("1")}));
+    test::TempDir out;
+    const auto target = out.write("mod.xml", std::string(100000, 'x'));
+    Element root = build_mod(src.path(), test::default_params(), [](std::string_view) {});
+    write_mod_file(root, target);
+    Element again = build_mod(src.path(), test::default_params(), [](std::string_view) {});
+    EXPECT_EQ(test::read_bytes(target), serialize_mod(again));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()), {}), 1);
+}
+
+TEST(write_mod_file, failure_leaves_the_old_file_and_no_temporary_file) {
+    test::TempDir src;
+    src.write("OrbTypes.xml", orb_file({asteroid("1")}));
+    test::TempDir out;
+    const auto target = out.write("mod.xml", "old");
+    Element root = build_mod(src.path(), test::default_params(), [](std::string_view) {});
+    // A file size limit makes the write fail part way, for root too.
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    std::string error;
+    try {
+        write_mod_file(root, target);
+    } catch (const Error& e) {
+        error = e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(error, "Datei '" + target.string() + "' kann nicht geschrieben werden: File too large");
+    EXPECT_EQ(test::read_bytes(target), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()), {}), 1);
+}
+
+TEST(write_mod_file, missing_folder_or_a_folder_as_target_fails_with_the_path) {
+    test::TempDir src;
+    src.write("OrbTypes.xml", orb_file({asteroid("1")}));
+    Element root = build_mod(src.path(), test::default_params(), [](std::string_view) {});
+    struct Case { std::filesystem::path target; const char* reason; };
+    const Case CASES[] = {{src.path() / "no" / "mod.xml", "No such file or directory"}, {src.path(), "Is a directory"}};
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.target.string());
+        try {
+            write_mod_file(root, c.target);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "Datei '" + c.target.string() + "' kann nicht geschrieben werden: " + c.reason);
+        }
+    }
+}
