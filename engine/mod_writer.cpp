@@ -57,14 +57,9 @@ public:
     void text(std::string_view s) {
         std::size_t run = 0;
         for (std::size_t i = 0; i < s.size(); ++i) {
-            const char* rep = nullptr;
-            switch (s[i]) {
-            case '&': rep = "&amp;"; break;
-            case '<': rep = "&lt;"; break;
-            case '>': rep = "&gt;"; break;
-            case '\n': rep = "\r\n"; break;
-            default: continue;
-            }
+            const char c = s[i];
+            if (c > '>' || (c != '&' && c != '<' && c != '>' && c != '\n')) continue;
+            const char* rep = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : "\r\n";
             out_.append(s.data() + run, i - run);
             out_ += rep;
             run = i + 1;

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace engine {
 namespace {
@@ -21,6 +20,9 @@ struct ParseState {
     std::string pending;  // character data not yet placed as a text or a trailing text
     std::string error;    // our own reason to stop, when not the parser's
     int depth = 0;
+    // Byte offsets of the start tags in document order; turned into line numbers after
+    // the parse, which is much cheaper than asking the parser for each element.
+    std::vector<std::uint64_t> offsets;
 
     void stop(std::string why) {
         if (error.empty()) error = std::move(why);
@@ -50,10 +52,10 @@ void XMLCALL on_start(void* data, const XML_Char* name, const XML_Char** atts) {
         return;
     }
     if (!s.build_tree) {
-        if (!s.have_root) {
-            s.root.tag = name;
-            s.have_root = true;
-        }
+        // Only the root's tag is wanted: the rest of the document is not read.
+        s.root.tag = name;
+        s.have_root = true;
+        XML_StopParser(s.parser, XML_FALSE);
         return;
     }
     s.flush();
@@ -65,7 +67,7 @@ void XMLCALL on_start(void* data, const XML_Char* name, const XML_Char** atts) {
         el = &s.stack.back()->children.emplace_back();
     }
     el->tag = name;
-    el->line = static_cast<std::uint32_t>(XML_GetCurrentLineNumber(s.parser));
+    s.offsets.push_back(static_cast<std::uint64_t>(XML_GetCurrentByteIndex(s.parser)));
     for (const XML_Char** a = atts; a && *a; a += 2) el->attributes.push_back({a[0], a[1]});
     s.stack.push_back(el);
 }
@@ -94,6 +96,34 @@ void XMLCALL on_skipped_entity(void* data, const XML_Char* name, int is_paramete
     if (!is_parameter) s.stop(std::string("Entität '") + name + "' ist nicht definiert");
 }
 
+// Elements are numbered in document order, the order of `offsets`.
+class LineNumbers {
+public:
+    LineNumbers(std::string_view bytes, const std::vector<std::uint64_t>& offsets) : bytes_(bytes), offsets_(offsets) {}
+
+    void assign(Element& el) {
+        const std::uint64_t target = std::min<std::uint64_t>(offsets_[next_++], bytes_.size());
+        while (pos_ < target) {
+            const void* nl = std::memchr(bytes_.data() + pos_, '\n', target - pos_);
+            if (!nl) {
+                pos_ = target;
+                break;
+            }
+            ++line_;
+            pos_ = static_cast<std::uint64_t>(static_cast<const char*>(nl) - bytes_.data()) + 1;
+        }
+        el.line = line_;
+        for (Element& c : el.children) assign(c);
+    }
+
+private:
+    std::string_view bytes_;
+    const std::vector<std::uint64_t>& offsets_;
+    std::size_t next_ = 0;
+    std::uint64_t pos_ = 0;
+    std::uint32_t line_ = 1;
+};
+
 std::string base_name(std::string_view name) {
     return std::filesystem::path(std::string(name)).filename().string();
 }
@@ -120,7 +150,8 @@ void run_parser(ParseState& s, std::string_view bytes, std::string_view name) {
         pos += n;
     } while (status == XML_STATUS_OK && pos < bytes.size());
 
-    if (status != XML_STATUS_OK) {
+    const bool stopped_at_root = !s.build_tree && s.have_root && s.error.empty();
+    if (status != XML_STATUS_OK && !stopped_at_root) {
         std::string why = s.error.empty() ? XML_ErrorString(XML_GetErrorCode(p)) : s.error;
         const auto line = XML_GetCurrentLineNumber(p);
         const auto column = XML_GetCurrentColumnNumber(p) + 1;
@@ -138,9 +169,16 @@ std::string read_file_bytes(const std::filesystem::path& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
         throw Error("Datei '" + name + "' kann nicht gelesen werden: ist ein Ordner");
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw Error("Datei '" + name + "' kann nicht gelesen werden: " + std::strerror(errno));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    std::string bytes;
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        in.read(bytes.data(), size);
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) throw Error("Datei '" + name + "' kann nicht gelesen werden: " + std::strerror(errno));
     return bytes;
 }
@@ -148,6 +186,7 @@ std::string read_file_bytes(const std::filesystem::path& path) {
 Element parse_xml(std::string_view bytes, std::string_view name) {
     ParseState s;
     run_parser(s, bytes, name);
+    LineNumbers(bytes, s.offsets).assign(s.root);
     return std::move(s.root);
 }
 

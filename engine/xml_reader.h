@@ -23,7 +23,8 @@ Element parse_xml(std::string_view bytes, std::string_view name);
 // parse_xml over a file's content.
 Element parse_xml_file(const std::filesystem::path& path);
 
-// The root element's tag, checking that the whole document is well-formed.
+// The root element's tag; reading stops there. Throws Error when the file is
+// missing or its start is not well-formed.
 std::string read_root_tag(const std::filesystem::path& path);
 
 }  // namespace engine
