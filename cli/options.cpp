@@ -1,0 +1,111 @@
+#include "cli/options.h"
+
+#include "cli/usage_error.h"
+#include "settings/factors.h"
+
+#include <algorithm>
+
+namespace cli {
+namespace {
+
+// What each factor option sets, in FACTOR_KEYS order.
+constexpr std::array<std::string_view, 7> FACTOR_HELP = {
+    "orbit that the farthest planet or asteroid type lands on",
+    "multiplier of the moon duplicates' orbits",
+    "multiplier of the moon duplicates' diameters",
+    "multiplier of all planet diameters",
+    "multiplier of all star diameters",
+    "highest OrbTypeId a moon duplicate may get",
+    "multiplier of the moons' resources; auto = 1 / moon diameter factor",
+};
+
+// "--moon-orbit-factor" for "moon_orbit_factor".
+std::string factor_option(std::string_view key) {
+    std::string name = "--" + std::string(key);
+    std::replace(name.begin(), name.end(), '_', '-');
+    return name;
+}
+
+}  // namespace
+
+Options parse_options(const std::vector<std::string>& args) {
+    std::array<std::string, 7> factor_texts;
+    std::copy(settings::FACTOR_DEFAULTS.begin(), settings::FACTOR_DEFAULTS.end(), factor_texts.begin());
+    std::optional<std::string> source, out;
+    Options o;
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!arg.starts_with("--")) throw UsageError("unexpected argument '" + arg + "'");
+        const auto eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        if (name == "--help" || name == "--version") {
+            if (eq != std::string::npos) throw UsageError(name + " takes no value");
+            (name == "--help" ? o.help : o.version) = true;
+            continue;
+        }
+
+        std::string* target = nullptr;
+        std::optional<std::string>* optional_target = nullptr;
+        if (name == "--source") optional_target = &source;
+        else if (name == "--out") optional_target = &out;
+        else if (name == "--overrides") optional_target = &o.overrides;
+        else if (name == "--moon-suffix") target = &o.moon_suffix;
+        for (std::size_t k = 0; k < factor_texts.size(); ++k)
+            if (name == factor_option(settings::FACTOR_KEYS[k])) target = &factor_texts[k];
+        if (!target && !optional_target) throw UsageError("unknown option '" + name + "'");
+
+        // The word after an option is its value, even when it starts with "-".
+        std::string value;
+        if (eq != std::string::npos) value = arg.substr(eq + 1);
+        else if (i + 1 < args.size()) value = args[++i];
+        else throw UsageError(name + " needs a value");
+        if (target) *target = std::move(value);
+        else *optional_target = std::move(value);
+    }
+    if (o.help || o.version) return o;
+
+    if (!source) throw UsageError("--source is missing");
+    if (!out) throw UsageError("--out is missing");
+    if (out->empty()) throw UsageError("--out is empty");
+    o.source = *source;
+    o.out = *out;
+    for (std::size_t k = 0; k < factor_texts.size(); ++k) {
+        const auto v = settings::parse_factor_text(factor_texts[k]);
+        if (!v)
+            throw UsageError(factor_option(settings::FACTOR_KEYS[k]) + " '" + factor_texts[k] + "' is not a number");
+        o.factors[k] = *v;
+    }
+    return o;
+}
+
+std::string usage_text() {
+    std::string text =
+        "Usage: lunavex-cli --source DIR --out FILE [options]\n"
+        "\n"
+        "Builds the mod file from the OrbTypes*.xml files in DIR and writes it to FILE.\n"
+        "\n"
+        "  --source DIR                folder holding OrbTypes.xml and OrbTypes_*.xml (only read)\n"
+        "  --out FILE                  mod file to write; replaced only when the build succeeds\n";
+    for (std::size_t k = 0; k < settings::FACTOR_KEYS.size(); ++k) {
+        std::string option = factor_option(settings::FACTOR_KEYS[k]) + " X";
+        option.resize(std::max<std::size_t>(option.size() + 1, 28), ' ');
+        text += "  " + option + std::string(FACTOR_HELP[k]) + " (default " +
+                std::string(settings::FACTOR_DEFAULTS[k]) + ")\n";
+    }
+    text +=
+        "  --moon-suffix TEXT          appended to a moon duplicate's name (default \"" +
+        std::string(settings::DEFAULT_MOON_SUFFIX) +
+        "\")\n"
+        "  --overrides FILE            JSON object with orbit_overrides, child_overrides,\n"
+        "                              visual_overrides and resource_overrides\n"
+        "  --help                      show this help and exit\n"
+        "  --version                   show the version and exit\n"
+        "\n"
+        "An option takes its value as --opt VALUE or --opt=VALUE; the last of a repeated\n"
+        "option wins. Factors accept a decimal comma; \"auto\" or an empty value gives -1.\n"
+        "Exit status: 0 file written, 1 build or write failed, 2 usage error.\n";
+    return text;
+}
+
+}  // namespace cli

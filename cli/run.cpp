@@ -1,0 +1,66 @@
+#include "cli/run.h"
+
+#include "cli/options.h"
+#include "cli/overrides_file.h"
+#include "cli/usage_error.h"
+#include "engine/build_pipeline.h"
+#include "engine/error.h"
+#include "engine/mod_writer.h"
+#include "settings/factors.h"
+
+#include <filesystem>
+
+namespace cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The source folder is only ever read: a mod written into it would be loaded as a
+// source by the next build, or replace a source file.
+void check_paths(const Options& o) {
+    std::error_code ec;
+    if (!fs::is_directory(o.source, ec))
+        throw UsageError("--source '" + o.source + "': Bitte einen gültigen Quell-Ordner wählen.");
+    fs::path out_dir = fs::path(o.out).parent_path();
+    if (out_dir.empty()) out_dir = ".";
+    if (fs::equivalent(out_dir, o.source, ec))
+        throw UsageError("--out '" + o.out + "' lies in the source folder, which is only read; choose another folder");
+}
+
+}  // namespace
+
+int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Options o;
+    engine::Overrides overrides;
+    try {
+        o = parse_options(args);
+        if (o.help) {
+            out << usage_text();
+            return 0;
+        }
+        if (o.version) {
+            out << "lunavex-cli " << LUNAVEX_VERSION << '\n';
+            return 0;
+        }
+        check_paths(o);
+        if (o.overrides) overrides = read_overrides_file(*o.overrides);
+    } catch (const UsageError& e) {
+        err << "lunavex-cli: " << e.what() << "\nTry 'lunavex-cli --help' for the options.\n";
+        return 2;
+    }
+
+    try {
+        const auto params = settings::make_build_params(o.factors, o.moon_suffix);
+        engine::Element root =
+            engine::build_mod(o.source, params, [&](std::string_view line) { out << line << std::endl; }, overrides);
+        engine::write_mod_file(root, o.out);
+        out << "Gespeichert unter: " << o.out << '\n';
+        return 0;
+    } catch (const std::exception& e) {
+        // Engine errors carry their own text; anything else (memory, file system) shows as it comes.
+        err << "ERROR: " << e.what() << '\n';
+        return 1;
+    }
+}
+
+}  // namespace cli
