@@ -1,0 +1,72 @@
+#include "settings/config_file.h"
+
+#include "settings/json_reader.h"
+#include "settings/json_writer.h"
+
+#include <exception>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace settings {
+namespace {
+
+bool is_blank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+// The first of "<name>.bak", "<name>.bak.2", … that does not exist yet.
+std::filesystem::path free_backup_path(const std::filesystem::path& path) {
+    std::filesystem::path candidate = path.string() + ".bak";
+    for (int n = 2;; ++n) {
+        // A name that cannot even be looked at is left to the rename to refuse.
+        std::error_code ec;
+        if (std::filesystem::symlink_status(candidate, ec).type() == std::filesystem::file_type::not_found || ec)
+            return candidate;
+        candidate = path.string() + ".bak." + std::to_string(n);
+    }
+}
+
+}  // namespace
+
+LoadedConfig load_config(const std::filesystem::path& path) {
+    LoadedConfig out;
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) return out;
+    try {
+        const std::string bytes = read_file_bytes(path);
+        if (is_blank(bytes)) return out;
+        out.object = parse_json_object(bytes, path);
+    } catch (const std::exception&) {
+        out.unreadable = true;
+    }
+    return out;
+}
+
+bool save_config(const std::filesystem::path& path, const Json& object) noexcept {
+    try {
+        write_json_file(path, object);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+ConfigFile::ConfigFile(std::filesystem::path path) : path_(std::move(path)) {}
+
+Json ConfigFile::load() {
+    LoadedConfig loaded = load_config(path_);
+    keep_old_file_ = loaded.unreadable;
+    return std::move(loaded.object);
+}
+
+bool ConfigFile::save(const Json& object) noexcept {
+    if (keep_old_file_) {
+        std::error_code ec;
+        std::filesystem::rename(path_, free_backup_path(path_), ec);
+        // Gone already is fine: there is nothing left to keep.
+        if (ec && ec != std::errc::no_such_file_or_directory) return false;
+        keep_old_file_ = false;
+    }
+    return save_config(path_, object);
+}
+
+}  // namespace settings

@@ -1,0 +1,149 @@
+#include "settings/json_writer.h"
+
+#include "engine/atomic_file.h"
+#include "engine/error.h"
+#include "engine/text_forms.h"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace settings {
+namespace {
+
+[[noreturn]] void fail(const std::string& member, const std::string& what) {
+    throw engine::Error("JSON-Wert " + (member.empty() ? std::string("(oberste Ebene)") : "'" + member + "'") +
+                        ": " + what);
+}
+
+// One code point from the UTF-8 at `s[i]`, advancing `i`; nullopt for overlong
+// forms, surrogates, values beyond U+10FFFF and cut-off sequences.
+std::optional<char32_t> next_code_point(std::string_view s, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    std::size_t len = 0;
+    char32_t cp = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        len = 2;
+        cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        len = 3;
+        cp = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        len = 4;
+        cp = lead & 0x07;
+    } else {
+        return std::nullopt;
+    }
+    if (i + len > s.size()) return std::nullopt;
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto c = static_cast<unsigned char>(s[i + k]);
+        if ((c & 0xC0) != 0x80) return std::nullopt;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    const char32_t least = len == 3 ? 0x800 : len == 4 ? 0x10000 : 0x80;
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    i += len;
+    return cp;
+}
+
+void write_escape(std::string& out, char32_t unit) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += HEX[(unit >> shift) & 0xF];
+}
+
+void write_string(std::string& out, std::string_view s, const std::string& member) {
+    out += '"';
+    for (std::size_t i = 0; i < s.size();) {
+        const char c = s[i];
+        if (static_cast<unsigned char>(c) < 0x80) {
+            ++i;
+            switch (c) {
+                case '"': out += "\\\""; break;
+                case '\\': out += "\\\\"; break;
+                case '\b': out += "\\b"; break;
+                case '\f': out += "\\f"; break;
+                case '\n': out += "\\n"; break;
+                case '\r': out += "\\r"; break;
+                case '\t': out += "\\t"; break;
+                default:
+                    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                        write_escape(out, static_cast<char32_t>(c));
+                    else
+                        out += c;
+            }
+            continue;
+        }
+        const auto cp = next_code_point(s, i);
+        if (!cp) fail(member, "Text ist kein gültiges UTF-8 (Byte " + std::to_string(i + 1) + ")");
+        if (*cp > 0xFFFF) {
+            const char32_t v = *cp - 0x10000;
+            write_escape(out, 0xD800 + (v >> 10));
+            write_escape(out, 0xDC00 + (v & 0x3FF));
+        } else {
+            write_escape(out, *cp);
+        }
+    }
+    out += '"';
+}
+
+void write_value(std::string& out, const Json& v, int depth, std::string& member) {
+    const auto indent = [&](int level) { out.append(static_cast<std::size_t>(level) * 2, ' '); };
+    switch (v.type()) {
+        case Json::value_t::object:
+        case Json::value_t::array: {
+            const bool is_object = v.is_object();
+            if (v.empty()) {
+                out += is_object ? "{}" : "[]";
+                return;
+            }
+            out += is_object ? "{\n" : "[\n";
+            std::size_t index = 0;
+            for (auto it = v.begin(); it != v.end(); ++it, ++index) {
+                const auto member_len = member.size();
+                member += member.empty() ? "" : "/";
+                member += is_object ? it.key() : std::to_string(index);
+                indent(depth + 1);
+                if (is_object) {
+                    write_string(out, it.key(), member);
+                    out += ": ";
+                }
+                write_value(out, *it, depth + 1, member);
+                member.resize(member_len);
+                out += index + 1 < v.size() ? ",\n" : "\n";
+            }
+            indent(depth);
+            out += is_object ? '}' : ']';
+            return;
+        }
+        case Json::value_t::string: write_string(out, v.get_ref<const std::string&>(), member); return;
+        case Json::value_t::boolean: out += v.get<bool>() ? "true" : "false"; return;
+        case Json::value_t::null: out += "null"; return;
+        case Json::value_t::number_integer: out += engine::integer_text(v.get<std::int64_t>()); return;
+        case Json::value_t::number_unsigned: out += std::to_string(v.get<std::uint64_t>()); return;
+        case Json::value_t::number_float: {
+            const double d = v.get<double>();
+            if (!std::isfinite(d)) fail(member, "Zahl ist nicht endlich");
+            out += engine::double_text(d);
+            return;
+        }
+        case Json::value_t::binary:
+        case Json::value_t::discarded: fail(member, "kein JSON-Wert");
+    }
+}
+
+}  // namespace
+
+std::string json_text(const Json& value) {
+    std::string out;
+    std::string member;
+    write_value(out, value, 0, member);
+    return out;
+}
+
+void write_json_file(const std::filesystem::path& path, const Json& value) {
+    engine::write_file_atomically(path, json_text(value));
+}
+
+}  // namespace settings
