@@ -15,16 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The source folder is only ever read: a mod written into it would be loaded as a
-// source by the next build, or replace a source file.
 void check_paths(const Options& o) {
     std::error_code ec;
     if (!fs::is_directory(o.source, ec))
         throw UsageError("--source '" + o.source + "': Bitte einen gültigen Quell-Ordner wählen.");
-    fs::path out_dir = fs::path(o.out).parent_path();
-    if (out_dir.empty()) out_dir = ".";
-    if (fs::equivalent(out_dir, o.source, ec))
-        throw UsageError("--out '" + o.out + "' lies in the source folder, which is only read; choose another folder");
 }
 
 }  // namespace

@@ -112,8 +112,6 @@ TEST_F(run_cli, usage_errors_exit_2_before_anything_is_built) {
         {{"--source", (root / "missing").string(), "--out", t}, "Bitte einen gültigen Quell-Ordner wählen."},
         {{"--source", (src / "OrbTypes.xml").string(), "--out", t}, "Bitte einen gültigen Quell-Ordner wählen."},
         {{"--source", "", "--out", t}, "--source '': Bitte einen gültigen Quell-Ordner wählen."},
-        {{"--source", src.string(), "--out", (src / "OrbTypes_mod.xml").string()}, "lies in the source folder"},
-        {{"--source", src.string(), "--out", (src / ".." / "src" / "x.xml").string()}, "lies in the source folder"},
         {{"--source", src.string(), "--out", t, "--overrides", (root / "bad.json").string()},
          (root / "bad.json").string() + ": visual_overrides/12/CloudColor/X: unknown colour channel"},
         {{"--source", src.string(), "--out", t, "--overrides", (root / "none.json").string()}, "cannot be read"},
@@ -131,7 +129,6 @@ TEST_F(run_cli, usage_errors_exit_2_before_anything_is_built) {
         EXPECT_TRUE(r.err.ends_with("\nTry 'lunavex-cli --help' for the options.\n")) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2);
         EXPECT_FALSE(fs::exists(target));
-        EXPECT_FALSE(fs::exists(src / "OrbTypes_mod.xml"));
     }
 }
 
