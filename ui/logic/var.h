@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ui {
+
+// A value that tells its listeners of every write, so that a slider and an entry can
+// share one and rules can read and set it without any widget.
+template <class T>
+class Var {
+public:
+    using Listener = std::function<void(const T&)>;
+
+    explicit Var(T value = T{}) : value_(std::move(value)) {}
+
+    const T& get() const { return value_; }
+
+    // Notifies every listener, also when the value does not change.
+    void set(T value) {
+        value_ = std::move(value);
+        const auto listeners = listeners_;  // a listener may add or remove listeners
+        for (const auto& [id, fn] : listeners) fn(value_);
+    }
+
+    // Returns an id for remove_listener.
+    int on_change(Listener fn) {
+        listeners_.emplace_back(++last_id_, std::move(fn));
+        return last_id_;
+    }
+    void remove_listener(int id) {
+        std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+    }
+
+private:
+    T value_;
+    std::vector<std::pair<int, Listener>> listeners_;
+    int last_id_ = 0;
+};
+
+using TextVar = Var<std::string>;
+using BoolVar = Var<bool>;
+using TextVarPtr = std::shared_ptr<TextVar>;
+using BoolVarPtr = std::shared_ptr<BoolVar>;
+
+inline TextVarPtr make_text_var(std::string value = {}) { return std::make_shared<TextVar>(std::move(value)); }
+inline BoolVarPtr make_bool_var(bool value = false) { return std::make_shared<BoolVar>(value); }
+
+}  // namespace ui
