@@ -1,0 +1,81 @@
+// Peak memory of loading and of building + writing, each in a fresh process so
+// that one measurement cannot hide inside the heap another one left behind.
+#include "bench_sets.h"
+
+#include "engine/build_pipeline.h"
+#include "engine/mod_writer.h"
+#include "engine/source_set.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// A "VmRSS" or "VmHWM" line of /proc/self/status, in KiB; 0 when missing.
+long status_kib(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key + ":", 0) == 0) return std::strtol(line.c_str() + key.size() + 1, nullptr, 10);
+    return 0;
+}
+
+int measure(const std::string& mode, const std::filesystem::path& folder, double max_id) {
+    const long before = status_kib("VmRSS");
+    if (mode == "parse") {
+        const engine::SourceSet sources = engine::load_sources(folder);
+        (void)sources;
+    } else {
+        engine::BuildParams params = bench::default_params();
+        params.max_id = max_id;
+        engine::Element root = engine::build_mod(folder, params, [](std::string_view) {});
+        const auto out = std::filesystem::temp_directory_path() /
+                         ("lunavex_peak_" + std::to_string(::getpid()) + ".xml");
+        engine::write_mod_file(root, out);
+        std::filesystem::remove(out);
+    }
+    std::cout << before << ' ' << status_kib("VmHWM") << '\n';
+    return 0;
+}
+
+std::string self_path() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).string();
+}
+
+// Runs this program as a child measuring one set and mode; returns the peak growth in KiB.
+long child_growth_kib(const std::string& mode, const bench::BenchSet& set) {
+    const std::string command = "'" + self_path() + "' --child " + mode + " '" + set.folder.string() + "' " +
+                                std::to_string(*set.params.max_id) + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    long before = 0;
+    long peak = 0;
+    const int read = std::fscanf(pipe, "%ld %ld", &before, &peak);
+    const int status = ::pclose(pipe);
+    return read == 2 && status == 0 ? peak - before : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--child") return measure(argv[2], argv[3], std::atof(argv[4]));
+
+    std::printf("%-14s %8s %12s %-12s %14s %10s\n", "set", "types", "input KiB", "mode", "peak growth KiB",
+                "x input");
+    for (const std::string& name : bench::set_names()) {
+        const bench::BenchSet& set = bench::bench_set(name);
+        for (const std::string mode : {"parse", "build_write"}) {
+            const long growth = child_growth_kib(mode, set);
+            const double input_kib = static_cast<double>(set.input_bytes) / 1024.0;
+            std::printf("%-14s %8zu %12.0f %-12s %14ld %10.2f\n", name.c_str(), set.types, input_kib, mode.c_str(),
+                        growth, static_cast<double>(growth) / input_kib);
+        }
+    }
+    return 0;
+}
