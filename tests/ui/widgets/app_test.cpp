@@ -1,0 +1,204 @@
+#include "engine/mod_writer.h"
+#include "fake_dialogs.h"
+#include "settings/config_file.h"
+#include "tests/engine/test_support.h"
+#include "ui/app.h"
+#include "ui/logic/var.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        source = tmp.path() / "src";
+        fs::create_directories(source);
+        tmp.write("src/OrbTypes.xml",
+                  test::orb_file({test::body("3", "Rock", "Planet", "0.1", "0.4", "250", "375",
+                                             test::children({{"3", "0.5"}}))}));
+        config = tmp.path() / "vantis_config.json";
+    }
+
+    void start() {
+        window = std::make_unique<QMainWindow>();
+        app = std::make_unique<ui::App>(window.get(), dialogs, config);
+    }
+
+    template <class W>
+    W* find(const char* name) {
+        W* w = window->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    void type(const char* name, const std::string& text) {
+        QLineEdit* e = find<QLineEdit>(name);
+        e->clear();
+        QTest::keyClicks(e, QString::fromStdString(text));
+    }
+
+    std::vector<std::string> log_lines() {
+        const QString all = find<QPlainTextEdit>("log_text")->toPlainText();
+        std::vector<std::string> out;
+        for (const QString& l : all.split(QLatin1Char('\n'))) out.push_back(l.toStdString());
+        return out;
+    }
+
+    void generate() { QTest::mouseClick(find<QPushButton>("generate"), Qt::LeftButton); }
+
+    test::TempDir tmp;
+    fs::path source;
+    fs::path config;
+    test::FakeDialogs dialogs;
+    std::unique_ptr<QMainWindow> window;
+    std::unique_ptr<ui::App> app;
+};
+
+}  // namespace
+
+TEST_F(AppTest, starts_with_defaults_and_the_five_tabs) {
+    start();
+    EXPECT_EQ(window->windowTitle().toStdString(), "Lunavex V23.3.6 - Distant Worlds (1.3.6.1+)");
+    EXPECT_EQ(window->size(), QSize(760, 780));
+    QTabWidget* tabs = find<QTabWidget>("notebook");
+    ASSERT_EQ(tabs->count(), 5);
+    // Qt would read a single "&" as a shortcut marker; the text must show it.
+    EXPECT_EQ(tabs->tabText(0).toStdString(), "Übersicht && Mod erzeugen");
+    EXPECT_EQ(find<QLineEdit>("factor_target_max_orbit")->text().toStdString(), "1.0");
+    EXPECT_EQ(find<QLineEdit>("factor_max_id")->text().toStdString(), "255");
+    EXPECT_EQ(app->fields.find("moon_resource_factor")->get()->get(), "auto");
+    EXPECT_FALSE(fs::exists(config));
+}
+
+TEST_F(AppTest, generate_refuses_a_bad_folder_or_factor_without_saving) {
+    start();
+    struct Case { std::string folder; std::string factor; std::string message; };
+    const Case CASES[] = {
+        {"", "1.0", "Bitte einen gültigen Quell-Ordner wählen."},
+        {(tmp.path() / "missing").string(), "1.0", "Bitte einen gültigen Quell-Ordner wählen."},
+        {source.string(), "1.000,5", "Bitte nur Zahlen in die Faktor-Felder eintragen (z.B. 1.0 oder 0.4)."},
+        {source.string(), "2x", "Bitte nur Zahlen in die Faktor-Felder eintragen (z.B. 1.0 oder 0.4)."},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.folder + " " + c.factor);
+        dialogs.shown.clear();
+        type("folder_entry", c.folder);
+        type("factor_target_max_orbit", c.factor);
+        generate();
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].kind, "error");
+        EXPECT_EQ(dialogs.shown[0].title, "Fehler");
+        EXPECT_EQ(dialogs.shown[0].text, c.message);
+        EXPECT_FALSE(fs::exists(config));
+    }
+}
+
+TEST_F(AppTest, generate_writes_the_file_logs_and_saves_twice) {
+    start();
+    const fs::path out = tmp.path() / "out" / "mod.xml";
+    fs::create_directories(out.parent_path());
+    type("folder_entry", "  " + source.string() + " ");
+    type("factor_target_max_orbit", " 1,5 ");
+    dialogs.paths.push_back(out.string());  // the output field is empty: the save dialog asks
+    generate();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].title, "Fertig");
+    EXPECT_NE(dialogs.shown[0].text.find(out.string()), std::string::npos);
+    EXPECT_EQ(dialogs.file_dialogs.at(0).initial_name, "OrbTypes_zorvek.xml");
+
+    auto params = test::default_params();
+    params.target_max_orbit = 1.5;
+    EXPECT_EQ(test::read_bytes(out), test::build(source, params).bytes);
+    const auto lines = log_lines();
+    EXPECT_EQ(lines.front(), "Geladene Dateien: OrbTypes.xml");
+    EXPECT_NE(lines.back().find(out.string()), std::string::npos);
+
+    const settings::Json saved = settings::load_config(config).object;
+    EXPECT_EQ(saved["source_folder"], "  " + source.string() + " ");  // stored as typed
+    EXPECT_EQ(saved["output_path"], out.string());
+    EXPECT_EQ(saved["factors"]["target_max_orbit"], " 1,5 ");
+}
+
+TEST_F(AppTest, generate_reports_build_failures_and_a_cancelled_save) {
+    start();
+    type("folder_entry", source.string());
+    tmp.write("src/OrbTypes_Bad.xml", "<r><OrbType><OrbTypeId>x</OrbTypeId></OrbType></r>");
+    generate();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "OrbTypes_Bad.xml, Zeile 1: OrbTypeId 'x' ist keine ganze Zahl.");
+    EXPECT_EQ(log_lines().back(), "ERROR: OrbTypes_Bad.xml, Zeile 1: OrbTypeId 'x' ist keine ganze Zahl.");
+
+    fs::remove(tmp.path() / "src" / "OrbTypes_Bad.xml");
+    dialogs.shown.clear();
+    generate();  // no output path, and the dialog is cancelled
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(log_lines().back(), "Speichern abgebrochen.");
+}
+
+TEST_F(AppTest, write_failure_shows_the_error_and_skips_the_second_save) {
+    start();
+    type("folder_entry", source.string());
+    const fs::path out = tmp.path() / "no-such-folder" / "mod.xml";
+    type("output_entry", out.string());
+    generate();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, "error");
+    EXPECT_NE(dialogs.shown[0].text.find("kann nicht geschrieben werden"), std::string::npos);
+    EXPECT_EQ(log_lines().back(), "ERROR: " + dialogs.shown[0].text);
+}
+
+TEST_F(AppTest, language_switch_saves_rebuilds_and_keeps_paths_and_factors) {
+    start();
+    type("folder_entry", source.string());
+    type("factor_max_id", "200");
+    app->lang_var->set("en");
+    app->on_language_change();
+    QApplication::processEvents();
+    EXPECT_EQ(find<QTabWidget>("notebook")->tabText(0).toStdString(), "Overview && generate mod");
+    EXPECT_EQ(find<QLineEdit>("folder_entry")->text().toStdString(), source.string());
+    EXPECT_EQ(find<QLineEdit>("factor_max_id")->text().toStdString(), "200");
+    const settings::Json saved = settings::load_config(config).object;
+    EXPECT_EQ(saved["language"], "en");
+    EXPECT_EQ(saved["factors"]["max_id"], "200");
+    EXPECT_EQ(window->windowTitle().toStdString(), "Lunavex V23.3.6 - Distant Worlds (1.3.6.1+)");
+}
+
+TEST_F(AppTest, profile_round_trip_restores_the_values) {
+    start();
+    type("folder_entry", source.string());
+    type("factor_target_max_orbit", "0,75");
+    const fs::path profile = tmp.path() / "mine.json";
+    dialogs.paths.push_back(profile.string());
+    QTest::mouseClick(find<QPushButton>("cfg_save_as"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Konfiguration speichern unter...:\nmine.json");
+    EXPECT_FALSE(fs::exists(config));  // a profile save is no auto-save
+
+    type("folder_entry", "elsewhere");
+    type("factor_target_max_orbit", "9");
+    dialogs.paths.push_back(profile.string());
+    QTest::mouseClick(find<QPushButton>("cfg_load"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].title, "Erfolg");
+    EXPECT_EQ(dialogs.shown[1].text, "Konfiguration 'mine.json' geladen.");
+    EXPECT_EQ(find<QLineEdit>("folder_entry")->text().toStdString(), source.string());
+    EXPECT_EQ(find<QLineEdit>("factor_target_max_orbit")->text().toStdString(), "0,75");
+
+    tmp.write("broken.json", "[1, 2]");
+    dialogs.paths.push_back((tmp.path() / "broken.json").string());
+    QTest::mouseClick(find<QPushButton>("cfg_load"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown.size(), 3u);
+    EXPECT_EQ(dialogs.shown[2].title, "Fehler");
+    EXPECT_EQ(dialogs.shown[2].text.rfind("Konnte Konfiguration nicht laden: ", 0), 0u);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ui/dialogs.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace test {
+
+// Answers the window's boxes and dialogs from queues and records what was shown.
+class FakeDialogs : public ui::Dialogs {
+public:
+    struct Box {
+        std::string kind;  // "info", "error" or "question"
+        std::string title;
+        std::string text;
+    };
+
+    std::vector<Box> shown;
+    std::deque<std::string> paths;  // answers to file and folder dialogs; "" cancels
+    std::deque<bool> answers;       // answers to yes/no questions
+    std::vector<ui::FileDialogSpec> file_dialogs;
+
+    void info(QWidget*, const std::string& title, const std::string& text) override {
+        shown.push_back({"info", title, text});
+    }
+    void error(QWidget*, const std::string& title, const std::string& text) override {
+        shown.push_back({"error", title, text});
+    }
+    bool ask_yes_no(QWidget*, const std::string& title, const std::string& text) override {
+        shown.push_back({"question", title, text});
+        return next_answer();
+    }
+    std::string choose_folder(QWidget*, const std::string& title, const std::string& initial_dir) override {
+        file_dialogs.push_back({title, initial_dir, "", "", "", ""});
+        return next_path();
+    }
+    std::string save_file(QWidget*, const ui::FileDialogSpec& spec) override {
+        file_dialogs.push_back(spec);
+        return next_path();
+    }
+    std::string open_file(QWidget*, const ui::FileDialogSpec& spec) override {
+        file_dialogs.push_back(spec);
+        return next_path();
+    }
+
+private:
+    std::string next_path() {
+        if (paths.empty()) return {};
+        std::string p = paths.front();
+        paths.pop_front();
+        return p;
+    }
+    bool next_answer() {
+        if (answers.empty()) return false;
+        const bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+}  // namespace test

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "engine/build_pipeline.h"
+#include "settings/config_file.h"
+#include "settings/json.h"
+#include "ui/dialogs.h"
+#include "ui/logic/var.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QGridLayout;
+class QMainWindow;
+class QPlainTextEdit;
+class QTabWidget;
+class QWidget;
+
+namespace ui {
+
+// Outer spacing every tab gets: 8 pixels across, 4 down.
+struct Pad {
+    int x = 8;
+    int y = 4;
+};
+
+// The main window: owns every piece of interface state. Widgets are rebuilt at each
+// language switch; the variables below them live for the whole run.
+class App {
+public:
+    App(QMainWindow* root, Dialogs& dialogs, std::filesystem::path config_path);
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // The text of a key path in the language the selector holds now.
+    std::string tr(std::string_view key) const;
+    std::string tr(std::string_view table, std::string_view key) const;
+
+    void build_ui();
+    void build_tab_overview(const Pad& pad);
+    void build_tab_stars(const Pad& pad);
+    void build_tab_planets(const Pad& pad);
+    void build_tab_moons(const Pad& pad);
+    void build_tab_visual(const Pad& pad);
+    void _factor_row(QWidget* parent, QGridLayout* grid, std::string_view key, int row);
+    QWidget* _make_scroll_frame(QWidget* parent, int height = 300);
+    void show_help(std::string_view key);
+    void on_language_change();
+    void choose_folder();
+    void choose_output();
+    void log(std::string_view line);
+    void run();
+    // The factor reading rule over a factor variable; nullopt when it does not read.
+    std::optional<double> _parse_val(const TextVarPtr& var) const;
+
+    void persist_config();
+    void save_config_as_profile();
+    void load_config_from_profile();
+
+    // The editors' families; each counts only while its editor is filled.
+    engine::OrbitOverrides collect_overrides() const;
+    engine::ChildOverrides collect_child_overrides() const;
+    // Ids the visual editor holds, and their collected changes.
+    std::vector<engine::Id> _visual_held_ids() const;
+    engine::VisualOverrides _visual_collect() const;
+    std::vector<engine::Id> _visual_resource_held_ids() const;
+    engine::ResourceOverrides _visual_collect_resources() const;
+
+    QMainWindow* root;
+    settings::Json cfg;
+    TextVarPtr lang_var;
+    TextVarPtr folder_var;
+    TextVarPtr output_var;
+    engine::OrderedMap<std::string, TextVarPtr> fields;
+    QTabWidget* notebook = nullptr;
+    QPlainTextEdit* log_text = nullptr;
+
+    // Filled by the stars, planets and visual tabs; emptied at every window build.
+    std::map<engine::Id, std::map<std::string, TextVarPtr>> override_vars;
+    std::map<engine::Id, std::map<engine::Id, BoolVarPtr>> child_check_vars;
+    std::map<engine::Id, std::map<engine::Id, TextVarPtr>> child_factor_vars;
+    std::map<std::string, TextVarPtr> _visual_vars;
+
+    // Created the first time their tab is built, then kept across rebuilds.
+    TextVarPtr star_criterion_var, star_min_var, star_max_var, star_sort_var, planet_sort_var;
+    TextVarPtr moon_suffix_var;
+
+    // The last loaded source types and the last preview; both survive rebuilds.
+    std::optional<engine::OrderedMap<engine::Id, engine::Element>> loaded_current;
+    std::optional<std::map<engine::Id, std::map<std::string, std::string>>> preview_values;
+
+private:
+    // The stored visual or resource family with the visual editor's changes merged in.
+    settings::Json merged_visual_family() const;
+    settings::Json merged_resource_family() const;
+    void render_after_profile_load();
+
+    Dialogs& dialogs_;
+    settings::ConfigFile config_file_;
+};
+
+// Where the configuration lives: beside the program when the file is there or the
+// folder is writable, else in the user's configuration folder.
+std::filesystem::path default_config_path();
+
+}  // namespace ui

@@ -1,0 +1,94 @@
+#include "ui/app.h"
+
+#include "engine/error.h"
+#include "engine/mod_writer.h"
+#include "settings/config_keys.h"
+#include "settings/config_values.h"
+#include "settings/factors.h"
+#include "settings/stored_families.h"
+#include "texts/placeholder.h"
+
+#include <array>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+
+#include <exception>
+
+namespace ui {
+namespace {
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\r\n\f\v");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t\r\n\f\v") - first + 1);
+}
+
+}  // namespace
+
+std::optional<double> App::_parse_val(const TextVarPtr& var) const { return settings::parse_factor_text(var->get()); }
+
+void App::run() {
+    const std::string folder = trimmed(folder_var->get());
+    std::error_code ec;
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) {
+        dialogs_.error(root, tr("err_title"), tr("err_folder"));
+        return;
+    }
+    std::array<double, 7> values{};
+    std::size_t i = 0;
+    for (const auto& [key, var] : fields) {
+        const auto v = _parse_val(var);
+        if (!v) {
+            dialogs_.error(root, tr("err_title"), tr("err_numbers"));
+            return;
+        }
+        values[i++] = *v;
+    }
+    const std::string suffix = moon_suffix_var ? moon_suffix_var->get() : std::string(settings::DEFAULT_MOON_SUFFIX);
+    const engine::BuildParams params = settings::make_build_params(values, suffix);
+
+    persist_config();
+
+    // The auto-save has just merged the visual editor's changes into the configuration.
+    engine::Overrides overrides;
+    if (!override_vars.empty()) overrides.orbit_overrides = collect_overrides();
+    if (!child_check_vars.empty()) overrides.child_overrides = collect_child_overrides();
+    overrides.visual_overrides =
+        settings::visual_family_from_json(settings::stored_family(cfg, settings::VISUAL_OVERRIDES));
+    overrides.resource_overrides =
+        settings::resource_family_from_json(settings::stored_family(cfg, settings::RESOURCE_OVERRIDES));
+
+    log_text->clear();
+    auto fail = [this](const std::string& text) {
+        dialogs_.error(root, tr("err_title"), text);
+        log("ERROR: " + text);
+    };
+    std::optional<engine::Element> document;
+    try {
+        document = engine::build_mod(folder, params, [this](std::string_view line) { log(line); }, overrides);
+    } catch (const std::exception& e) {
+        fail(e.what());
+        return;
+    }
+
+    std::string output = trimmed(output_var->get());
+    if (output.empty()) {
+        choose_output();
+        output = trimmed(output_var->get());
+    }
+    if (output.empty()) {
+        log(tr("cancelled"));
+        return;
+    }
+    try {
+        engine::write_mod_file(*document, output);
+    } catch (const std::exception& e) {
+        fail(e.what());
+        return;
+    }
+    log(texts::replace_placeholder(tr("saved"), "{path}", output));
+    persist_config();
+    dialogs_.info(root, tr("done_title"), texts::replace_placeholder(tr("done_msg"), "{path}", output));
+}
+
+}  // namespace ui

@@ -1,0 +1,187 @@
+#include "ui/app.h"
+
+#include "settings/config_values.h"
+#include "texts/translations.h"
+#include "ui/bindings.h"
+#include "ui/qt_text.h"
+#include "ui/scroll_frame.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace ui {
+
+std::filesystem::path default_config_path() {
+    const QString program_dir = QCoreApplication::applicationDirPath();
+    const QString beside = QDir(program_dir).filePath(qs(settings::CONFIG_FILE_NAME));
+    if (QFileInfo::exists(beside) || QFileInfo(program_dir).isWritable()) return beside.toStdString();
+    // Installed into a folder the user cannot write: settings would be lost there.
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(qs(settings::CONFIG_FILE_NAME)).toStdString();
+}
+
+App::App(QMainWindow* main_window, Dialogs& dialogs, std::filesystem::path config_path)
+    : root(main_window), dialogs_(dialogs), config_file_(std::move(config_path)) {
+    cfg = config_file_.load();
+    const settings::ConfigValues start = settings::start_values(cfg);
+    lang_var = make_text_var(start.language);
+    folder_var = make_text_var(start.source_folder);
+    output_var = make_text_var(start.output_path);
+    for (std::size_t i = 0; i < settings::FACTOR_KEYS.size(); ++i)
+        fields.insert_or_assign(std::string(settings::FACTOR_KEYS[i]), make_text_var(start.factors[i]));
+    root->resize(760, 780);
+    build_ui();
+}
+
+std::string App::tr(std::string_view key) const { return std::string(texts::t(lang_var->get(), key)); }
+
+std::string App::tr(std::string_view table, std::string_view key) const {
+    return std::string(texts::t(lang_var->get(), table, key));
+}
+
+void App::build_ui() {
+    // The old widgets may be inside the handler that asked for the rebuild.
+    if (QWidget* old = root->takeCentralWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
+    root->setWindowTitle(qs(tr("title")));
+    const Pad pad;
+
+    auto* central = new QWidget;
+    central->setObjectName(QStringLiteral("central"));
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(pad.x, pad.y, pad.x, pad.y);
+
+    auto* language_row = new QHBoxLayout;
+    language_row->addWidget(new QLabel(qs(tr("language"))));
+    auto* language = new QComboBox;
+    language->setObjectName(QStringLiteral("language"));
+    for (std::string_view code : texts::LANGUAGE_CODES) language->addItem(qs(code));
+    language->setMinimumContentsLength(6);
+    language->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    bind_combo(language, lang_var);
+    QObject::connect(language, &QComboBox::activated, central, [this] { on_language_change(); });
+    language_row->addWidget(language);
+    language_row->addStretch(1);
+    column->addLayout(language_row);
+
+    auto* paths = new QGroupBox(literal_label(tr("paths")));
+    auto* grid = new QGridLayout(paths);
+    grid->setColumnStretch(1, 1);
+    struct PathRow {
+        const char* label;
+        TextVarPtr var;
+        const char* name;
+        void (App::*choose)();
+    };
+    const PathRow rows[] = {{"source_folder", folder_var, "folder_entry", &App::choose_folder},
+                            {"output_file", output_var, "output_entry", &App::choose_output}};
+    for (int r = 0; r < 2; ++r) {
+        grid->addWidget(new QLabel(qs(tr(rows[r].label))), r, 0, Qt::AlignLeft);
+        auto* entry = new QLineEdit;
+        entry->setObjectName(QString::fromLatin1(rows[r].name));
+        bind_entry(entry, rows[r].var);
+        grid->addWidget(entry, r, 1);
+        auto* choose = new QPushButton(literal_label(tr("choose")));
+        choose->setObjectName(QString::fromLatin1(rows[r].name) + QStringLiteral("_choose"));
+        QObject::connect(choose, &QPushButton::clicked, central, [this, fn = rows[r].choose] { (this->*fn)(); });
+        grid->addWidget(choose, r, 2);
+    }
+    column->addWidget(paths);
+
+    notebook = new QTabWidget;
+    notebook->setObjectName(QStringLiteral("notebook"));
+    column->addWidget(notebook, 1);
+    root->setCentralWidget(central);
+
+    override_vars.clear();
+    child_check_vars.clear();
+    child_factor_vars.clear();
+    _visual_vars.clear();
+
+    build_tab_overview(pad);
+    build_tab_stars(pad);
+    build_tab_planets(pad);
+    build_tab_moons(pad);
+    build_tab_visual(pad);
+}
+
+void App::_factor_row(QWidget* parent, QGridLayout* grid, std::string_view key, int row) {
+    auto* label = new QLabel(qs(tr("labels", key)), parent);
+    label->setWordWrap(true);
+    label->setMaximumWidth(320);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(label, row, 0, Qt::AlignLeft);
+
+    auto* entry = new QLineEdit(parent);
+    entry->setObjectName(QStringLiteral("factor_") + qs(key));
+    entry->setFixedWidth(entry->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10 + 12);
+    bind_entry(entry, *fields.find(std::string(key)));
+    grid->addWidget(entry, row, 1);
+
+    auto* help = new QPushButton(QStringLiteral("?"), parent);
+    help->setObjectName(QStringLiteral("help_") + qs(key));
+    help->setFixedWidth(help->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 2 + 16);
+    QObject::connect(help, &QPushButton::clicked, parent, [this, k = std::string(key)] { show_help(k); });
+    grid->addWidget(help, row, 2);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+}
+
+QWidget* App::_make_scroll_frame(QWidget* parent, int height) { return make_scroll_frame(parent, height); }
+
+void App::show_help(std::string_view key) { dialogs_.info(root, tr("help_title"), tr("help", key)); }
+
+void App::on_language_change() {
+    persist_config();
+    build_ui();
+}
+
+void App::choose_folder() {
+    const std::string chosen = dialogs_.choose_folder(root, tr("dlg_folder_title"), folder_var->get());
+    if (chosen.empty()) return;
+    folder_var->set(chosen);
+    persist_config();
+}
+
+void App::choose_output() {
+    const std::filesystem::path current(output_var->get());
+    FileDialogSpec spec;
+    spec.title = tr("dlg_save_title");
+    spec.default_suffix = "xml";
+    spec.filter_label = "XML";
+    spec.filter_pattern = "*.xml";
+    spec.initial_dir = current.parent_path().string();
+    spec.initial_name = current.filename().empty() ? std::string("OrbTypes_zorvek.xml") : current.filename().string();
+    const std::string chosen = dialogs_.save_file(root, spec);
+    if (chosen.empty()) return;
+    output_var->set(chosen);
+    persist_config();
+}
+
+void App::log(std::string_view line) {
+    if (!log_text) return;
+    log_text->appendPlainText(qs(line));
+    log_text->verticalScrollBar()->setValue(log_text->verticalScrollBar()->maximum());
+    // Show each line at once while a long build runs, without taking user input.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace ui

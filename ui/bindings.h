@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ui/logic/var.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace ui {
+
+// Keeps an entry and a text variable equal in both directions for the entry's lifetime.
+void bind_entry(QLineEdit* entry, const TextVarPtr& var);
+
+// Shows the variable's value in a read-only combo box; a picked entry sets the variable.
+void bind_combo(QComboBox* combo, const TextVarPtr& var);
+
+}  // namespace ui

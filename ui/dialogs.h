@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+namespace ui {
+
+// What a file dialog shows. Empty fields take the dialog's own defaults.
+struct FileDialogSpec {
+    std::string title;
+    std::string initial_dir;
+    std::string initial_name;
+    std::string default_suffix;  // without the point, e.g. "xml"
+    std::string filter_label;    // e.g. "XML"
+    std::string filter_pattern;  // e.g. "*.xml"
+};
+
+// Every message box and file dialog of the window goes through here, so tests can
+// answer them. Texts are UTF-8.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual void info(QWidget* parent, const std::string& title, const std::string& text) = 0;
+    virtual void error(QWidget* parent, const std::string& title, const std::string& text) = 0;
+    // True for yes.
+    virtual bool ask_yes_no(QWidget* parent, const std::string& title, const std::string& text) = 0;
+    // The chosen folder, or "" when cancelled.
+    virtual std::string choose_folder(QWidget* parent, const std::string& title, const std::string& initial_dir) = 0;
+    // The chosen path, or "" when cancelled.
+    virtual std::string save_file(QWidget* parent, const FileDialogSpec& spec) = 0;
+    virtual std::string open_file(QWidget* parent, const FileDialogSpec& spec) = 0;
+};
+
+// The real boxes and dialogs of the platform.
+class QtDialogs : public Dialogs {
+public:
+    void info(QWidget* parent, const std::string& title, const std::string& text) override;
+    void error(QWidget* parent, const std::string& title, const std::string& text) override;
+    bool ask_yes_no(QWidget* parent, const std::string& title, const std::string& text) override;
+    std::string choose_folder(QWidget* parent, const std::string& title, const std::string& initial_dir) override;
+    std::string save_file(QWidget* parent, const FileDialogSpec& spec) override;
+    std::string open_file(QWidget* parent, const FileDialogSpec& spec) override;
+};
+
+}  // namespace ui

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ui/logic/wheel.h"
+
+#include <QScrollArea>
+
+namespace ui {
+
+// A vertically scrolling area whose content takes the area's width; the wheel moves
+// it one line a notch while the pointer is over it.
+class ScrollFrame : public QScrollArea {
+public:
+    ScrollFrame(QWidget* parent, int height);
+
+    // The frame into which the caller puts its content.
+    QWidget* inner() const { return inner_; }
+
+    static constexpr int LINE_PIXELS = 20;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QWidget* inner_;
+    WheelLines wheel_;
+};
+
+// Adds a scroll frame of `height` pixels to `parent`'s layout and returns its inner frame.
+QWidget* make_scroll_frame(QWidget* parent, int height = 300);
+
+}  // namespace ui
