@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ui {
 
 std::filesystem::path default_config_path() {
@@ -126,6 +128,9 @@ void App::build_ui() {
 void App::_factor_row(QWidget* parent, QGridLayout* grid, std::string_view key, int row) {
     auto* label = new QLabel(qs(tr("labels", key)), parent);
     label->setWordWrap(true);
+    // Wrap only past 320 pixels, as a one-line label would otherwise be squeezed.
+    const int natural = label->fontMetrics().horizontalAdvance(label->text()) + 4;
+    label->setMinimumWidth(std::min(natural, 320));
     label->setMaximumWidth(320);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->addWidget(label, row, 0, Qt::AlignLeft);
