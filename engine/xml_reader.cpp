@@ -128,7 +128,9 @@ std::string base_name(std::string_view name) {
     return std::filesystem::path(std::string(name)).filename().string();
 }
 
-void run_parser(ParseState& s, std::string_view bytes, std::string_view name) {
+// `complete` tells whether `bytes` is the whole document; a prefix is parsed only
+// as far as it goes.
+void run_parser(ParseState& s, std::string_view bytes, std::string_view name, bool complete = true) {
     XML_Parser p = XML_ParserCreate(nullptr);
     if (!p) throw Error(std::string(name) + ": kein Speicher für den XML-Leser");
     s.parser = p;
@@ -139,13 +141,13 @@ void run_parser(ParseState& s, std::string_view bytes, std::string_view name) {
     XML_SetSkippedEntityHandler(p, on_skipped_entity);
     XML_SetParamEntityParsing(p, XML_PARAM_ENTITY_PARSING_NEVER);
 
-    // Feed in slices: expat takes an int length.
-    constexpr std::size_t SLICE = 1 << 24;
+    // Feed in slices: expat takes an int length and copies what it is given.
+    constexpr std::size_t SLICE = 1 << 16;
     XML_Status status = XML_STATUS_OK;
     std::size_t pos = 0;
     do {
         const std::size_t n = std::min(SLICE, bytes.size() - pos);
-        const bool last = pos + n == bytes.size();
+        const bool last = complete && pos + n == bytes.size();
         status = XML_Parse(p, bytes.data() + pos, static_cast<int>(n), last ? XML_TRUE : XML_FALSE);
         pos += n;
     } while (status == XML_STATUS_OK && pos < bytes.size());
@@ -196,11 +198,27 @@ Element parse_xml_file(const std::filesystem::path& path) {
 }
 
 std::string read_root_tag(const std::filesystem::path& path) {
-    const std::string bytes = read_file_bytes(path);
-    ParseState s;
-    s.build_tree = false;
-    run_parser(s, bytes, path.filename().string());
-    return s.root.tag;
+    const std::string name = path.filename().string();
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw Error("Datei '" + name + "' kann nicht gelesen werden: ist ein Ordner");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Error("Datei '" + name + "' kann nicht gelesen werden: " + std::strerror(errno));
+    // The root's start tag stands near the top: read only as far as needed. An error
+    // within a prefix is an error of the whole document too.
+    std::string bytes;
+    for (std::size_t chunk = 4096;; chunk *= 2) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + chunk);
+        in.read(bytes.data() + had, static_cast<std::streamsize>(chunk));
+        bytes.resize(had + static_cast<std::size_t>(in.gcount()));
+        if (in.bad()) throw Error("Datei '" + name + "' kann nicht gelesen werden: " + std::strerror(errno));
+        ParseState s;
+        s.build_tree = false;
+        run_parser(s, bytes, name, in.eof());
+        if (s.have_root) return s.root.tag;
+        if (in.eof()) throw Error(name + ": ungültiges XML: kein Wurzelelement");
+    }
 }
 
 }  // namespace engine
