@@ -31,8 +31,8 @@ std::string factor_option(std::string_view key) {
 Options parse_options(const std::vector<std::string>& args) {
     std::array<std::string, 7> factor_texts;
     std::copy(settings::FACTOR_DEFAULTS.begin(), settings::FACTOR_DEFAULTS.end(), factor_texts.begin());
-    std::optional<std::string> source, out;
     Options o;
+    std::string config_conflict;  // the first option that --config replaces
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -47,13 +47,15 @@ Options parse_options(const std::vector<std::string>& args) {
 
         std::string* target = nullptr;
         std::optional<std::string>* optional_target = nullptr;
-        if (name == "--source") optional_target = &source;
-        else if (name == "--out") optional_target = &out;
+        if (name == "--source") optional_target = &o.source;
+        else if (name == "--out") optional_target = &o.out;
+        else if (name == "--config") optional_target = &o.config;
         else if (name == "--overrides") optional_target = &o.overrides;
         else if (name == "--moon-suffix") target = &o.moon_suffix;
         for (std::size_t k = 0; k < factor_texts.size(); ++k)
             if (name == factor_option(settings::FACTOR_KEYS[k])) target = &factor_texts[k];
         if (!target && !optional_target) throw UsageError("unknown option '" + name + "'");
+        if (config_conflict.empty() && (target || optional_target == &o.overrides)) config_conflict = name;
 
         // The word after an option is its value, even when it starts with "-".
         std::string value;
@@ -63,13 +65,22 @@ Options parse_options(const std::vector<std::string>& args) {
         if (target) *target = std::move(value);
         else *optional_target = std::move(value);
     }
-    if (o.help || o.version) return o;
+    if (o.help || o.version) {
+        Options flags;
+        flags.help = o.help;
+        flags.version = o.version;
+        return flags;
+    }
 
-    if (!source) throw UsageError("--source is missing");
-    if (!out) throw UsageError("--out is missing");
-    if (out->empty()) throw UsageError("--out is empty");
-    o.source = *source;
-    o.out = *out;
+    if (o.out && o.out->empty()) throw UsageError("--out is empty");
+    if (o.config) {
+        if (!config_conflict.empty())
+            throw UsageError(config_conflict + " cannot be used with --config, which holds the factors, the moon "
+                                               "suffix and the overrides");
+        return o;
+    }
+    if (!o.source) throw UsageError("--source is missing");
+    if (!o.out) throw UsageError("--out is missing");
     for (std::size_t k = 0; k < factor_texts.size(); ++k) {
         const auto v = settings::parse_factor_text(factor_texts[k]);
         if (!v)
@@ -82,8 +93,11 @@ Options parse_options(const std::vector<std::string>& args) {
 std::string usage_text() {
     std::string text =
         "Usage: lunavex-cli --source DIR --out FILE [options]\n"
+        "       lunavex-cli --config FILE [--source DIR] [--out FILE]\n"
         "\n"
         "Builds the mod file from the OrbTypes*.xml files in DIR and writes it to FILE.\n"
+        "With --config it builds what the window builds when started with that saved\n"
+        "configuration or profile, after loading the values and generating without edits.\n"
         "\n"
         "  --source DIR                folder holding OrbTypes.xml and OrbTypes_*.xml (only read)\n"
         "  --out FILE                  mod file to write; replaced only when the build succeeds\n";
@@ -99,6 +113,10 @@ std::string usage_text() {
         "\")\n"
         "  --overrides FILE            JSON object with orbit_overrides, child_overrides,\n"
         "                              visual_overrides and resource_overrides\n"
+        "  --config FILE               take the source folder, output path, factors, moon suffix\n"
+        "                              and overrides from a configuration or profile (never\n"
+        "                              written); --source and --out replace its paths, and\n"
+        "                              factor options, --moon-suffix and --overrides are refused\n"
         "  --help                      show this help and exit\n"
         "  --version                   show the version and exit\n"
         "\n"

@@ -1,5 +1,6 @@
 #include "cli/run.h"
 
+#include "cli/config_run.h"
 #include "cli/options.h"
 #include "cli/overrides_file.h"
 #include "cli/usage_error.h"
@@ -17,14 +18,15 @@ namespace fs = std::filesystem;
 
 void check_paths(const Options& o) {
     std::error_code ec;
-    if (!fs::is_directory(o.source, ec))
-        throw UsageError("--source '" + o.source + "': Bitte einen gültigen Quell-Ordner wählen.");
+    if (!fs::is_directory(*o.source, ec))
+        throw UsageError("--source '" + *o.source + "': Bitte einen gültigen Quell-Ordner wählen.");
 }
 
 }  // namespace
 
 int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     Options o;
+    std::optional<ConfigRun> config;
     engine::Overrides overrides;
     try {
         o = parse_options(args);
@@ -36,19 +38,26 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             out << "lunavex-cli " << LUNAVEX_VERSION << '\n';
             return 0;
         }
-        check_paths(o);
-        if (o.overrides) overrides = read_overrides_file(*o.overrides);
+        if (o.config) {
+            config = read_config_run(o);
+        } else {
+            check_paths(o);
+            if (o.overrides) overrides = read_overrides_file(*o.overrides);
+        }
     } catch (const UsageError& e) {
         err << "lunavex-cli: " << e.what() << "\nTry 'lunavex-cli --help' for the options.\n";
         return 2;
     }
 
     try {
-        const auto params = settings::make_build_params(o.factors, o.moon_suffix);
+        const std::string source = config ? config->source : *o.source;
+        const std::string target = config ? config->out : *o.out;
+        const auto params = config ? config->params : settings::make_build_params(o.factors, o.moon_suffix);
+        if (config) overrides = window_families(source, config->values);
         engine::Element root =
-            engine::build_mod(o.source, params, [&](std::string_view line) { out << line << std::endl; }, overrides);
-        engine::write_mod_file(root, o.out);
-        out << "Gespeichert unter: " << o.out << '\n';
+            engine::build_mod(source, params, [&](std::string_view line) { out << line << std::endl; }, overrides);
+        engine::write_mod_file(root, target);
+        out << "Gespeichert unter: " << target << '\n';
         return 0;
     } catch (const std::exception& e) {
         // Engine errors carry their own text; anything else (memory, file system) shows as it comes.

@@ -50,6 +50,12 @@ TEST(options, parse_options_reads_both_value_forms_repeats_and_flags) {
     words.moon_suffix = "";
     cases.push_back({{"--source", "--out", "--out", "--help", "--star-diameter-factor", "", "--moon-suffix="}, words});
 
+    // With --config the paths are optional and nothing else is required.
+    Options config;
+    config.config = "c.json";
+    config.out = " x.xml";
+    cases.push_back({{"--config", "c.json", "--out", " x.xml"}, config});
+
     Options help;
     help.help = true;
     cases.push_back({{"--help"}, help});
@@ -100,6 +106,6 @@ TEST(options, usage_text_lists_every_option_with_its_default) {
     const std::string text = cli::usage_text();
     for (const char* want : {"--source DIR", "--out FILE", "--target-max-orbit X", "(default 10.0)", "--max-id X",
                              "(default 255)", "(default auto)", "--moon-suffix TEXT", "(default \"(P)\")",
-                             "--overrides FILE", "--help", "--version"})
+                             "--overrides FILE", "--config FILE", "--help", "--version"})
         EXPECT_NE(text.find(want), std::string::npos) << want;
 }

@@ -1,15 +1,16 @@
 #include "cli/run.h"
 
+#include "tests/cli/cli_call.h"
 #include "tests/engine/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using test::read_bytes;
+using test::run;
 
 namespace {
 
@@ -18,18 +19,6 @@ const std::string TINY_SOURCE = test::orb_file({
     test::body("3", "Rock", "Planet", "0.1", "0.4", "100", "200", test::children({{"3", "0.5"}})),
     test::body("5", "Ice", "Asteroid", "0.2", "0.8", "10", "20"),
 });
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result run(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = cli::run_cli(args, out, err);
-    return {code, out.str(), err.str()};
-}
 
 // The tiny source in src/ and room for the mod file in out/.
 class run_cli : public ::testing::Test {

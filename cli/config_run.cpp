@@ -1,0 +1,110 @@
+#include "cli/config_run.h"
+
+#include "cli/strict_json.h"
+#include "cli/usage_error.h"
+#include "engine/error.h"
+#include "engine/source_set.h"
+#include "settings/config_keys.h"
+#include "settings/json_access.h"
+#include "settings/json_reader.h"
+#include "settings/stored_families.h"
+#include "ui/logic/child_selection.h"
+#include "ui/logic/orbit_tables.h"
+
+#include <array>
+
+namespace cli {
+namespace {
+
+namespace fs = std::filesystem;
+using settings::Json;
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n\f\v");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n\f\v") - first + 1);
+}
+
+// The window would take a member of the wrong type as absent; here that would build
+// something other than the user meant, so it is refused.
+void check_member_types(const Json& cfg, const std::string& file) {
+    const auto expect = [&](const Json* v, const std::string& path, bool ok, std::string_view expected) {
+        if (v != nullptr && !ok)
+            throw UsageError(file + ": " + path + ": expected " + std::string(expected) + ", found " + v->type_name());
+    };
+    for (const std::string_view key : {settings::SOURCE_FOLDER, settings::OUTPUT_PATH, settings::MOON_SUFFIX}) {
+        const Json* v = settings::member(cfg, key);
+        expect(v, std::string(key), v != nullptr && v->is_string(), "a text");
+    }
+    for (const std::string_view key : {settings::ORBIT_OVERRIDES, settings::CHILD_OVERRIDES,
+                                       settings::VISUAL_OVERRIDES, settings::RESOURCE_OVERRIDES, settings::FACTORS}) {
+        const Json* v = settings::member(cfg, key);
+        expect(v, std::string(key), v != nullptr && v->is_object(), "an object");
+    }
+    for (const std::string_view key : settings::FACTOR_KEYS) {
+        const Json* v = settings::member(settings::member(cfg, settings::FACTORS), key);
+        expect(v, json_path(std::string(settings::FACTORS), key), v != nullptr && (v->is_string() || v->is_number()),
+               "a text or a number");
+    }
+}
+
+}  // namespace
+
+ConfigRun read_config_run(const Options& o) {
+    const std::string file = *o.config;
+    Json cfg;
+    try {
+        cfg = settings::read_json_file(file);
+    } catch (const engine::Error& e) {
+        throw UsageError(e.what());
+    }
+    check_member_types(cfg, file);
+
+    ConfigRun run;
+    run.values = settings::start_values(cfg);
+    run.source = o.source ? *o.source : trimmed(run.values.source_folder);
+    run.out = o.out ? *o.out : trimmed(run.values.output_path);
+
+    std::error_code ec;
+    if (!fs::is_directory(run.source, ec))
+        throw UsageError((o.source ? "--source" : file + ": source_folder") + " '" + run.source +
+                         "': Bitte einen gültigen Quell-Ordner wählen.");
+    if (run.out.empty()) throw UsageError(file + ": output_path is empty; give --out FILE");
+
+    std::array<double, 7> factors{};
+    for (std::size_t k = 0; k < factors.size(); ++k) {
+        const auto v = settings::parse_factor_text(run.values.factors[k]);
+        if (!v)
+            throw UsageError(file + ": " + json_path(std::string(settings::FACTORS), settings::FACTOR_KEYS[k]) + " '" +
+                             run.values.factors[k] + "' is not a number");
+        factors[k] = *v;
+    }
+    run.params = settings::make_build_params(factors, run.values.moon_suffix);
+    return run;
+}
+
+engine::Overrides window_families(const fs::path& folder, const settings::ConfigValues& values) {
+    const engine::SourceSet sources = engine::load_sources(folder);
+    const ui::SourceTypes& current = sources.current;
+
+    // Loading renders the stars table, the planets table, then the two grids sorted by id.
+    ui::OverrideVars override_vars;
+    for (const bool stars : {true, false})
+        ui::enter_row_vars(override_vars,
+                           ui::orbit_table_rows(current, stars ? ui::Categories(ui::STAR_TABLE) : ui::PLANET_TABLE,
+                                                stars, values.orbit_overrides, {}, values.language));
+    ui::ChildCheckVars check_vars;
+    ui::ChildFactorVars factor_vars;
+    for (const ui::Categories parents : {ui::Categories(ui::STAR_GRID), ui::Categories(ui::PLANET_GRID)})
+        ui::enter_child_vars(ui::make_child_grid(current, parents, "id", values.child_overrides), check_vars,
+                             factor_vars);
+
+    engine::Overrides families;
+    families.orbit_overrides = ui::collect_overrides(override_vars);
+    families.child_overrides = ui::collect_child_overrides(check_vars, factor_vars, current);
+    families.visual_overrides = settings::visual_family_from_json(values.visual_overrides);
+    families.resource_overrides = settings::resource_family_from_json(values.resource_overrides);
+    return families;
+}
+
+}  // namespace cli

@@ -1,0 +1,228 @@
+#include "ui/logic/child_selection.h"
+
+#include "settings/stored_families.h"
+#include "tests/ui/logic/source_types.h"
+#include "ui/logic/child_grid_layout.h"
+
+#include <gtest/gtest.h>
+
+using engine::Id;
+using settings::Json;
+using test::children;
+using uitest::bare;
+
+namespace {
+
+// Every planet is a parent of the planet grid: 3, 5, 6, 8, 9. Parent 5 lists 9 twice
+// (0.1, then 0.3) and 12, which no type defines; parent 3 lists 9 with 0.2 and 5 with
+// 0.12345. Planet 6 is listed only by a star, asteroid 7 by nobody.
+const ui::SourceTypes TYPES = uitest::types_of({
+    bare("5", "Ice", "Planet", children({{"9", "0.1"}, {"12", "0.4"}, {"9", "0.3"}})),
+    bare("1", "Sun", "Star", children({{"6", "0.7"}, {"9", "0.5"}})),
+    bare("3", "Rock", "Planet", children({{"9", "0.2"}, {"5", "0.12345"}})),
+    bare("9", "Moon", "Planet"),
+    bare("7", "Belt", "Asteroid"),
+    bare("8", "Bare", "Planet"),
+    bare("6", "Far", "Planet"),
+});
+
+std::vector<Id> candidate_ids(const ui::ChildGrid& grid) {
+    std::vector<Id> ids;
+    for (const auto& c : grid.candidates) ids.push_back(c.id);
+    return ids;
+}
+
+// Every cell of a parent as "label | factor | ticked".
+std::vector<std::string> cells(const ui::ChildGrid& grid, std::size_t parent) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < grid.candidates.size(); ++i)
+        out.push_back(ui::candidate_label(grid, parent, i) + " | " + grid.parents[parent].factors[i]->get() + " | " +
+                      (grid.parents[parent].ticks[i]->get() ? "x" : "-"));
+    return out;
+}
+
+struct Vars {
+    ui::ChildCheckVars checks;
+    ui::ChildFactorVars factors;
+};
+
+Vars entered(const ui::ChildGrid& grid) {
+    Vars v;
+    ui::enter_child_vars(grid, v.checks, v.factors);
+    return v;
+}
+
+// child id -> factor as text ("keep" for an absent factor), for comparing results.
+std::map<Id, std::map<Id, std::string>> shown(const engine::ChildOverrides& family) {
+    std::map<Id, std::map<Id, std::string>> out;
+    for (const auto& [parent, factors] : family) {
+        auto& row = out[parent];
+        for (const auto& [child, f] : factors) row[child] = f ? engine::double_text(*f) : "keep";
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(child_selection, grid_lists_candidates_marks_defaults_and_ticks) {
+    const ui::ChildGrid grid = ui::make_child_grid(TYPES, ui::PLANET_GRID, "id", Json::object());
+
+    EXPECT_EQ(candidate_ids(grid), (std::vector<Id>{3, 5, 6, 7, 8, 9, 12}));
+    ASSERT_EQ(grid.parents.size(), 5u);
+    EXPECT_EQ(grid.parents[0].heading, "3  Rock");
+
+    EXPECT_EQ(cells(grid, 0), (std::vector<std::string>{
+                                  "  3 Rock | 0.0500 | -",
+                                  "* 5 Ice | 0.1235 | x",
+                                  "  6 Far | 0.0500 | -",  // a star's child has no average here
+                                  "  7 Belt | 0.0500 | -",
+                                  "  8 Bare | 0.0500 | -",
+                                  "* 9 Moon | 0.2000 | x",
+                                  "  12 Id 12 (?) | 0.4000 | -",  // the average of the grid's lists
+                              }));
+    EXPECT_EQ(cells(grid, 1), (std::vector<std::string>{
+                                  "  3 Rock | 0.0500 | -",
+                                  "  5 Ice | 0.1235 | -",
+                                  "  6 Far | 0.0500 | -",
+                                  "  7 Belt | 0.0500 | -",
+                                  "  8 Bare | 0.0500 | -",
+                                  "* 9 Moon | 0.3000 | x",  // the later of two entries
+                                  "* 12 Id 12 (?) | 0.4000 | x",
+                              }));
+    // Every entry counts for the average, also a repeat: (0.1 + 0.3 + 0.2) / 3.
+    EXPECT_DOUBLE_EQ(grid.candidates[5].average, 0.2);
+    EXPECT_EQ(grid.candidates[2].average, 0.0);
+}
+
+TEST(child_selection, grid_sorts_by_descending_average_keeping_ties_in_candidate_order) {
+    struct Case {
+        std::string sort_by;
+        std::vector<Id> want;
+    };
+    const Case cases[] = {
+        // 0.4, 0.2, 0.12345, then the unlisted ones (0) in source order
+        {"factor", {12, 9, 5, 3, 7, 8, 6}},
+        {"id", {3, 5, 6, 7, 8, 9, 12}},
+        {"", {3, 5, 6, 7, 8, 9, 12}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sort_by);
+        EXPECT_EQ(candidate_ids(ui::make_child_grid(TYPES, ui::PLANET_GRID, c.sort_by, Json::object())), c.want);
+    }
+    // The stars grid: the star's own children, then every other planet and asteroid.
+    EXPECT_EQ(candidate_ids(ui::make_child_grid(TYPES, ui::STAR_GRID, "factor", Json::object())),
+              (std::vector<Id>{6, 9, 5, 3, 7, 8}));
+}
+
+TEST(child_selection, stored_choice_replaces_own_list_ticks) {
+    // Parent 5 stored with nothing ticked, 8 with an extra child; bad entries are skipped.
+    const Json stored = Json::parse(R"({"5": [], "8": [7, 99], "3": "nonsense", "03": [7]})");
+    const ui::ChildGrid grid = ui::make_child_grid(TYPES, ui::PLANET_GRID, "id", stored);
+    auto ticked = [&](std::size_t parent) {
+        std::vector<Id> ids;
+        for (std::size_t i = 0; i < grid.candidates.size(); ++i)
+            if (grid.parents[parent].ticks[i]->get()) ids.push_back(grid.candidates[i].id);
+        return ids;
+    };
+    EXPECT_EQ(ticked(0), (std::vector<Id>{5, 9}));
+    EXPECT_EQ(ticked(1), (std::vector<Id>{}));
+    EXPECT_EQ(ticked(3), (std::vector<Id>{7}));
+
+    // Collected again, such a grid reports exactly the stored parents.
+    const Vars v = entered(grid);
+    const auto family = ui::collect_child_overrides(v.checks, v.factors, TYPES);
+    EXPECT_EQ(settings::child_family_to_json(family).dump(), R"({"3":[5,9],"5":[],"8":[7]})");
+}
+
+TEST(child_selection, collect_reports_parents_whose_choice_differs_from_the_source) {
+    struct Edit {
+        Id parent, child;
+        std::optional<bool> tick;
+        std::optional<std::string> factor;
+    };
+    struct Case {
+        std::string name;
+        std::vector<Edit> edits;
+        std::map<Id, std::map<Id, std::string>> want;
+    };
+    // Untouched, parent 3 is reported: its 0.12345 shows as 0.1235.
+    const std::map<Id, std::string> rock = {{5, "0.1235"}, {9, "0.2"}};
+    const Case cases[] = {
+        {"untouched", {}, {{3, rock}}},
+        {"comma factor", {{5, 9, {}, "0,25"}}, {{3, rock}, {5, {{9, "0.25"}, {12, "0.4"}}}}},
+        {"factor within 1e-06", {{5, 9, {}, "0.3000004"}, {3, 5, {}, "0.12345"}}, {}},
+        // A factor that does not read falls back to the own one, not to the shown average.
+        {"bad own factor", {{5, 9, {}, "viel"}, {3, 5, {}, "0.12345"}}, {}},
+        {"tick unlisted", {{8, 12, true, "x"}, {3, 5, {}, "0.12345"}}, {{8, {{12, "0.05"}}}}},
+        {"tick and type", {{8, 7, true, " 0.5 "}, {3, 5, {}, "0.12345"}}, {{8, {{7, "0.5"}}}}},
+        {"untick all", {{5, 9, false, {}}, {5, 12, false, {}}, {3, 5, {}, "0.12345"}}, {{5, {}}}},
+        {"swap child", {{5, 12, false, {}}, {5, 7, true, {}}, {3, 5, {}, "0.12345"}}, {{5, {{7, "0.05"}, {9, "0.3"}}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ui::ChildGrid grid = ui::make_child_grid(TYPES, ui::PLANET_GRID, "id", Json::object());
+        const Vars v = entered(grid);
+        for (const Edit& e : c.edits) {
+            if (e.tick) v.checks.find(e.parent)->find(e.child)->get()->set(*e.tick);
+            if (e.factor) v.factors.find(e.parent)->find(e.child)->get()->set(*e.factor);
+        }
+        EXPECT_EQ(shown(ui::collect_child_overrides(v.checks, v.factors, TYPES)), c.want);
+    }
+}
+
+TEST(child_selection, a_source_factor_that_does_not_read_is_kept_by_the_build) {
+    const auto types = uitest::types_of({
+        bare("3", "Rock", "Planet", children({{"9", "viel"}, {"7", "0.5"}})),
+        bare("9", "Moon", "Planet"),
+        bare("7", "Belt", "Asteroid"),
+    });
+    const ui::ChildGrid grid = ui::make_child_grid(types, ui::PLANET_GRID, "id", Json::object());
+    EXPECT_EQ(cells(grid, 0), (std::vector<std::string>{"  3 Rock | 0.0500 | -", "* 7 Belt | 0.5000 | x",
+                                                            "* 9 Moon | ? | x"}));
+
+    const Vars v = entered(grid);
+    EXPECT_TRUE(ui::collect_child_overrides(v.checks, v.factors, types).empty());
+    v.checks.find(3)->find(7)->get()->set(false);
+    EXPECT_EQ(shown(ui::collect_child_overrides(v.checks, v.factors, types)),
+              (std::map<Id, std::map<Id, std::string>>{{3, {{9, "keep"}}}}));
+}
+
+TEST(child_selection, stored_forms_of_the_auto_save_and_the_profile) {
+    const ui::ChildGrid stars = ui::make_child_grid(TYPES, ui::STAR_GRID, "factor", Json::object());
+    const ui::ChildGrid planets = ui::make_child_grid(TYPES, ui::PLANET_GRID, "factor", Json::object());
+    Vars v = entered(stars);
+    ui::enter_child_vars(planets, v.checks, v.factors);
+    v.checks.find(1)->find(3)->get()->set(true);
+    for (const Id child : {9, 12}) v.checks.find(5)->find(child)->get()->set(false);
+
+    const auto collected = ui::collect_child_overrides(v.checks, v.factors, TYPES);
+    EXPECT_EQ(settings::child_family_to_json(collected).dump(), R"({"1":[3,6,9],"3":[5,9],"5":[]})");
+    // The profile holds every parent with a ticked child, in the order the grids made them.
+    EXPECT_EQ(settings::profile_child_family(ui::ticked_children(v.checks)).dump(), R"({"1":[3,6,9],"3":[5,9]})");
+}
+
+TEST(child_selection, grid_rows_lay_out_parents_and_candidate_pairs) {
+    const ui::ChildGrid grid = ui::make_child_grid(TYPES, ui::PLANET_GRID, "id", Json::object());
+    // Legend, then per parent: heading, header and four rows for seven candidates.
+    ASSERT_EQ(ui::grid_row_count(grid), 1u + 5u * 6u);
+    struct Want {
+        std::size_t row;
+        ui::GridRowKind kind;
+        std::size_t parent, first, count;
+    };
+    const Want want[] = {
+        {0, ui::GridRowKind::legend, 0, 0, 0},      {1, ui::GridRowKind::heading, 0, 0, 0},
+        {2, ui::GridRowKind::header, 0, 0, 0},      {3, ui::GridRowKind::candidates, 0, 0, 2},
+        {6, ui::GridRowKind::candidates, 0, 6, 1},  {7, ui::GridRowKind::heading, 1, 0, 0},
+        {30, ui::GridRowKind::candidates, 4, 6, 1},
+    };
+    for (const auto& w : want) {
+        SCOPED_TRACE(w.row);
+        const ui::GridRow r = ui::grid_row(grid, w.row);
+        EXPECT_EQ(r.kind, w.kind);
+        EXPECT_EQ(r.parent, w.parent);
+        EXPECT_EQ(r.first_candidate, w.first);
+        EXPECT_EQ(r.candidate_count, w.count);
+    }
+    EXPECT_EQ(ui::grid_row_count(ui::make_child_grid(uitest::types_of({}), ui::STAR_GRID, "id", Json::object())), 1u);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/fields.h"
+#include "engine/overrides.h"
+#include "settings/json.h"
+#include "ui/logic/type_fields.h"
+#include "ui/logic/var.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+// The parent categories of the two grids.
+inline constexpr std::array<std::string_view, 1> STAR_GRID = {engine::fields::STAR};
+inline constexpr std::array<std::string_view, 1> PLANET_GRID = {engine::fields::PLANET};
+
+// A factor shown and collected where no better one is known.
+inline constexpr double DEFAULT_CHILD_FACTOR = 0.05;
+
+// `child_check_vars` and `child_factor_vars`: parent id -> child id -> variable, for
+// every box the grids show, parents in the order first entered.
+using ChildCheckVars = engine::OrderedMap<engine::Id, engine::OrderedMap<engine::Id, BoolVarPtr>>;
+using ChildFactorVars = engine::OrderedMap<engine::Id, engine::OrderedMap<engine::Id, TextVarPtr>>;
+
+struct ChildCandidate {
+    engine::Id id = 0;
+    std::string name;      // the type's Name, or "Id 12 (?)" for an id no type defines
+    double average = 0.0;  // mean of the grid's parents' readable factors; 0 when unlisted
+};
+
+struct ChildGridParent {
+    engine::Id id = 0;
+    std::string heading;             // "7  Continental"
+    std::vector<bool> own;           // per candidate: the parent's own list holds it
+    std::vector<BoolVarPtr> ticks;   // per candidate
+    std::vector<TextVarPtr> factors; // per candidate
+};
+
+// One grid: the same candidates, in display order, for every parent (ascending id).
+struct ChildGrid {
+    std::vector<ChildCandidate> candidates;
+    std::vector<ChildGridParent> parents;
+};
+
+// The parent's own list: child id -> factor of its later entry (nullopt when that
+// Factor does not read). Empty without ChildTypes.
+engine::OrderedMap<engine::Id, std::optional<double>> own_children(const engine::Element& parent);
+
+// The grid for `parent_categories` with fresh variables: candidates sorted by
+// descending average (stable) for "factor", by ascending id otherwise; ticks from
+// `stored_child` (cfg's `child_overrides`) where it holds the parent, else from the
+// own list; factors as 4-decimal text of the own factor, else the candidate's
+// non-zero average, else 0.05 ("?" for an own factor that does not read).
+ChildGrid make_child_grid(const SourceTypes& current, Categories parent_categories, std::string_view sort_by,
+                          const settings::Json& stored_child);
+
+// "* 12 Rocky": "*" when the parent's own list holds the candidate, else a blank.
+std::string candidate_label(const ChildGrid& grid, std::size_t parent, std::size_t candidate);
+
+// Enters the grid's variables, replacing those of the same parent and child.
+void enter_child_vars(const ChildGrid& grid, ChildCheckVars& check_vars, ChildFactorVars& factor_vars);
+
+// The child family: each parent whose ticked set differs from its own list, or whose
+// read factors differ from the own ones by more than 1e-06, with all its ticked
+// children (nothing ticked: an empty map). A factor that does not read falls back
+// to the own factor (nullopt when that does not read either, keeping the source's),
+// or 0.05 for a child the own list lacks.
+engine::ChildOverrides collect_child_overrides(const ChildCheckVars& check_vars, const ChildFactorVars& factor_vars,
+                                               const SourceTypes& current);
+
+// Every parent's ticked children, factors absent (for the profile's stored form).
+engine::ChildOverrides ticked_children(const ChildCheckVars& check_vars);
+
+}  // namespace ui
