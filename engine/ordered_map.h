@@ -35,6 +35,11 @@ public:
     }
     bool contains(const K& key) const { return index_.count(key) != 0; }
 
+    void clear() {
+        items_.clear();
+        index_.clear();
+    }
+
     std::size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
     void reserve(std::size_t n) {

@@ -4,6 +4,10 @@
 #include "settings/config_file.h"
 #include "settings/json.h"
 #include "ui/dialogs.h"
+#include "ui/logic/child_selection.h"
+#include "ui/logic/orbit_tables.h"
+#include "ui/logic/preview_values.h"
+#include "ui/logic/type_fields.h"
 #include "ui/logic/var.h"
 
 #include <filesystem>
@@ -79,9 +83,9 @@ public:
     QPlainTextEdit* log_text = nullptr;
 
     // Filled by the stars, planets and visual tabs; emptied at every window build.
-    std::map<engine::Id, std::map<std::string, TextVarPtr>> override_vars;
-    std::map<engine::Id, std::map<engine::Id, BoolVarPtr>> child_check_vars;
-    std::map<engine::Id, std::map<engine::Id, TextVarPtr>> child_factor_vars;
+    OverrideVars override_vars;
+    ChildCheckVars child_check_vars;
+    ChildFactorVars child_factor_vars;
     std::map<std::string, TextVarPtr> _visual_vars;
 
     // Created the first time their tab is built, then kept across rebuilds.
@@ -89,14 +93,16 @@ public:
     TextVarPtr moon_suffix_var;
 
     // The last loaded source types and the last preview; both survive rebuilds.
-    std::optional<engine::OrderedMap<engine::Id, engine::Element>> loaded_current;
-    std::optional<std::map<engine::Id, std::map<std::string, std::string>>> preview_values;
+    std::optional<SourceTypes> loaded_current;
+    std::optional<PreviewValues> preview_values;
 
 private:
     // The stored visual or resource family with the visual editor's changes merged in.
     settings::Json merged_visual_family() const;
     settings::Json merged_resource_family() const;
     void render_after_profile_load();
+    // Adds an empty page to the notebook and returns it.
+    QWidget* _add_tab(const char* name, std::string_view title);
 
     Dialogs& dialogs_;
     settings::ConfigFile config_file_;

@@ -150,6 +150,14 @@ void App::_factor_row(QWidget* parent, QGridLayout* grid, std::string_view key, 
     grid->setVerticalSpacing(6);
 }
 
+QWidget* App::_add_tab(const char* name, std::string_view title) {
+    auto* tab = new QWidget;
+    tab->setObjectName(QString::fromLatin1(name));
+    new QVBoxLayout(tab);
+    notebook->addTab(tab, literal_label(title));
+    return tab;
+}
+
 QWidget* App::_make_scroll_frame(QWidget* parent, int height) { return make_scroll_frame(parent, height); }
 
 void App::show_help(std::string_view key) { dialogs_.info(root, tr("help_title"), tr("help", key)); }
