@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/text_forms.h"
+#include "settings/json.h"
+#include "ui/logic/preview_values.h"
+#include "ui/logic/type_fields.h"
+#include "ui/logic/var.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+inline constexpr std::string_view MOON_SUFFIX_LABEL = "Mond-Namens-Suffix (unterscheidet Mond von Planet):";
+inline constexpr std::string_view MOON_HEADER_ID = "Id";
+inline constexpr std::string_view MOON_HEADER_DMIN = "DMin";
+inline constexpr std::string_view MOON_HEADER_DMAX = "DMax";
+
+// The suffix in effect: the entry's text as typed, or the stored `moon_suffix` while
+// the entry does not exist (`suffix_var` null); "(P)" when that text is empty.
+std::string get_moon_suffix(const TextVar* suffix_var, const settings::Json& cfg);
+
+// `name` with every occurrence of `suffix` removed, left to right; `name` when `suffix` is empty.
+std::string remove_suffix(std::string_view name, std::string_view suffix);
+
+// One line of the moon list, as its six cells show it.
+struct MoonRow {
+    engine::Id id = 0;
+    std::string name;
+    std::string base;       // moon_base text, ": ", base name, " (", orbit range, ")"
+    std::string base_dmin;
+    std::string base_dmax;
+    std::string after;      // "→ min-max / dmin-dmax" of the preview
+};
+
+// The preview's types whose name holds `suffix`, ascending by id, each beside the
+// source values of the type named like it less the suffix (the later one where
+// names repeat). Values that cannot be found, or that the type lacks, show "?";
+// `loaded_current` may be null.
+std::vector<MoonRow> moon_rows(const PreviewValues& preview_values, const SourceTypes* loaded_current,
+                               std::string_view suffix, std::string_view moon_base_text);
+
+}  // namespace ui

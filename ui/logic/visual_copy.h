@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ui/logic/visual_entries.h"
+#include "ui/logic/visual_sources.h"
+
+#include <optional>
+#include <string>
+
+namespace ui {
+
+// What a copy to the moon did, and the information box that tells it.
+struct CopyOutcome {
+    enum class Kind { nothing, already_moon, no_moon, copied };
+    Kind kind = Kind::nothing;
+    std::string title;  // empty for `nothing`: no box
+    std::string text;
+    std::optional<engine::Id> moon_id;  // set for `copied`
+};
+
+// Copies the visual inputs of `current` (values as they stand, inputs that do not read
+// as their source value) over the entry of its moon duplicate in the last preview.
+// Nothing when `current` is absent or holds no visual entry; refuses a type whose name
+// already holds the suffix and a type without a moon in the preview. Resource inputs
+// are not copied.
+CopyOutcome copy_to_moon(VisualVars& visual_vars, std::optional<engine::Id> current, const TypeSources& sources);
+
+}  // namespace ui

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/text_forms.h"
+#include "ui/logic/visual_sources.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+struct TypeListEntry {
+    engine::Id id = 0;
+    std::string text;  // "7  Name [Planet]" or "41  Name(P) [Mond]"
+};
+
+// The editor's type list: the loaded Planet types ascending by id, then the preview's
+// types whose name holds the suffix, ascending by id. Empty when neither gives any.
+std::vector<TypeListEntry> visual_type_list(const TypeSources& sources);
+
+// The id at the start of a list entry's text, or nullopt when the text is empty or
+// its first word is no whole number.
+std::optional<engine::Id> entry_id(std::string_view entry_text);
+
+// Index of `current` in the list, or 0 when it is absent or not listed.
+std::size_t select_index(const std::vector<TypeListEntry>& list, std::optional<engine::Id> current);
+
+}  // namespace ui
