@@ -1,5 +1,6 @@
 // Times the real window offscreen: construction to the first shown frame, and the
 // rebuild of a language switch.
+#include "window_bench.h"
 #include "ui/app.h"
 
 #include <QApplication>
@@ -12,16 +13,7 @@
 
 namespace {
 
-// Answers nothing: the measured paths show no box.
-class SilentDialogs : public ui::Dialogs {
-public:
-    void info(QWidget*, const std::string&, const std::string&) override {}
-    void error(QWidget*, const std::string&, const std::string&) override {}
-    bool ask_yes_no(QWidget*, const std::string&, const std::string&) override { return false; }
-    std::string choose_folder(QWidget*, const std::string&, const std::string&) override { return {}; }
-    std::string save_file(QWidget*, const ui::FileDialogSpec&) override { return {}; }
-    std::string open_file(QWidget*, const ui::FileDialogSpec&) override { return {}; }
-};
+using bench::SilentDialogs;
 
 std::filesystem::path config_path() {
     return std::filesystem::temp_directory_path() / "lunavex-bench-config.json";
@@ -58,11 +50,5 @@ BENCHMARK(app_language_switch)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::filesystem::remove(config_path());
-    return 0;
+    return bench::run_offscreen_benchmarks(argc, argv, [] { std::filesystem::remove(config_path()); });
 }

@@ -1,6 +1,7 @@
 // Peak memory of loading and of building + writing, each in a fresh process so
 // that one measurement cannot hide inside the heap another one left behind.
 #include "bench_sets.h"
+#include "proc_status.h"
 
 #include "engine/build_pipeline.h"
 #include "engine/mod_writer.h"
@@ -16,14 +17,7 @@
 
 namespace {
 
-// A "VmRSS" or "VmHWM" line of /proc/self/status, in KiB; 0 when missing.
-long status_kib(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key + ":", 0) == 0) return std::strtol(line.c_str() + key.size() + 1, nullptr, 10);
-    return 0;
-}
+using bench::status_kib;
 
 int measure(const std::string& mode, const std::filesystem::path& folder, double max_id) {
     const long before = status_kib("VmRSS");

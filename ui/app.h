@@ -25,6 +25,9 @@ class QWidget;
 
 namespace ui {
 
+class ChildGridView;
+class OrbitTableView;
+
 // Outer spacing every tab gets: 8 pixels across, 4 down.
 struct Pad {
     int x = 8;
@@ -72,6 +75,31 @@ public:
     engine::VisualOverrides _visual_collect() const;
     std::vector<engine::Id> _visual_resource_held_ids() const;
     engine::ResourceOverrides _visual_collect_resources() const;
+
+    // Stars and planets tabs: orbit tables, preview build, star distribution, child grids.
+    void load_override_table();
+    void reset_override_table();
+    // A preview build with the editors' families; true when `preview_values` was replaced.
+    bool compute_preview();
+    void refresh_preview_stars();
+    void refresh_preview_planets();
+    void render_override_rows(OrbitTableView* target_frame, Categories categories, bool show_energy = false);
+    void apply_star_auto_distribution();
+    void render_child_selection(ChildGridView* target_frame, Categories parent_categories,
+                                std::string_view sort_by = "id");
+    void _refresh_star_children();
+    void _refresh_planet_children();
+    // Both tables, then both grids, each grid in its tab's sort order.
+    void _render_tables_and_grids();
+    // The trimmed source folder, or nullopt after the `err_folder` box.
+    std::optional<std::string> _checked_source_folder();
+    // The factors and moon suffix as the build takes them, or nullopt after the `err_numbers` box.
+    std::optional<engine::BuildParams> _checked_build_params();
+    // Created empty at every window build.
+    OrbitTableView* star_override_frame = nullptr;
+    OrbitTableView* planet_override_frame = nullptr;
+    ChildGridView* star_child_frame = nullptr;
+    ChildGridView* planet_child_frame = nullptr;
 
     QMainWindow* root;
     settings::Json cfg;

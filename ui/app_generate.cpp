@@ -27,25 +27,36 @@ std::string trimmed(const std::string& s) {
 
 std::optional<double> App::_parse_val(const TextVarPtr& var) const { return settings::parse_factor_text(var->get()); }
 
-void App::run() {
-    const std::string folder = trimmed(folder_var->get());
+std::optional<std::string> App::_checked_source_folder() {
+    std::string folder = trimmed(folder_var->get());
     std::error_code ec;
     if (folder.empty() || !std::filesystem::is_directory(folder, ec)) {
         dialogs_.error(root, tr("err_title"), tr("err_folder"));
-        return;
+        return std::nullopt;
     }
+    return folder;
+}
+
+std::optional<engine::BuildParams> App::_checked_build_params() {
     std::array<double, 7> values{};
     std::size_t i = 0;
     for (const auto& [key, var] : fields) {
         const auto v = _parse_val(var);
         if (!v) {
             dialogs_.error(root, tr("err_title"), tr("err_numbers"));
-            return;
+            return std::nullopt;
         }
         values[i++] = *v;
     }
     const std::string suffix = moon_suffix_var ? moon_suffix_var->get() : std::string(settings::DEFAULT_MOON_SUFFIX);
-    const engine::BuildParams params = settings::make_build_params(values, suffix);
+    return settings::make_build_params(values, suffix);
+}
+
+void App::run() {
+    const auto folder = _checked_source_folder();
+    if (!folder) return;
+    const auto params = _checked_build_params();
+    if (!params) return;
 
     persist_config();
 
@@ -65,7 +76,7 @@ void App::run() {
     };
     std::optional<engine::Element> document;
     try {
-        document = engine::build_mod(folder, params, [this](std::string_view line) { log(line); }, overrides);
+        document = engine::build_mod(*folder, *params, [this](std::string_view line) { log(line); }, overrides);
     } catch (const std::exception& e) {
         fail(e.what());
         return;

@@ -1,9 +1,9 @@
 #include "engine/mod_writer.h"
-#include "fake_dialogs.h"
 #include "settings/config_file.h"
 #include "tests/engine/test_support.h"
 #include "ui/app.h"
 #include "ui/logic/var.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -19,27 +19,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class AppTest : public ::testing::Test {
+class AppTest : public test::WindowTest {
 protected:
     void SetUp() override {
-        source = tmp.path() / "src";
         fs::create_directories(source);
         tmp.write("src/OrbTypes.xml",
                   test::orb_file({test::body("3", "Rock", "Planet", "0.1", "0.4", "250", "375",
                                              test::children({{"3", "0.5"}}))}));
-        config = tmp.path() / "vantis_config.json";
-    }
-
-    void start() {
-        window = std::make_unique<QMainWindow>();
-        app = std::make_unique<ui::App>(window.get(), dialogs, config);
-    }
-
-    template <class W>
-    W* find(const char* name) {
-        W* w = window->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
     }
 
     void type(const char* name, const std::string& text) {
@@ -56,13 +42,6 @@ protected:
     }
 
     void generate() { QTest::mouseClick(find<QPushButton>("generate"), Qt::LeftButton); }
-
-    test::TempDir tmp;
-    fs::path source;
-    fs::path config;
-    test::FakeDialogs dialogs;
-    std::unique_ptr<QMainWindow> window;
-    std::unique_ptr<ui::App> app;
 };
 
 }  // namespace

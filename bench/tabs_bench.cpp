@@ -1,0 +1,121 @@
+// Times the stars and planets tabs offscreen: "Werte laden" (both tables, both grids)
+// on the game's data and on a large generated set, and a preview build.
+#include "proc_status.h"
+#include "window_bench.h"
+#include "ui/app.h"
+#include "ui/child_grid_view.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QTabWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int STARS = 8;
+constexpr int PLANETS = 150;
+constexpr int ASTEROIDS = 97;
+constexpr int CHILDREN_PER_PLANET = 40;
+
+fs::path scratch() { return fs::temp_directory_path() / ("lunavex-tabs-bench-" + std::to_string(::getpid())); }
+
+std::string field(const std::string& tag, const std::string& text) {
+    return "\t\t<" + tag + ">" + text + "</" + tag + ">\n";
+}
+
+// 255 types: stars, then planets each listing 40 planets or asteroids, then asteroids.
+fs::path large_set() {
+    const fs::path folder = scratch() / "large";
+    fs::create_directories(folder);
+    const int bodies = PLANETS + ASTEROIDS;
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ArrayOfOrbType>\n";
+    for (int id = 0; id < STARS + bodies; ++id) {
+        const bool star = id < STARS;
+        const bool planet = !star && id < STARS + PLANETS;
+        xml += "\t<OrbType>\n" + field("OrbTypeId", std::to_string(id)) + field("Name", "Type " + std::to_string(id)) +
+               field("Category", star ? "Star" : planet ? "Planet" : "Asteroid") +
+               field("OrbitalDistanceFromSunRatioMinimum", "0." + std::to_string(id % 9 + 1)) +
+               field("OrbitalDistanceFromSunRatioMaximum", std::to_string(id % 3 + 1) + ".5") +
+               field("DiameterMinimum", std::to_string(100 + id * 10)) +
+               field("DiameterMaximum", std::to_string(200 + id * 10));
+        if (star) xml += field("EnergyOutputMinimum", std::to_string(id)) + field("EnergyOutputMaximum", "99");
+        if (planet) {
+            xml += "\t\t<ChildTypes>\n";
+            // 11 and 247 share no factor, so the 40 children of one planet differ.
+            for (int k = 0; k < CHILDREN_PER_PLANET; ++k) {
+                const int child = STARS + (id * 7 + k * 11) % bodies;
+                xml += "\t\t\t<OrbTypeFactor>\n\t\t\t\t<OrbTypeId>" + std::to_string(child) +
+                       "</OrbTypeId>\n\t\t\t\t<Factor>0.0" + std::to_string(k % 9 + 1) +
+                       "</Factor>\n\t\t\t</OrbTypeFactor>\n";
+            }
+            xml += "\t\t</ChildTypes>\n";
+        }
+        xml += "\t</OrbType>\n";
+    }
+    std::ofstream(folder / "OrbTypes.xml", std::ios::binary) << xml << "</ArrayOfOrbType>\n";
+    return folder;
+}
+
+fs::path game_set() { return fs::path(LUNAVEX_SOURCE_DIR) / "tests/data/fixtures/dw2"; }
+
+// The window on the planets tab with `folder` as its source folder, shown offscreen.
+struct Window {
+    explicit Window(const fs::path& folder) : app(&main, dialogs, scratch() / "vantis_config.json") {
+        app.folder_var->set(folder.string());
+        app.notebook->setCurrentIndex(2);
+        main.show();
+        QApplication::processEvents();
+    }
+    bench::SilentDialogs dialogs;
+    QMainWindow main;
+    ui::App app;
+};
+
+void load_values(benchmark::State& state, const fs::path& folder, std::size_t types) {
+    Window w(folder);
+    for (auto _ : state) {
+        w.app.load_override_table();
+        QApplication::processEvents();  // the first frame of the shown grid
+    }
+    if (!w.app.loaded_current || w.app.loaded_current->size() != types) state.SkipWithError("the set did not load");
+    state.counters["grid_rows"] = w.app.planet_child_frame->model()->rowCount();
+    state.counters["VmHWM_MB"] = static_cast<double>(bench::status_kib("VmHWM")) / 1024.0;
+}
+
+void tabs_load_values_game(benchmark::State& state) { load_values(state, game_set(), 40); }
+BENCHMARK(tabs_load_values_game)->Unit(benchmark::kMillisecond);
+
+void tabs_load_values_large(benchmark::State& state) {
+    load_values(state, large_set(), STARS + PLANETS + ASTEROIDS);
+}
+BENCHMARK(tabs_load_values_large)->Unit(benchmark::kMillisecond);
+
+void tabs_preview_game(benchmark::State& state) {
+    Window w(game_set());
+    w.app.load_override_table();
+    for (auto _ : state) {
+        w.app.refresh_preview_planets();
+        QApplication::processEvents();
+    }
+    if (!w.app.preview_values) state.SkipWithError("the preview did not build");
+    state.counters["VmHWM_MB"] = static_cast<double>(bench::status_kib("VmHWM")) / 1024.0;
+}
+BENCHMARK(tabs_preview_game)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::run_offscreen_benchmarks(argc, argv, [] {
+        std::error_code ec;
+        fs::remove_all(scratch(), ec);
+    });
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+// What the window benchmarks share: boxes that answer nothing and an offscreen main.
+#include "ui/dialogs.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace bench {
+
+// Answers nothing: the measured paths show no box.
+class SilentDialogs : public ui::Dialogs {
+public:
+    void info(QWidget*, const std::string&, const std::string&) override {}
+    void error(QWidget*, const std::string&, const std::string&) override {}
+    bool ask_yes_no(QWidget*, const std::string&, const std::string&) override { return false; }
+    std::string choose_folder(QWidget*, const std::string&, const std::string&) override { return {}; }
+    std::string save_file(QWidget*, const ui::FileDialogSpec&) override { return {}; }
+    std::string open_file(QWidget*, const ui::FileDialogSpec&) override { return {}; }
+};
+
+// Runs the registered benchmarks under an offscreen application, then `clean_up`.
+inline int run_offscreen_benchmarks(int argc, char** argv, const std::function<void()>& clean_up) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    clean_up();
+    return 0;
+}
+
+}  // namespace bench

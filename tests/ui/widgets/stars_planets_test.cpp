@@ -1,0 +1,395 @@
+#include "cli/run.h"
+#include "settings/config_file.h"
+#include "settings/json_writer.h"
+#include "tests/engine/test_support.h"
+#include "ui/app.h"
+#include "ui/child_grid_view.h"
+#include "ui/orbit_table_view.h"
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace fs = std::filesystem;
+using settings::Json;
+
+namespace {
+
+constexpr int NAME = 1, ORB_MIN = 2, ORB_MAX = 3, DMIN = 4;
+constexpr int STAR_PREVIEW = 8, PLANET_PREVIEW = 7;
+const std::string NOT_RUN = "(Vorschau aktualisieren klicken)";
+
+std::string star(const std::string& id, const std::string& name, const std::string& dmin,
+                 const std::string& extra = "") {
+    return test::field("OrbTypeId", id) + test::field("Name", name) + test::field("Category", "Star") +
+           test::field("OrbitalDistanceFromSunRatioMinimum", "0") +
+           test::field("OrbitalDistanceFromSunRatioMaximum", "0") + test::field("DiameterMinimum", dmin) +
+           test::field("DiameterMaximum", dmin) + test::field("EnergyOutputMinimum", "10") +
+           test::field("EnergyOutputMaximum", "20") + extra;
+}
+
+// Two stars (one listing a type no file defines), three planets and an asteroid.
+std::string small_set() {
+    return test::orb_file({
+        star("1", "Sun", "500", test::children({{"3", "0.5"}})),
+        star("2", "Dwarf", "100", test::children({{"99", "0.1"}})),
+        test::body("3", "Rock", "Planet", "0.1", "0.4", "250", "375", test::children({{"5", "0.2"}})),
+        test::body("4", "Gas", "Planet", "0.5", "0.9", "1000", "2000", test::children({{"5", "0.3"}, {"6", "0.1"}})),
+        test::body("5", "Ice", "Planet", "0.2", "0.3", "50", "80"),
+        test::body("6", "Belt", "Asteroid", "0.6", "0.7", "1", "2"),
+    });
+}
+
+class StarsPlanetsTest : public test::WindowTest {
+protected:
+    void SetUp() override {
+        fs::create_directories(source);
+        tmp.write("src/OrbTypes.xml", small_set());
+    }
+
+    void start() {
+        WindowTest::start();
+        window->show();
+    }
+
+    void start_and_load(const fs::path& folder) {
+        start();
+        app->folder_var->set(folder.string());
+        click("tab_planets", "override_load");
+    }
+
+    template <class W>
+    W* in_tab(const char* tab_name, const char* name) {
+        QWidget* t = find<QWidget>(tab_name);
+        window->findChild<QTabWidget*>(QStringLiteral("notebook"))->setCurrentWidget(t);
+        W* w = t->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << tab_name << "/" << name;
+        return w;
+    }
+
+    void click(const char* tab_name, const char* button) {
+        QTest::mouseClick(in_tab<QAbstractButton>(tab_name, button), Qt::LeftButton);
+    }
+
+    ui::OrbitTableView* star_table() { return in_tab<ui::OrbitTableView>("tab_stars", "star_override_frame"); }
+    ui::OrbitTableView* planet_table() { return in_tab<ui::OrbitTableView>("tab_planets", "planet_override_frame"); }
+    ui::ChildGridView* planet_grid() { return in_tab<ui::ChildGridView>("tab_planets", "planet_child_frame"); }
+
+    static std::string cell(QTableView* view, int row, int column) {
+        return view->model()->index(row, column).data().toString().toStdString();
+    }
+
+    static std::vector<std::string> column(QTableView* view, int c) {
+        std::vector<std::string> out;
+        for (int r = 0; r < view->model()->rowCount(); ++r) out.push_back(cell(view, r, c));
+        return out;
+    }
+
+    // Clicks a cell as the user would; an entry cell opens its editor.
+    static void click_cell(QTableView* view, int row, int column) {
+        const QModelIndex index = view->model()->index(row, column);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    }
+
+    // Types into a cell's entry, replacing its text.
+    static void type(QTableView* view, int row, int column, const std::string& text) {
+        click_cell(view, row, column);
+        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(view->model()->index(row, column)));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, QString::fromStdString(text));
+    }
+
+    void type_entry(const char* tab_name, const char* name, const std::string& text) {
+        auto* entry = in_tab<QLineEdit>(tab_name, name);
+        entry->clear();
+        QTest::keyClicks(entry, QString::fromStdString(text));
+    }
+};
+
+}  // namespace
+
+TEST_F(StarsPlanetsTest, load_fills_both_tables_and_grids_from_the_source_and_the_stored_values) {
+    settings::save_config(config, Json::parse(R"({"orbit_overrides": {"3": {"min": 0.25, "max": 0.5, "dmin": 1.0,
+                                                  "dmax": 2.0}}, "child_overrides": {"4": [3]}})"));
+    start();
+    click("tab_stars", "override_load");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Bitte einen gültigen Quell-Ordner wählen.");
+
+    app->folder_var->set(" " + source.string() + " ");
+    click("tab_stars", "override_load");
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(column(star_table(), NAME), (std::vector<std::string>{"Sun", "Dwarf"}));
+    EXPECT_EQ(cell(star_table(), 0, 6), "10-20");
+    EXPECT_EQ(cell(star_table(), 0, STAR_PREVIEW), NOT_RUN);
+    EXPECT_EQ(column(planet_table(), NAME), (std::vector<std::string>{"Rock", "Gas", "Ice", "Belt"}));
+    EXPECT_EQ(column(planet_table(), ORB_MIN), (std::vector<std::string>{"0.25", "0.5", "0.2", "0.6"}));
+    EXPECT_EQ(cell(planet_table(), 0, DMIN), "1.0");
+    EXPECT_EQ(column(planet_table(), 6),
+              (std::vector<std::string>{"0.5000 (n=1)", "–", "0.2500 (n=2)", "0.1000 (n=1)"}));
+
+    // Legend, then per parent a heading, a header row and the candidates two to a row.
+    ui::ChildGridView* grid = planet_grid();
+    ASSERT_EQ(grid->model()->rowCount(), 1 + 3 * 4);
+    EXPECT_EQ(cell(grid, 1, 0), "3  Rock");
+    EXPECT_EQ(cell(grid, 2, 0), "✓ Name");
+    EXPECT_EQ(cell(grid, 4, 0), "* 5 Ice");
+    EXPECT_EQ(cell(grid, 4, 1), "0.2000");
+    EXPECT_EQ(cell(grid, 4, 2), "  6 Belt");
+    EXPECT_EQ(cell(grid, 4, 3), "0.1000");  // the average of the parents that list it
+    EXPECT_EQ(grid->model()->index(4, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    // Parent 4 is stored with only 3 ticked.
+    EXPECT_EQ(grid->model()->index(7, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(grid->model()->index(8, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    ui::ChildGridView* stars = in_tab<ui::ChildGridView>("tab_stars", "star_child_frame");
+    EXPECT_EQ(cell(stars, 10, 0), "* 99 Id 99 (?)");  // parent 2, after candidates 3 to 6
+
+    // A folder that fails to load keeps what was shown; a second folder replaces every row.
+    tmp.write("src/OrbTypes_Bad.xml", "<r><OrbType><OrbTypeId>x</OrbTypeId></OrbType></r>");
+    click("tab_planets", "override_load");
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].text, "OrbTypes_Bad.xml, Zeile 1: OrbTypeId 'x' ist keine ganze Zahl.");
+    EXPECT_EQ(planet_table()->model()->rowCount(), 4);
+    fs::create_directories(tmp.path() / "other");
+    tmp.write("other/OrbTypes.xml", test::orb_file({test::body("8", "Lone", "Planet", "1", "2", "3", "4")}));
+    app->folder_var->set((tmp.path() / "other").string());
+    click("tab_planets", "override_load");
+    EXPECT_EQ(column(planet_table(), NAME), std::vector<std::string>{"Lone"});
+    EXPECT_EQ(star_table()->model()->rowCount(), 0);
+    EXPECT_EQ(app->override_vars.size(), 1u);
+    EXPECT_EQ(app->child_check_vars.size(), 1u);
+}
+
+TEST_F(StarsPlanetsTest, preview_before_a_load_builds_without_orbit_values_and_keeps_the_stored_ones) {
+    const Json stored = Json::parse(R"({"orbit_overrides": {"5": {"min": 0.3, "max": 0.35, "dmin": 5.0,
+                                        "dmax": 6.0}}})");
+    settings::save_config(config, stored);
+    start();
+    app->folder_var->set(source.string());
+    click("tab_planets", "preview_refresh");
+    EXPECT_TRUE(dialogs.shown.empty());
+    ASSERT_TRUE(app->preview_values);
+    EXPECT_EQ(*app->preview_values, ui::preview_values_from(engine::build_mod(source, test::default_params(),
+                                                                              [](std::string_view) {})));
+    EXPECT_EQ(app->cfg, stored);
+}
+
+TEST_F(StarsPlanetsTest, preview_rerenders_only_its_own_table_with_the_typed_values) {
+    start_and_load(source);
+    type(planet_table(), 0, ORB_MIN, "0,5");
+    type(planet_table(), 0, ORB_MAX, "1");
+    type(star_table(), 1, DMIN, "abc");
+    EXPECT_EQ(app->collect_overrides().find(3)->at(0), 0.5);
+
+    click("tab_planets", "preview_refresh");
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(cell(planet_table(), 0, ORB_MIN), "0.5");
+    EXPECT_EQ(cell(planet_table(), 0, ORB_MAX), "1.0");
+    EXPECT_EQ(cell(planet_table(), 0, PLANET_PREVIEW).rfind("→ ", 0), 0u);
+    EXPECT_EQ(cell(star_table(), 0, STAR_PREVIEW), NOT_RUN);
+    EXPECT_EQ(cell(star_table(), 1, DMIN), "abc");  // not re-rendered
+    EXPECT_EQ(app->cfg["orbit_overrides"]["3"]["min"], 0.5);
+    EXPECT_FALSE(app->cfg["orbit_overrides"].contains("2"));
+    EXPECT_FALSE(fs::exists(config));
+
+    click("tab_stars", "preview_refresh");
+    EXPECT_EQ(cell(star_table(), 0, STAR_PREVIEW).rfind("→ ", 0), 0u);
+    EXPECT_EQ(cell(star_table(), 1, DMIN), "100");  // the source text again
+
+    // A factor that does not read stops the preview before anything changes.
+    const ui::PreviewValues before = *app->preview_values;
+    const Json cfg_before = app->cfg;
+    type_entry("tab_planets", "factor_planet_diameter_factor", "x");
+    type(planet_table(), 0, ORB_MIN, "0.7");
+    click("tab_planets", "preview_refresh");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Bitte nur Zahlen in die Faktor-Felder eintragen (z.B. 1.0 oder 0.4).");
+    EXPECT_EQ(*app->preview_values, before);
+    EXPECT_EQ(app->cfg, cfg_before);
+}
+
+TEST_F(StarsPlanetsTest, restore_asks_and_on_yes_forgets_the_table_and_child_values) {
+    const Json stored = Json::parse(R"({"language": "de", "orbit_overrides": {"3": {"min": 0.25, "max": 0.5,
+                                        "dmin": 1.0, "dmax": 2.0}}, "child_overrides": {"3": []}})");
+    settings::save_config(config, stored);
+    start();
+    click("tab_stars", "reset_defaults");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, "error");  // nothing loaded yet
+
+    app->folder_var->set(source.string());
+    click("tab_stars", "override_load");
+    type(planet_table(), 1, ORB_MIN, "0.55");
+    dialogs.answers = {false};
+    click("tab_stars", "reset_defaults");
+    EXPECT_EQ(dialogs.shown.back().kind, "question");
+    EXPECT_EQ(dialogs.shown.back().title, "Standard wiederherstellen");
+    EXPECT_EQ(cell(planet_table(), 1, ORB_MIN), "0.55");
+    EXPECT_EQ(settings::load_config(config).object, stored);
+
+    dialogs.answers = {true};
+    click("tab_stars", "reset_defaults");
+    EXPECT_EQ(column(planet_table(), ORB_MIN), (std::vector<std::string>{"0.1", "0.5", "0.2", "0.6"}));
+    EXPECT_EQ(planet_grid()->model()->index(4, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(settings::load_config(config).object, Json::parse(R"({"language": "de"})"));
+    EXPECT_TRUE(app->collect_child_overrides().empty());
+}
+
+TEST_F(StarsPlanetsTest, star_distribution_sets_the_star_rows_and_the_stored_entries) {
+    struct Case {
+        std::string name;
+        int stars;
+        std::string min, max;
+        std::vector<std::string> lows, highs;  // in table order (ascending id; larger ids are smaller stars)
+    };
+    const Case CASES[] = {
+        {"three", 3, "0.0", "1.0", {"0.6667", "0.3333", "0.0"}, {"1.0", "0.6667", "0.3333"}},
+        {"eight", 8, "0", "1", {"0.875", "0.75", "0.625", "0.5", "0.375", "0.25", "0.125", "0.0"},
+         {"1.0", "0.875", "0.75", "0.625", "0.5", "0.375", "0.25", "0.125"}},
+        {"min above max", 2, "1,0", "0", {"0.5", "1.0"}, {"0.0", "0.5"}},
+        {"no stars", 0, "0.0", "1.0", {}, {}},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> types;
+        for (int i = 1; i <= c.stars; ++i)
+            types.push_back(star(std::to_string(i), "S" + std::to_string(i), std::to_string(100 * (10 - i))));
+        types.push_back(test::body("50", "Rock", "Planet", "0.1", "0.4", "250", "375"));
+        const fs::path folder = tmp.path() / c.name;
+        fs::create_directories(folder);
+        tmp.write(c.name + "/OrbTypes.xml", test::orb_file(types));
+        dialogs.shown.clear();
+
+        start_and_load(folder);
+        type_entry("tab_stars", "star_min", c.min);
+        type_entry("tab_stars", "star_max", c.max);
+        click("tab_stars", "star_dist_apply");
+        EXPECT_TRUE(dialogs.shown.empty());
+        EXPECT_EQ(column(star_table(), ORB_MIN), c.lows);
+        EXPECT_EQ(column(star_table(), ORB_MAX), c.highs);
+        const Json& family = app->cfg["orbit_overrides"];
+        ASSERT_TRUE(family.is_object());
+        ASSERT_EQ(family.size(), static_cast<std::size_t>(c.stars));
+        if (c.stars > 0) {
+            EXPECT_EQ(family["1"]["max"], std::stod(c.highs[0]));
+            EXPECT_EQ(family["1"]["dmin"], 900.0);
+        }
+    }
+}
+
+TEST_F(StarsPlanetsTest, star_distribution_refuses_what_does_not_read_and_needs_loaded_types) {
+    start();
+    click("tab_stars", "star_dist_apply");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Bitte einen gültigen Quell-Ordner wählen.");
+
+    app->folder_var->set(source.string());
+    click("tab_stars", "override_load");
+    const Json cfg_before = app->cfg;
+    type_entry("tab_stars", "star_max", "eins");
+    click("tab_stars", "star_dist_apply");
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].text, "Bitte nur Zahlen in die Faktor-Felder eintragen (z.B. 1.0 oder 0.4).\n\n"
+                                     "Stern-Verteilung: Max 'eins' ist keine Zahl.");
+    EXPECT_EQ(cell(star_table(), 0, ORB_MIN), "0");
+    EXPECT_EQ(app->cfg, cfg_before);
+}
+
+TEST_F(StarsPlanetsTest, grid_ticks_and_factors_reach_the_child_family_until_a_sort_renders_again) {
+    start_and_load(source);
+    ui::ChildGridView* grid = planet_grid();
+    // Parent 3 lists only 5 (row 4, column 0); 6 shares its row.
+    click_cell(grid, 4, 0);
+    engine::ChildOverrides family = app->collect_child_overrides();
+    ASSERT_TRUE(family.contains(3));
+    EXPECT_TRUE(family.find(3)->empty());  // nothing ticked: an empty map
+
+    click_cell(grid, 4, 2);
+    type(grid, 4, 3, "0,25");
+    family = app->collect_child_overrides();
+    ASSERT_TRUE(family.contains(3));
+    EXPECT_EQ(*family.find(3), (engine::ChildFactors{{6, 0.25}}));
+
+    // A sort choice renders the grid again: highest average first, ticks from the source.
+    QTest::mouseClick(in_tab<QRadioButton>("tab_planets", "sort_factor"), Qt::LeftButton);
+    EXPECT_EQ(app->planet_sort_var->get(), "factor");
+    EXPECT_EQ(cell(planet_grid(), 3, 0), "* 5 Ice");
+    EXPECT_EQ(cell(planet_grid(), 3, 2), "  6 Belt");
+    EXPECT_EQ(cell(planet_grid(), 4, 0), "  3 Rock");
+    EXPECT_TRUE(app->collect_child_overrides().empty());
+}
+
+TEST_F(StarsPlanetsTest, a_wheel_notch_scrolls_a_grid_one_row) {
+    start_and_load(fs::path(TEST_DATA_DIR) / "fixtures" / "dw2");
+    ui::ChildGridView* grid = planet_grid();
+    QApplication::processEvents();  // lays the shown tab out
+    ASSERT_GT(grid->verticalScrollBar()->maximum(), 2);
+    struct Case { int delta; int rows; };
+    const Case CASES[] = {{-240, 2}, {-60, 0}, {-60, 1}, {120, -1}};  // parts of a notch add up
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.delta);
+        const int before = grid->verticalScrollBar()->value();
+        QWheelEvent wheel(QPointF(5, 5), grid->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, c.delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid->viewport(), &wheel);
+        EXPECT_EQ(grid->verticalScrollBar()->value() - before, c.rows);
+    }
+}
+
+TEST_F(StarsPlanetsTest, profile_load_renders_the_tables_from_the_profile) {
+    start_and_load(source);
+    settings::write_json_file((tmp.path() / "p.json").string(),
+                              Json::parse(R"({"source_folder": "elsewhere", "star_min": "0,2",
+                                              "orbit_overrides": {"5": {"min": 0.3, "max": 0.35, "dmin": 5.0,
+                                              "dmax": 6.0}}, "child_overrides": {"5": [6]}})"));
+    dialogs.paths.push_back((tmp.path() / "p.json").string());
+    click("tab_overview", "cfg_load");
+    EXPECT_EQ(dialogs.shown.back().title, "Erfolg");
+    EXPECT_EQ(in_tab<QLineEdit>("tab_stars", "star_min")->text().toStdString(), "0,2");
+    EXPECT_EQ(column(planet_table(), ORB_MIN), (std::vector<std::string>{"0.1", "0.5", "0.3", "0.6"}));
+    const engine::ChildOverrides family = app->collect_child_overrides();
+    ASSERT_TRUE(family.contains(5));
+    EXPECT_EQ(*family.find(5), (engine::ChildFactors{{6, 0.1}}));
+}
+
+TEST_F(StarsPlanetsTest, command_line_config_run_writes_the_bytes_the_window_writes) {
+    const fs::path dw2 = fs::path(TEST_DATA_DIR) / "fixtures" / "dw2";
+    const fs::path window_out = tmp.path() / "window.xml";
+    const fs::path cli_out = tmp.path() / "cli.xml";
+    Json stored = Json::parse(R"json({"factors": {"target_max_orbit": "1,2", "moon_diameter_factor": "0.3"},
+        "orbit_overrides": {"7": {"min": 0.05, "max": 0.2, "dmin": 3000.0, "dmax": 3900.0},
+                            "0": {"min": 0.0, "max": 0.5, "dmin": 30000.0, "dmax": 32000.0}},
+        "child_overrides": {"7": [13, 16], "14": []}, "moon_suffix": " (M)"})json");
+    stored["source_folder"] = dw2.string();
+    stored["output_path"] = window_out.string();
+    settings::save_config(config, stored);
+    const fs::path cli_config = tmp.path() / "cli_config.json";
+    fs::copy_file(config, cli_config);
+
+    std::ostringstream out, err;
+    ASSERT_EQ(cli::run_cli({"--config", cli_config.string(), "--out", cli_out.string()}, out, err), 0) << err.str();
+
+    start();
+    click("tab_planets", "override_load");
+    click("tab_overview", "generate");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].title, "Fertig");
+    const std::string window_bytes = test::read_bytes(window_out);
+    EXPECT_EQ(window_bytes, test::read_bytes(cli_out));
+    EXPECT_EQ(test::field_of(window_bytes, "7", "DiameterMinimum"), "3000");
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "fake_dialogs.h"
+#include "tests/engine/test_support.h"
+#include "ui/app.h"
+
+#include <QMainWindow>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace test {
+
+// The window over a configuration file in a temporary folder, its boxes answered by FakeDialogs.
+class WindowTest : public ::testing::Test {
+protected:
+    void start() {
+        app.reset();
+        window = std::make_unique<QMainWindow>();
+        app = std::make_unique<ui::App>(window.get(), dialogs, config);
+    }
+
+    template <class W>
+    W* find(const char* name) {
+        W* w = window->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    TempDir tmp;
+    std::filesystem::path source = tmp.path() / "src";
+    std::filesystem::path config = tmp.path() / "vantis_config.json";
+    FakeDialogs dialogs;
+    std::unique_ptr<QMainWindow> window;
+    std::unique_ptr<ui::App> app;
+};
+
+}  // namespace test

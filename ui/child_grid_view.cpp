@@ -1,0 +1,142 @@
+#include "ui/child_grid_view.h"
+
+#include "ui/qt_text.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QHeaderView>
+
+#include <algorithm>
+#include <cassert>
+
+namespace ui {
+namespace {
+
+constexpr int COLUMNS = 4;
+constexpr int TICK_CHARS = 28;
+constexpr int FACTOR_HEADER_CHARS = 16;
+
+bool is_tick_column(int column) { return column % 2 == 0; }
+
+QFont sized_font(int points, bool bold) {
+    QFont font;
+    font.setPointSize(points);
+    font.setBold(bold);
+    return font;
+}
+
+}  // namespace
+
+void ChildGridModel::show_grid(ChildGrid grid, ChildGridTexts texts) {
+    beginResetModel();
+    grid_ = std::move(grid);
+    texts_ = std::move(texts);
+    endResetModel();
+}
+
+long ChildGridModel::candidate_at(const GridRow& row, int column) const {
+    if (row.kind != GridRowKind::candidates) return -1;
+    const std::size_t slot = static_cast<std::size_t>(column / 2);
+    return slot < row.candidate_count ? static_cast<long>(row.first_candidate + slot) : -1;
+}
+
+int ChildGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(grid_row_count(grid_));
+}
+
+int ChildGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : COLUMNS; }
+
+QVariant ChildGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const GridRow row = grid_row(grid_, static_cast<std::size_t>(index.row()));
+    const int column = index.column();
+    switch (row.kind) {
+    case GridRowKind::legend:
+        if (column != 0) return {};
+        if (role == Qt::DisplayRole) return qs(texts_.legend);
+        if (role == Qt::ForegroundRole) return QBrush(Qt::gray);
+        if (role == Qt::FontRole) return sized_font(8, false);
+        return {};
+    case GridRowKind::heading:
+        if (column != 0) return {};
+        if (role == Qt::DisplayRole) return qs(grid_.parents[row.parent].heading);
+        if (role == Qt::FontRole) return sized_font(9, true);
+        // The row is taller than the others: the space stands above the text.
+        if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignBottom);
+        return {};
+    case GridRowKind::header:
+        if (role == Qt::DisplayRole) return qs(is_tick_column(column) ? texts_.check_header : texts_.factor_header);
+        return {};
+    case GridRowKind::candidates:
+        break;
+    }
+    const long c = candidate_at(row, column);
+    if (c < 0) return {};
+    const auto candidate = static_cast<std::size_t>(c);
+    const ChildGridParent& parent = grid_.parents[row.parent];
+    if (is_tick_column(column)) {
+        if (role == Qt::DisplayRole) return qs(candidate_label(grid_, row.parent, candidate));
+        if (role == Qt::CheckStateRole) return parent.ticks[candidate]->get() ? Qt::Checked : Qt::Unchecked;
+        return {};
+    }
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return qs(parent.factors[candidate]->get());
+    return {};
+}
+
+Qt::ItemFlags ChildGridModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    const GridRow row = grid_row(grid_, static_cast<std::size_t>(index.row()));
+    if (candidate_at(row, index.column()) < 0) return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | (is_tick_column(index.column()) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
+}
+
+bool ChildGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid()) return false;
+    const GridRow row = grid_row(grid_, static_cast<std::size_t>(index.row()));
+    const long c = candidate_at(row, index.column());
+    if (c < 0) return false;
+    const auto candidate = static_cast<std::size_t>(c);
+    ChildGridParent& parent = grid_.parents[row.parent];
+    if (is_tick_column(index.column()) && role == Qt::CheckStateRole) {
+        parent.ticks[candidate]->set(value.toInt() == Qt::Checked);
+    } else if (!is_tick_column(index.column()) && role == Qt::EditRole) {
+        const std::string text = to_std(value.toString());
+        if (text == parent.factors[candidate]->get()) return true;
+        parent.factors[candidate]->set(text);
+    } else {
+        return false;
+    }
+    emit dataChanged(index, index);
+    return true;
+}
+
+ChildGridView::ChildGridView(QWidget* parent, int height)
+    : EntryTable(parent, height), model_(new ChildGridModel(this)) {
+    setModel(model_);
+    horizontalHeader()->hide();
+}
+
+void ChildGridView::show_grid(ChildGrid grid, ChildGridTexts texts) {
+    const QString factor_header = qs(texts.factor_header);
+    model_->show_grid(std::move(grid), std::move(texts));
+    const int padding = 2 * fontMetrics().horizontalAdvance(QLatin1Char(' ')) + 8;
+    const int indicator = style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8;
+    const int tick_width = char_width(TICK_CHARS) + indicator + padding;
+    const int factor_width =
+        std::max(char_width(FACTOR_HEADER_CHARS), fontMetrics().horizontalAdvance(factor_header)) + padding;
+    for (int c = 0; c < COLUMNS; ++c) setColumnWidth(c, is_tick_column(c) ? tick_width : factor_width);
+
+    clearSpans();
+    QHeaderView* rows = verticalHeader();
+    const int heading_height = rows->defaultSectionSize() * 8 / 5;
+    setSpan(0, 0, 1, COLUMNS);
+    const ChildGrid& shown = model_->grid();
+    const int block = 2 + static_cast<int>((shown.candidates.size() + 1) / 2);
+    for (int r = 1; r < model_->rowCount(); r += block) {
+        assert(grid_row(shown, static_cast<std::size_t>(r)).kind == GridRowKind::heading);
+        setSpan(r, 0, 1, COLUMNS);
+        rows->resizeSection(r, heading_height);
+    }
+}
+
+}  // namespace ui

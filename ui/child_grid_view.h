@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ui/entry_table.h"
+#include "ui/logic/child_grid_layout.h"
+
+#include <QAbstractTableModel>
+
+#include <string>
+
+namespace ui {
+
+// The translated texts of a grid.
+struct ChildGridTexts {
+    std::string legend;
+    std::string check_header;
+    std::string factor_header;
+};
+
+// A child grid as a flat four-column table (see grid_row): tick cells bound to the
+// grid's tick variables, factor cells bound to its factor variables.
+class ChildGridModel : public QAbstractTableModel {
+public:
+    explicit ChildGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+    void show_grid(ChildGrid grid, ChildGridTexts texts);
+    const ChildGrid& grid() const { return grid_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+private:
+    // The candidate shown in a candidate row's cell, or -1 for an empty cell.
+    long candidate_at(const GridRow& row, int column) const;
+
+    ChildGrid grid_;
+    ChildGridTexts texts_;
+};
+
+// One child grid. Only the rows in sight are drawn, so a grid of a few hundred
+// parents times a few hundred candidates stays quick.
+class ChildGridView : public EntryTable {
+public:
+    ChildGridView(QWidget* parent, int height);
+
+    void show_grid(ChildGrid grid, ChildGridTexts texts);
+
+    const ChildGridModel& table() const { return *model_; }
+
+private:
+    ChildGridModel* model_;
+};
+
+}  // namespace ui

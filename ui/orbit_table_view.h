@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ui/entry_table.h"
+#include "ui/logic/orbit_tables.h"
+
+#include <QAbstractTableModel>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ui {
+
+// The translated column headers; the others are the same in every language.
+struct OrbitTableHeaders {
+    std::string name;
+    std::string spawn_factor;
+    std::string preview;
+};
+
+// Orbit rows as a table: id, name, the four fields bound to the row's variables, the
+// energy range when shown, the spawn-factor text and the preview text.
+class OrbitTableModel : public QAbstractTableModel {
+public:
+    enum class Column { id, name, field, energy, spawn_factor, preview };
+
+    explicit OrbitTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+    ~OrbitTableModel() override;
+
+    // Replaces the shown rows; with `show_energy` the energy column stands before the spawn factor.
+    void show_rows(std::vector<OrbitTableRow> rows, bool show_energy, OrbitTableHeaders headers);
+
+    // What `column` shows, and for a field its index in the row's variables.
+    std::pair<Column, int> column_kind(int column) const;
+
+    const std::vector<OrbitTableRow>& rows() const { return rows_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+private:
+    void stop_listening();
+
+    std::vector<OrbitTableRow> rows_;
+    bool show_energy_ = false;
+    OrbitTableHeaders headers_;
+    // The row variables outlive the model: their listeners must go with it.
+    std::vector<std::pair<TextVarPtr, int>> listeners_;
+};
+
+// One orbit table: a view that draws only the rows in sight, so hundreds of types load quickly.
+class OrbitTableView : public EntryTable {
+public:
+    OrbitTableView(QWidget* parent, int height);
+
+    void show_rows(std::vector<OrbitTableRow> rows, bool show_energy, OrbitTableHeaders headers);
+
+    const OrbitTableModel& table() const { return *model_; }
+
+private:
+    OrbitTableModel* model_;
+};
+
+}  // namespace ui
