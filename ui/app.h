@@ -5,10 +5,13 @@
 #include "settings/json.h"
 #include "ui/dialogs.h"
 #include "ui/logic/child_selection.h"
+#include "ui/logic/colour_preview.h"
 #include "ui/logic/orbit_tables.h"
 #include "ui/logic/preview_values.h"
 #include "ui/logic/type_fields.h"
 #include "ui/logic/var.h"
+#include "ui/logic/visual_entries.h"
+#include "ui/logic/visual_sources.h"
 
 #include <filesystem>
 #include <map>
@@ -17,15 +20,18 @@
 #include <string_view>
 #include <vector>
 
+class QComboBox;
 class QGridLayout;
 class QMainWindow;
 class QPlainTextEdit;
+class QPushButton;
 class QTabWidget;
 class QWidget;
 
 namespace ui {
 
 class ChildGridView;
+class ColourPreview;
 class OrbitTableView;
 
 // Outer spacing every tab gets: 8 pixels across, 4 down.
@@ -114,7 +120,37 @@ public:
     OverrideVars override_vars;
     ChildCheckVars child_check_vars;
     ChildFactorVars child_factor_vars;
-    std::map<std::string, TextVarPtr> _visual_vars;
+
+    // Moons tab: the suffix in effect, the preview from this tab and its moon list.
+    std::string _get_moon_suffix() const;
+    void refresh_preview_moons();
+    void render_moon_preview();
+    QWidget* moon_preview_frame = nullptr;
+
+    // Visual and resource tab. The maps, the current id and the widgets start empty at every build.
+    void _visual_load();
+    void _visual_show();
+    void _visual_add_resource(engine::Id oid);
+    void _visual_copy_to_moon();
+    void _visual_update_preview();
+    // The element an id is edited on: its own, or a moon duplicate's base planet; nullptr when none.
+    const engine::Element* _get_orb_element(engine::Id oid) const;
+    // Where the editor finds elements: the loaded types, the last preview and the suffix in effect.
+    TypeSources _visual_sources() const;
+    VisualVars _visual_vars;
+    ResourceVars _visual_res_vars;
+    std::optional<engine::Id> _visual_current_oid;
+    TextVarPtr _visual_planet_var;
+    QComboBox* _visual_planet_cb = nullptr;
+    std::vector<engine::Id> _visual_planet_ids;
+    engine::OrderedMap<std::string, std::string> _resource_names;
+    TextVarPtr _visual_add_res_var;
+    QPushButton* _visual_copy_btn = nullptr;
+    QWidget* _visual_param_frame = nullptr;
+    QWidget* _visual_res_frame = nullptr;
+    ColourPreview* _visual_preview_canvas = nullptr;
+    // What the canvas last drew from; kept while an input does not read.
+    std::optional<PreviewInputs> _visual_preview_inputs;
 
     // Created the first time their tab is built, then kept across rebuilds.
     TextVarPtr star_criterion_var, star_min_var, star_max_var, star_sort_var, planet_sort_var;

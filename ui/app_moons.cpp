@@ -1,13 +1,92 @@
 #include "ui/app.h"
 
 #include "settings/config_values.h"
+#include "ui/bindings.h"
+#include "ui/logic/moons.h"
+#include "ui/panel_rows.h"
+#include "ui/qt_text.h"
+#include "ui/scroll_frame.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace ui {
 
-// TODO(issue 6): the moon list.
-void App::build_tab_moons(const Pad&) {
+void App::build_tab_moons(const Pad& pad) {
     if (!moon_suffix_var) moon_suffix_var = make_text_var(settings::start_values(cfg).moon_suffix);
-    _add_tab("tab_moons", tr("tab_moons"));
+    QWidget* tab = _add_tab("tab_moons", tr("tab_moons"));
+    auto* column = static_cast<QVBoxLayout*>(tab->layout());
+    column->setContentsMargins(pad.x, pad.y, pad.x, pad.y);
+
+    auto* factors = new QGroupBox(literal_label(tr("factors")));
+    auto* grid = new QGridLayout(factors);
+    int row = 0;
+    for (const char* key : {"moon_orbit_factor", "moon_diameter_factor", "moon_resource_factor"})
+        _factor_row(factors, grid, key, row++);
+    grid->setColumnStretch(3, 1);
+    column->addWidget(factors);
+
+    auto* suffix_row = new QHBoxLayout;
+    suffix_row->addWidget(new QLabel(qs(MOON_SUFFIX_LABEL)));
+    QLineEdit* suffix = narrow_line_edit(tab, 10);
+    suffix->setObjectName(QStringLiteral("moon_suffix"));
+    bind_entry(suffix, moon_suffix_var);
+    suffix_row->addWidget(suffix);
+    suffix_row->addStretch(1);
+    column->addLayout(suffix_row);
+
+    auto* hint = new QLabel(qs(tr("moon_tab_hint")));
+    hint->setWordWrap(true);
+    hint->setMaximumWidth(600);
+    column->addWidget(hint);
+
+    auto* refresh = new QPushButton(literal_label(tr("preview_refresh")));
+    refresh->setObjectName(QStringLiteral("preview_refresh"));
+    QObject::connect(refresh, &QPushButton::clicked, tab, [this] { refresh_preview_moons(); });
+    column->addWidget(refresh, 0, Qt::AlignLeft);
+
+    ScrollFrame* frame = wide_scroll_frame(tab, 300);
+    column->addWidget(frame);
+    moon_preview_frame = frame->inner();
+    moon_preview_frame->setObjectName(QStringLiteral("moon_preview_frame"));
+    replace_content(moon_preview_frame);
+}
+
+std::string App::_get_moon_suffix() const { return get_moon_suffix(moon_suffix_var.get(), cfg); }
+
+void App::refresh_preview_moons() {
+    if (compute_preview()) render_moon_preview();
+}
+
+void App::render_moon_preview() {
+    QWidget* list = replace_content(moon_preview_frame);
+    list->setObjectName(QStringLiteral("moon_list"));
+    auto* grid = new QGridLayout(list);
+    grid->setHorizontalSpacing(8);
+    const std::string headers[] = {std::string(MOON_HEADER_ID), tr("override_name"), tr("override_original"),
+                                   std::string(MOON_HEADER_DMIN), std::string(MOON_HEADER_DMAX), tr("preview_after")};
+    // Every column takes the width of its widest text, so the list fits the window where it can.
+    const CellStyle bold{.bold = true, .point_size = 0, .colour = {}};
+    for (int c = 0; c < 6; ++c) grid->addWidget(cell(headers[c], 0, bold), 0, c);
+
+    if (!preview_values) return;
+    int r = 1;
+    for (const MoonRow& moon : moon_rows(*preview_values, loaded_current ? &*loaded_current : nullptr,
+                                         _get_moon_suffix(), tr("moon_base"))) {
+        grid->addWidget(cell(engine::integer_text(moon.id)), r, 0);
+        grid->addWidget(cell(moon.name), r, 1);
+        grid->addWidget(cell(moon.base, 0, {.colour = GREY_TEXT}), r, 2);
+        grid->addWidget(cell(moon.base_dmin), r, 3);
+        grid->addWidget(cell(moon.base_dmax), r, 4);
+        grid->addWidget(cell(moon.after, 0, {.colour = PREVIEW_BLUE}), r, 5);
+        ++r;
+    }
+    grid->setColumnStretch(5, 1);
 }
 
 }  // namespace ui

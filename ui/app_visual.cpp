@@ -1,13 +1,220 @@
 #include "ui/app.h"
 
+#include "engine/source_set.h"
+#include "ui/colour_preview.h"
+#include "ui/logic/visual_collect.h"
+#include "ui/logic/visual_copy.h"
+#include "ui/logic/visual_moon_factor.h"
+#include "ui/logic/visual_resource_panel.h"
+#include "ui/logic/visual_texts.h"
+#include "ui/logic/visual_type_list.h"
+#include "ui/panel_rows.h"
+#include "ui/qt_text.h"
+#include "ui/scroll_frame.h"
+#include "ui/visual_panels.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <functional>
+
 namespace ui {
+namespace {
 
-// TODO(issue 6): the visual and resource editor.
-void App::build_tab_visual(const Pad&) { _add_tab("tab_visual", "Visual / Resources"); }
+namespace texts = visual_texts;
 
-std::vector<engine::Id> App::_visual_held_ids() const { return {}; }
-engine::VisualOverrides App::_visual_collect() const { return {}; }
-std::vector<engine::Id> App::_visual_resource_held_ids() const { return {}; }
-engine::ResourceOverrides App::_visual_collect_resources() const { return {}; }
+constexpr int EDITOR_HEIGHT = 700;
+
+// A titled column of the editor holding a scroll frame; returns the frame's inner widget.
+QWidget* editor_column(QGridLayout* grid, int column, std::string_view title, const char* name) {
+    auto* box = new QGroupBox(literal_label(title));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(2, 2, 2, 2);
+    ScrollFrame* frame = wide_scroll_frame(box, EDITOR_HEIGHT);
+    // 700 pixels is what the column asks for; a smaller screen still shows the window whole.
+    frame->setMinimumHeight(200);
+    layout->addWidget(frame);
+    frame->inner()->setObjectName(QString::fromLatin1(name));
+    grid->addWidget(box, 1, column);
+    return frame->inner();
+}
+
+QPushButton* button(QWidget* context, const char* name, std::string_view text, std::function<void()> action) {
+    auto* b = new QPushButton(literal_label(text));
+    b->setObjectName(QString::fromLatin1(name));
+    QObject::connect(b, &QPushButton::clicked, context, std::move(action));
+    return b;
+}
+
+std::string factor_text(const App& app, const char* key) { return (*app.fields.find(key))->get(); }
+
+void render_resources(App& app, engine::Id id, const engine::Element& el) {
+    const ResourceEntry* entry = app._visual_res_vars.find(id);
+    if (entry == nullptr) return;
+    std::optional<double> moon_factor;
+    if (is_moon_entry(app._visual_sources(), id))
+        moon_factor = effective_moon_resource_factor(factor_text(app, "moon_resource_factor"),
+                                                     factor_text(app, "moon_diameter_factor"));
+    build_resource_panel(replace_content(app._visual_res_frame),
+                         resource_panel(el, *entry, app._resource_names, moon_factor), app._visual_add_res_var,
+                         [&app, id] { app._visual_add_resource(id); });
+}
+
+}  // namespace
+
+void App::build_tab_visual(const Pad&) {
+    _visual_vars.clear();
+    _visual_res_vars.clear();
+    _visual_current_oid.reset();
+    _visual_planet_ids.clear();
+    _visual_preview_inputs.reset();
+    _visual_planet_var = make_text_var();
+    _visual_add_res_var = make_text_var();
+
+    QWidget* tab = _add_tab("tab_visual", "Visual / Resources");
+    auto* grid = new QGridLayout;
+    static_cast<QVBoxLayout*>(tab->layout())->addLayout(grid);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(button(tab, "visual_load", texts::LOAD_BUTTON, [this] { _visual_load(); }));
+    top->addWidget(new QLabel(qs(texts::TYPE_LABEL)));
+    _visual_planet_cb = new QComboBox;
+    _visual_planet_cb->setObjectName(QStringLiteral("visual_type"));
+    _visual_planet_cb->setMinimumContentsLength(34);
+    _visual_planet_cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    QObject::connect(_visual_planet_cb, &QComboBox::activated, tab, [this](int index) {
+        _visual_planet_var->set(to_std(_visual_planet_cb->itemText(index)));
+        _visual_show();
+    });
+    top->addWidget(_visual_planet_cb);
+    _visual_copy_btn = button(tab, "visual_copy", texts::COPY_BUTTON, [this] { _visual_copy_to_moon(); });
+    top->addWidget(_visual_copy_btn);
+    // The note gives way first when the window is narrow.
+    QLabel* note = cell(texts::ONLY_CHANGES_NOTE, 0, {.point_size = 8, .colour = GREY_TEXT});
+    note->setWordWrap(true);
+    top->addWidget(note, 1);
+    grid->addLayout(top, 0, 0, 1, 3);
+
+    _visual_param_frame = editor_column(grid, 0, texts::PARAMETER_FRAME, "visual_param_frame");
+    _visual_res_frame = editor_column(grid, 1, texts::RESOURCE_FRAME, "visual_res_frame");
+
+    auto* preview_box = new QGroupBox(literal_label(texts::PREVIEW_FRAME));
+    auto* preview_layout = new QVBoxLayout(preview_box);
+    preview_layout->setContentsMargins(2, 2, 2, 2);
+    _visual_preview_canvas = new ColourPreview;
+    _visual_preview_canvas->setObjectName(QStringLiteral("visual_preview_canvas"));
+    QObject::connect(_visual_preview_canvas, &ColourPreview::resized, tab, [this] { _visual_update_preview(); });
+    preview_layout->addWidget(_visual_preview_canvas);
+    grid->addWidget(preview_box, 1, 2);
+
+    grid->setColumnStretch(0, 2);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(1, 1);
+}
+
+TypeSources App::_visual_sources() const {
+    return {loaded_current ? &*loaded_current : nullptr, preview_values ? &*preview_values : nullptr,
+            _get_moon_suffix()};
+}
+
+const engine::Element* App::_get_orb_element(engine::Id oid) const {
+    return get_orb_element(_visual_sources(), oid);
+}
+
+void App::_visual_load() {
+    const std::string folder = to_std(qs(folder_var->get()).trimmed());
+    if (!loaded_current || loaded_current->empty()) {
+        if (folder.empty()) return;
+        try {
+            loaded_current = engine::load_sources(folder).current;
+        } catch (const std::exception& e) {
+            dialogs_.error(root, std::string(texts::ERROR_TITLE), e.what());
+            return;
+        }
+    }
+    _resource_names = folder.empty() ? engine::OrderedMap<std::string, std::string>{} : engine::load_resources(folder);
+
+    const std::vector<TypeListEntry> list = visual_type_list(_visual_sources());
+    if (list.empty()) {
+        dialogs_.info(root, std::string(texts::INFO_TITLE), std::string(texts::NO_TYPES_TEXT));
+        return;
+    }
+    _visual_planet_ids.clear();
+    _visual_planet_cb->clear();
+    for (const TypeListEntry& entry : list) {
+        _visual_planet_ids.push_back(entry.id);
+        _visual_planet_cb->addItem(qs(entry.text));
+    }
+    const std::size_t selected = select_index(list, _visual_current_oid);
+    _visual_planet_cb->setCurrentIndex(static_cast<int>(selected));
+    _visual_planet_var->set(list[selected].text);
+    _visual_show();
+}
+
+void App::_visual_show() {
+    const auto id = entry_id(_visual_planet_var->get());
+    if (!id) return;
+    _visual_current_oid = *id;
+    const engine::Element* el = _get_orb_element(*id);
+    if (el == nullptr) return;
+
+    start_entries(_visual_vars, _visual_res_vars, *id, *el, cfg);
+    build_parameter_panel(replace_content(_visual_param_frame), *_visual_vars.find(*id),
+                          [this] { _visual_update_preview(); });
+    render_resources(*this, *id, *el);
+    _visual_copy_btn->setEnabled(!is_moon_entry(_visual_sources(), *id));
+    // A picture of the type shown before must not stand in for this one.
+    _visual_preview_inputs.reset();
+    _visual_update_preview();
+}
+
+void App::_visual_add_resource(engine::Id oid) {
+    ResourceEntry* entry = _visual_res_vars.find(oid);
+    const engine::Element* el = _get_orb_element(oid);
+    if (entry == nullptr || el == nullptr) return;
+    if (!add_resource(*entry, _visual_add_res_var->get(), _resource_names)) return;
+    render_resources(*this, oid, *el);
+}
+
+void App::_visual_copy_to_moon() {
+    const CopyOutcome outcome = copy_to_moon(_visual_vars, _visual_current_oid, _visual_sources());
+    if (outcome.kind != CopyOutcome::Kind::nothing) dialogs_.info(root, outcome.title, outcome.text);
+}
+
+void App::_visual_update_preview() {
+    if (_visual_preview_canvas == nullptr) return;
+    const VisualEntry* entry = _visual_current_oid ? _visual_vars.find(*_visual_current_oid) : nullptr;
+    if (entry == nullptr) {
+        _visual_preview_inputs.reset();
+        _visual_preview_canvas->show_items({});
+        return;
+    }
+    // While an input does not read, the last good picture stays (redrawn to a new size).
+    if (auto inputs = preview_inputs(*entry)) _visual_preview_inputs = *inputs;
+    if (!_visual_preview_inputs) return;
+    std::vector<DrawItem> items;
+    colour_preview_items(*_visual_preview_inputs, _visual_preview_canvas->width(), _visual_preview_canvas->height(),
+                         items);
+    _visual_preview_canvas->show_items(std::move(items));
+}
+
+std::vector<engine::Id> App::_visual_held_ids() const { return held_ids(_visual_vars); }
+engine::VisualOverrides App::_visual_collect() const { return collect_visual_changes(_visual_vars); }
+
+std::vector<engine::Id> App::_visual_resource_held_ids() const {
+    return resource_held_ids(_visual_res_vars, _visual_sources());
+}
+
+engine::ResourceOverrides App::_visual_collect_resources() const {
+    return collect_resource_changes(_visual_res_vars, _visual_sources());
+}
 
 }  // namespace ui

@@ -70,19 +70,6 @@ protected:
         click("tab_planets", "override_load");
     }
 
-    template <class W>
-    W* in_tab(const char* tab_name, const char* name) {
-        QWidget* t = find<QWidget>(tab_name);
-        window->findChild<QTabWidget*>(QStringLiteral("notebook"))->setCurrentWidget(t);
-        W* w = t->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << tab_name << "/" << name;
-        return w;
-    }
-
-    void click(const char* tab_name, const char* button) {
-        QTest::mouseClick(in_tab<QAbstractButton>(tab_name, button), Qt::LeftButton);
-    }
-
     ui::OrbitTableView* star_table() { return in_tab<ui::OrbitTableView>("tab_stars", "star_override_frame"); }
     ui::OrbitTableView* planet_table() { return in_tab<ui::OrbitTableView>("tab_planets", "planet_override_frame"); }
     ui::ChildGridView* planet_grid() { return in_tab<ui::ChildGridView>("tab_planets", "planet_child_frame"); }

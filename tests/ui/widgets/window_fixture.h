@@ -4,7 +4,10 @@
 #include "tests/engine/test_support.h"
 #include "ui/app.h"
 
+#include <QAbstractButton>
 #include <QMainWindow>
+#include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,20 @@ protected:
         W* w = window->findChild<W*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
+    }
+
+    // Brings a tab to the front and returns the widget `name` inside it.
+    template <class W>
+    W* in_tab(const char* tab_name, const char* name) {
+        QWidget* t = find<QWidget>(tab_name);
+        window->findChild<QTabWidget*>(QStringLiteral("notebook"))->setCurrentWidget(t);
+        W* w = t->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << tab_name << "/" << name;
+        return w;
+    }
+
+    void click(const char* tab_name, const char* button) {
+        QTest::mouseClick(in_tab<QAbstractButton>(tab_name, button), Qt::LeftButton);
     }
 
     TempDir tmp;

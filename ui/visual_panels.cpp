@@ -1,0 +1,166 @@
+#include "ui/visual_panels.h"
+
+#include "ui/bindings.h"
+#include "ui/logic/visual_fields.h"
+#include "ui/logic/visual_slider.h"
+#include "ui/logic/visual_texts.h"
+#include "ui/panel_rows.h"
+#include "ui/qt_text.h"
+#include "ui/value_slider.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace ui {
+namespace {
+
+namespace texts = visual_texts;
+
+const CellStyle HEADING{.bold = true, .point_size = 9, .colour = {}};
+const CellStyle HEADER{.bold = true, .point_size = 8, .colour = {}};
+const CellStyle ORIGINAL{.colour = GREY_TEXT};
+const CellStyle EFFECTIVE{.colour = PREVIEW_BLUE};
+const CellStyle EFFECTIVE_HEADER{.bold = true, .point_size = 8, .colour = PREVIEW_BLUE};
+
+constexpr int PARAMETER_SLIDER = 140;
+constexpr int PREVALENCE_SLIDER = 120;
+
+QLineEdit* bound_entry(QWidget* content, const TextVarPtr& var, int chars, const QString& name) {
+    QLineEdit* entry = narrow_line_edit(content, chars);
+    entry->setObjectName(name);
+    bind_entry(entry, var);
+    return entry;
+}
+
+// A slider and its entry side by side, both over `var`.
+QWidget* slider_and_entry(QWidget* content, const TextVarPtr& var, const SliderScale& scale, int length, int chars,
+                          const QString& name, QLineEdit** entry_out = nullptr) {
+    auto* pair = new QWidget;
+    auto* row = new QHBoxLayout(pair);
+    row->setContentsMargins(0, 0, 0, 0);
+    QLineEdit* entry = bound_entry(content, var, chars, name);
+    QSlider* slider = value_slider(entry, var, scale, length);
+    slider->setObjectName(name + QStringLiteral(".slider"));
+    row->addWidget(slider, 1);
+    row->addWidget(entry);
+    if (entry_out != nullptr) *entry_out = entry;
+    return pair;
+}
+
+QGridLayout* panel_grid(QWidget* content) {
+    auto* grid = new QGridLayout(content);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
+    return grid;
+}
+
+}  // namespace
+
+void build_parameter_panel(QWidget* content, const VisualEntry& entry, const std::function<void()>& colour_changed) {
+    QGridLayout* grid = panel_grid(content);
+    int r = 0;
+    grid->addWidget(cell(texts::PARAMETER_HEADING, 0, HEADING), r++, 0, 1, 3);
+    grid->addWidget(cell(texts::PARAMETER_HEADER, 0, HEADER), r, 0);
+    grid->addWidget(cell(texts::ORIGINAL_HEADER, 8, HEADER), r, 1);
+    grid->addWidget(cell(texts::SLIDER_HEADER, 0, HEADER), r++, 2);
+
+    const SliderScale channel_scale(0, 255, 1);
+    for (const auto& [tag, input] : entry.colours) {
+        grid->addWidget(cell(tag, 0, {.bold = true, .point_size = 8, .colour = QColor(0x55, 0xaa, 0xff)}), r++, 0,
+                        1, 3);
+        for (std::size_t c = 0; c < COLOUR_CHANNELS.size(); ++c) {
+            grid->addWidget(cell("  " + std::string(COLOUR_CHANNELS[c]), 6), r, 0);
+            grid->addWidget(cell(input.orig_text[c], 8, ORIGINAL), r, 1);
+            QLineEdit* channel_entry = nullptr;
+            grid->addWidget(slider_and_entry(content, input.channels[c], channel_scale, PARAMETER_SLIDER, 5,
+                                             qs(tag) + QLatin1Char('.') + qs(COLOUR_CHANNELS[c]), &channel_entry),
+                            r++, 2);
+            // The entry follows its variable, so this sees typing and slider moves alike.
+            QObject::connect(channel_entry, &QLineEdit::textChanged, content, [colour_changed] { colour_changed(); });
+        }
+    }
+    for (const auto& [tag, input] : entry.numbers) {
+        const NumericField* field = numeric_field(tag);
+        grid->addWidget(cell(tag, 0), r, 0);
+        grid->addWidget(cell(input.orig_text, 8, ORIGINAL), r, 1);
+        grid->addWidget(slider_and_entry(content, input.val, SliderScale(field->lo, field->hi), PARAMETER_SLIDER, 7,
+                                         qs(tag)),
+                        r++, 2);
+    }
+    grid->setColumnStretch(2, 1);
+}
+
+void build_resource_panel(QWidget* content, const ResourcePanel& panel, const TextVarPtr& add_choice,
+                          const std::function<void()>& add) {
+    QGridLayout* grid = panel_grid(content);
+    const bool moon = !panel.effective_header.empty();
+    const int input_column = moon ? 3 : 2;
+    int r = 0;
+
+    grid->addWidget(cell(texts::RESOURCE_HEADING, 0, HEADING), r++, 0, 1, input_column + 1);
+    grid->addWidget(cell(texts::RESOURCE_HEADER, 0, HEADER), r, 0);
+    grid->addWidget(cell(texts::ORIG_HEADER, 8, HEADER), r, 1);
+    if (moon) grid->addWidget(cell(panel.effective_header, 0, EFFECTIVE_HEADER), r, 2);
+    grid->addWidget(cell(panel.prevalence_header, 0, HEADER), r++, input_column);
+
+    const SliderScale prevalence_scale(0, PREVALENCE_SLIDER_MAX);
+    int index = 0;
+    for (const ResourceRow& row : panel.resources) {
+        grid->addWidget(cell(row.label, 0), r, 0);
+        grid->addWidget(cell(row.orig, 8, ORIGINAL), r, 1);
+        if (moon) grid->addWidget(cell(row.effective, 0, EFFECTIVE), r, 2);
+        if (row.var != nullptr)
+            grid->addWidget(slider_and_entry(content, row.var, prevalence_scale, PREVALENCE_SLIDER, 7,
+                                             QStringLiteral("resource.") + QString::number(index)),
+                            r, input_column, 1, 2);
+        ++r;
+        ++index;
+    }
+
+    if (!panel.add_choices.empty()) {
+        auto* add_row = new QHBoxLayout;
+        auto* choices = new QComboBox;
+        choices->setObjectName(QStringLiteral("visual_add_choice"));
+        for (const std::string& choice : panel.add_choices) choices->addItem(qs(choice));
+        choices->setMinimumContentsLength(30);
+        choices->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        add_choice->set(panel.add_choices.front());
+        bind_combo(choices, add_choice);
+        auto* button = new QPushButton(literal_label(texts::ADD_BUTTON));
+        button->setObjectName(QStringLiteral("visual_add_resource"));
+        QObject::connect(button, &QPushButton::clicked, content, [add] { add(); });
+        add_row->addWidget(choices, 1);
+        add_row->addWidget(button);
+        grid->addLayout(add_row, r++, 0, 1, input_column + 1);
+    }
+
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    grid->addWidget(line, r++, 0, 1, input_column + 2);
+
+    grid->addWidget(cell(texts::BONUS_HEADING, 0, HEADING), r++, 0, 1, input_column + 1);
+    grid->addWidget(cell(texts::BONUS_TYPE_HEADER, 0, HEADER), r, 0);
+    grid->addWidget(cell(texts::BONUS_ORIG_HEADER, 0, HEADER), r, 1);
+    if (moon) grid->addWidget(cell(panel.effective_header, 0, EFFECTIVE_HEADER), r, 2);
+    grid->addWidget(cell(texts::BONUS_NEW_MIN_HEADER, 0, HEADER), r, input_column);
+    grid->addWidget(cell(texts::BONUS_NEW_MAX_HEADER, 0, HEADER), r++, input_column + 1);
+    for (const BonusRow& row : panel.bonuses) {
+        grid->addWidget(cell(row.type, 0), r, 0);
+        grid->addWidget(cell(row.orig, 0, ORIGINAL), r, 1);
+        if (moon) grid->addWidget(cell(row.effective, 0, EFFECTIVE), r, 2);
+        const QString name = QStringLiteral("bonus.") + qs(row.type);
+        if (row.min != nullptr) grid->addWidget(bound_entry(content, row.min, 8, name + QStringLiteral(".min")), r, input_column);
+        if (row.max != nullptr)
+            grid->addWidget(bound_entry(content, row.max, 8, name + QStringLiteral(".max")), r, input_column + 1);
+        ++r;
+    }
+    grid->setColumnStretch(input_column, 1);
+}
+
+}  // namespace ui
