@@ -25,6 +25,7 @@
 
 #include <exception>
 #include <functional>
+#include <map>
 
 namespace ui {
 namespace {
@@ -303,14 +304,50 @@ void App::apply_star_auto_distribution() {
     }
 }
 
+namespace {
+
+// Ticks and typed factors of the grids, by parent and child.
+using GridEdits = std::map<std::pair<engine::Id, engine::Id>, std::pair<bool, std::string>>;
+
+GridEdits grid_edits(const ChildCheckVars& checks, const ChildFactorVars& factors) {
+    GridEdits edits;
+    for (const auto& [parent, children] : checks) {
+        const auto* typed = factors.find(parent);
+        for (const auto& [child, tick] : children) {
+            const TextVarPtr* factor = typed ? typed->find(child) : nullptr;
+            edits[{parent, child}] = {tick->get(), factor ? (*factor)->get() : std::string()};
+        }
+    }
+    return edits;
+}
+
+void restore_grid_edits(const GridEdits& edits, ChildCheckVars& checks, ChildFactorVars& factors) {
+    for (const auto& [key, value] : edits) {
+        auto* children = checks.find(key.first);
+        BoolVarPtr* tick = children ? children->find(key.second) : nullptr;
+        auto* typed = factors.find(key.first);
+        TextVarPtr* factor = typed ? typed->find(key.second) : nullptr;
+        if (tick) (*tick)->set(value.first);
+        if (factor) (*factor)->set(value.second);
+    }
+}
+
+}  // namespace
+
+// A new order keeps what the user ticked and typed since the grid was filled: sorting
+// a view must not throw edits away.
 void App::_refresh_star_children() {
-    if (loaded_current && !loaded_current->empty())
-        render_child_selection(star_child_frame, STAR_GRID, star_sort_var->get());
+    if (!loaded_current || loaded_current->empty()) return;
+    const GridEdits kept = grid_edits(child_check_vars, child_factor_vars);
+    render_child_selection(star_child_frame, STAR_GRID, star_sort_var->get());
+    restore_grid_edits(kept, child_check_vars, child_factor_vars);
 }
 
 void App::_refresh_planet_children() {
-    if (loaded_current && !loaded_current->empty())
-        render_child_selection(planet_child_frame, PLANET_GRID, planet_sort_var->get());
+    if (!loaded_current || loaded_current->empty()) return;
+    const GridEdits kept = grid_edits(child_check_vars, child_factor_vars);
+    render_child_selection(planet_child_frame, PLANET_GRID, planet_sort_var->get());
+    restore_grid_edits(kept, child_check_vars, child_factor_vars);
 }
 
 engine::OrbitOverrides App::collect_overrides() const { return ui::collect_overrides(override_vars); }

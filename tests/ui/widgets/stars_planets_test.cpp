@@ -297,7 +297,7 @@ TEST_F(StarsPlanetsTest, star_distribution_refuses_what_does_not_read_and_needs_
     EXPECT_EQ(app->cfg, cfg_before);
 }
 
-TEST_F(StarsPlanetsTest, grid_ticks_and_factors_reach_the_child_family_until_a_sort_renders_again) {
+TEST_F(StarsPlanetsTest, grid_ticks_and_factors_reach_the_child_family_and_survive_a_sort) {
     start_and_load(source);
     ui::ChildGridView* grid = planet_grid();
     // Parent 3 lists only 5 (row 4, column 0); 6 shares its row.
@@ -312,13 +312,15 @@ TEST_F(StarsPlanetsTest, grid_ticks_and_factors_reach_the_child_family_until_a_s
     ASSERT_TRUE(family.contains(3));
     EXPECT_EQ(*family.find(3), (engine::ChildFactors{{6, 0.25}}));
 
-    // A sort choice renders the grid again: highest average first, ticks from the source.
+    // A sort choice renders the grid again, highest average first, and keeps what was typed.
     QTest::mouseClick(in_tab<QRadioButton>("tab_planets", "sort_factor"), Qt::LeftButton);
     EXPECT_EQ(app->planet_sort_var->get(), "factor");
     EXPECT_EQ(cell(planet_grid(), 3, 0), "* 5 Ice");
     EXPECT_EQ(cell(planet_grid(), 3, 2), "  6 Belt");
     EXPECT_EQ(cell(planet_grid(), 4, 0), "  3 Rock");
-    EXPECT_TRUE(app->collect_child_overrides().empty());
+    family = app->collect_child_overrides();
+    ASSERT_TRUE(family.contains(3));
+    EXPECT_EQ(*family.find(3), (engine::ChildFactors{{6, 0.25}}));
 }
 
 TEST_F(StarsPlanetsTest, a_wheel_notch_scrolls_a_grid_one_row) {
