@@ -2,6 +2,7 @@
 
 #include "cli/strict_json.h"
 #include "cli/usage_error.h"
+#include "engine/xml_chars.h"
 
 #include <algorithm>
 #include <array>
@@ -26,16 +27,7 @@ constexpr std::array<std::string_view, 4> ORBIT_MEMBERS = {"min", "max", "dmin",
 constexpr std::array<std::string_view, 2> RESOURCE_SECTIONS = {"resources", "bonuses"};
 constexpr std::array<std::string_view, 2> BONUS_BOUNDS = {"min", "max"};
 
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// Tags become element names in the mod file, so they must be XML names (ASCII here).
-bool is_xml_name(std::string_view tag) {
-    if (tag.empty() || !(is_ascii_letter(tag[0]) || tag[0] == '_')) return false;
-    for (char c : tag)
-        if (!(is_ascii_letter(c) || is_digit(c) || c == '_' || c == '-' || c == '.')) return false;
-    return true;
-}
 
 // nlohmann reads integers above the int64 range as unsigned.
 bool is_int64(const Json& v) {
@@ -192,7 +184,8 @@ private:
             engine::OrderedMap<std::string, engine::VisualValue> entry;
             for (const auto& [tag, v] : tags.items()) {
                 const std::string tag_at = json_path(at, tag);
-                if (!is_xml_name(tag)) fail(tag_at, "not a valid XML element name");
+                // Tags become element names in the mod file.
+                if (!engine::is_xml_name(tag)) fail(tag_at, "not a valid XML element name");
                 if (!v.is_object()) {
                     entry.insert_or_assign(tag, value(v, tag_at));
                     continue;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,24 @@ mode_t mode_for(const std::filesystem::path& path) {
     return 0666 & ~mask;
 }
 
+// A writer killed before its rename leaves its temporary file behind. Every writer
+// holds a lock on its own temporary file until it is done, and the system drops the
+// lock of a dead process, so one of the target's temporary files whose lock can be
+// taken belongs to nobody and goes.
+void remove_stale_temps(const std::filesystem::path& dir, const std::string& prefix, const std::string& own) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix) || it->path() == own) continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(it->path().c_str());
+        ::close(fd);
+    }
+}
+
 }  // namespace
 
 void write_file_atomically(const std::filesystem::path& given, std::string_view bytes) {
@@ -35,9 +54,12 @@ void write_file_atomically(const std::filesystem::path& given, std::string_view 
     if (fs::is_directory(path, ec)) fail(given, EISDIR);
 
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::string tmp = (dir / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
-    const int fd = ::mkstemp(tmp.data());
+    const std::string prefix = "." + path.filename().string() + ".tmp-";
+    std::string tmp = (dir / (prefix + "XXXXXX")).string();
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) fail(given, errno);
+    ::flock(fd, LOCK_EX);
+    remove_stale_temps(dir, prefix, tmp);
 
     auto abandon = [&](int err) {
         ::close(fd);

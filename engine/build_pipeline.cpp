@@ -4,6 +4,7 @@
 #include "fields.h"
 #include "log_forms.h"
 #include "mod_writer.h"
+#include "xml_chars.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,7 @@ namespace {
 
 TypeContext context(Id id, const OrderedMap<Id, std::string>* source_map) {
     const std::string* file = source_map ? source_map->find(id) : nullptr;
-    return TypeContext{id, file ? std::string_view(*file) : std::string_view()};
+    return TypeContext{id, file ? std::string_view(*file) : std::string_view(), std::nullopt};
 }
 
 double required(const std::optional<double>& v, std::string_view key) {
@@ -152,6 +153,8 @@ Element build_mod(const std::filesystem::path& folder, const BuildParams& params
         (automatic ? "automatisch (1/Durchmesser-Faktor)" : "manuell gesetzt") + ")");
     const std::string suffix =
         params.moon_suffix && !params.moon_suffix->empty() ? *params.moon_suffix : std::string(DEFAULT_MOON_SUFFIX);
+    // It becomes part of names in the mod file, which must stay readable XML.
+    if (!is_xml_text(suffix)) throw Error("Mond-Namens-Suffix enthält Zeichen, die XML nicht erlaubt.");
     log("Mond-Namens-Suffix: '" + suffix + "'");
 
     // 4. Orbit maximum over planets and asteroids.
@@ -239,7 +242,7 @@ Element build_mod(const std::filesystem::path& folder, const BuildParams& params
     for (const auto& [target, new_id] : mapping) {
         const Element& planet = *base.find(target);
         const TypeContext ctx = context(target, sources);
-        const TypeContext moon_ctx{new_id, ctx.file};
+        const TypeContext moon_ctx{new_id, ctx.file, target};
         Element dup = planet;
         if (const auto* visual = overrides.visual_overrides.find(new_id)) apply_visual_override(dup, *visual, moon_ctx);
         set_text(dup, fields::ORB_TYPE_ID, new_id);
@@ -250,8 +253,8 @@ Element build_mod(const std::filesystem::path& folder, const BuildParams& params
         for (int i = 0; i < 2; ++i) {
             const std::string_view d_tag = i == 0 ? fields::DIAMETER_MIN : fields::DIAMETER_MAX;
             const std::string_view o_tag = i == 0 ? fields::ORBIT_MIN : fields::ORBIT_MAX;
-            require_finite(orig.diameter[i] * moon_diameter_factor, moon_ctx, nullptr, d_tag);
-            require_finite(orig.orbit[i] * moon_orbit_factor, moon_ctx, nullptr, o_tag);
+            require_finite(orig.diameter[i] * moon_diameter_factor, moon_ctx, planet.find(d_tag), d_tag);
+            require_finite(orig.orbit[i] * moon_orbit_factor, moon_ctx, planet.find(o_tag), o_tag);
         }
         set_text(dup, fields::DIAMETER_MIN, nearest(orig.diameter[0] * moon_diameter_factor));
         set_text(dup, fields::DIAMETER_MAX, nearest(orig.diameter[1] * moon_diameter_factor));

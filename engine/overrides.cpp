@@ -4,6 +4,7 @@
 #include "fields.h"
 #include "log_forms.h"
 #include "source_set.h"
+#include "xml_chars.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,15 @@ namespace engine {
 namespace {
 
 std::string shown(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// Names and texts that callers hand in become part of the mod file, which must stay
+// readable XML whatever they hold.
+void require_xml_name(std::string_view name, const TypeContext& ctx) {
+    if (!is_xml_name(name)) throw Error(where(ctx, nullptr) + ": " + shown(name) + " ist kein gültiger XML-Name.");
+}
+void require_xml_text(std::string_view text, const TypeContext& ctx, const std::string& what) {
+    if (!is_xml_text(text)) throw Error(where(ctx, nullptr) + ": " + what + " enthält Zeichen, die XML nicht erlaubt.");
+}
 
 // A number of an override: numbers as they are, texts read as decimal fields.
 double value_number(const Value& v, const TypeContext& ctx, const std::string& what) {
@@ -129,6 +139,7 @@ std::string where(const TypeContext& ctx, const Element* at) {
     if (!ctx.file.empty()) out += std::string(ctx.file) + ", ";
     if (at && at->line) out += "Zeile " + std::to_string(at->line) + ", ";
     out += "OrbTypeId " + integer_text(ctx.id);
+    if (ctx.duplicate_of) out += " (Mond-Duplikat von " + integer_text(*ctx.duplicate_of) + ")";
     return out;
 }
 
@@ -143,10 +154,12 @@ double read_decimal_field(const Element& type_el, std::string_view tag, const Ty
 
 void apply_visual_override(Element& el, const OrderedMap<std::string, VisualValue>& entry, const TypeContext& ctx) {
     for (const auto& [tag, value] : entry) {
+        require_xml_name(tag, ctx);
         Element* target = el.find(tag);
         if (!target) target = &el.append(tag);
         if (const auto* colour = std::get_if<ColourValue>(&value)) {
             for (const auto& [channel, number] : *colour) {
+                require_xml_name(channel, ctx);
                 const double v = std::trunc(value_number(number, ctx, tag + "/" + channel));
                 Element* ch = target->find(channel);
                 if (!ch) ch = &target->append(channel);
@@ -160,6 +173,7 @@ void apply_visual_override(Element& el, const OrderedMap<std::string, VisualValu
             if (!std::isfinite(*d)) throw Error(where(ctx, nullptr) + ": Override für " + tag + " ist keine endliche Zahl.");
             target->text = double_text(*d);
         } else {
+            if (const auto* text = std::get_if<std::string>(&v)) require_xml_text(*text, ctx, "Override für " + tag);
             target->text = number_text(v);
         }
     }
@@ -169,7 +183,7 @@ void apply_type_overrides(OrderedMap<Id, Element>& current, const OrderedMap<Id,
                           const Overrides& overrides, const LogSink& log) {
     auto ctx_of = [&](Id id) {
         const std::string* file = source_map.find(id);
-        return TypeContext{id, file ? std::string_view(*file) : std::string_view()};
+        return TypeContext{id, file ? std::string_view(*file) : std::string_view(), std::nullopt};
     };
     if (!overrides.visual_overrides.empty()) {
         log("Visuelle Overrides aktiv für Ids: " + id_list_text(keys_of(overrides.visual_overrides)));
@@ -217,6 +231,7 @@ void apply_resource_bonus_changes(Element& el, const OrderedMap<std::string, Val
         }
         for (const auto& [rid, v] : res) {
             if (noted.count(rid)) continue;
+            require_xml_text(rid, ctx, "ResourceId " + shown(rid));
             Element& rp = pr->append(fields::RESOURCE_PREVALENCE);
             rp.append(fields::RESOURCE_ID).text = rid;
             rp.append(fields::PREVALENCE).text = six_place_checked(

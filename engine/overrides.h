@@ -48,10 +48,12 @@ struct Overrides {
     ResourceOverrides resource_overrides;
 };
 
-// Where a type came from, for error texts: "OrbTypes_X.xml, Zeile 12, OrbTypeId 7".
+// Where a type came from, for error texts: "OrbTypes_X.xml, Zeile 12, OrbTypeId 7",
+// and for a moon duplicate "…, OrbTypeId 41 (Mond-Duplikat von 7)".
 struct TypeContext {
     Id id = 0;
     std::string_view file;
+    std::optional<Id> duplicate_of;
 };
 std::string where(const TypeContext& ctx, const Element* at);
 

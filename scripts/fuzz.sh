@@ -30,9 +30,11 @@ for target in $TARGETS; do
   mkdir -p "$corpus" "$findings"
   # New inputs go to a scratch copy; the committed seeds stay as they are.
   cp fuzz/corpus/"$target"/* "$corpus"/
+  dict=""
+  [ -f "fuzz/$target.dict" ] && dict="-dict=fuzz/$target.dict"
   echo "== $target: ${SECONDS_EACH}s"
   if ! TMPDIR="$scratch" "build-fuzz/fuzz/$target" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" 2>"$scratch/$target.log"; then
+      -print_final_stats=1 -artifact_prefix="$findings/" $dict "$corpus" 2>"$scratch/$target.log"; then
     tail -n 60 "$scratch/$target.log"
     failed="$failed $target"
   fi

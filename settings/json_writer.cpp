@@ -3,6 +3,7 @@
 #include "engine/atomic_file.h"
 #include "engine/error.h"
 #include "engine/text_forms.h"
+#include "engine/xml_chars.h"
 
 #include <cmath>
 #include <cstdint>
@@ -15,36 +16,6 @@ namespace {
 [[noreturn]] void fail(const std::string& member, const std::string& what) {
     throw engine::Error("JSON-Wert " + (member.empty() ? std::string("(oberste Ebene)") : "'" + member + "'") +
                         ": " + what);
-}
-
-// One code point from the UTF-8 at `s[i]`, advancing `i`; nullopt for overlong
-// forms, surrogates, values beyond U+10FFFF and cut-off sequences.
-std::optional<char32_t> next_code_point(std::string_view s, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    std::size_t len = 0;
-    char32_t cp = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        len = 2;
-        cp = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        len = 3;
-        cp = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        len = 4;
-        cp = lead & 0x07;
-    } else {
-        return std::nullopt;
-    }
-    if (i + len > s.size()) return std::nullopt;
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto c = static_cast<unsigned char>(s[i + k]);
-        if ((c & 0xC0) != 0x80) return std::nullopt;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    const char32_t least = len == 3 ? 0x800 : len == 4 ? 0x10000 : 0x80;
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-    i += len;
-    return cp;
 }
 
 void write_escape(std::string& out, char32_t unit) {
@@ -75,7 +46,7 @@ void write_string(std::string& out, std::string_view s, const std::string& membe
             }
             continue;
         }
-        const auto cp = next_code_point(s, i);
+        const auto cp = engine::next_code_point(s, i);
         if (!cp) fail(member, "Text ist kein gültiges UTF-8 (Byte " + std::to_string(i + 1) + ")");
         if (*cp > 0xFFFF) {
             const char32_t v = *cp - 0x10000;

@@ -171,6 +171,12 @@ TEST(build_mod, failures_name_the_type_and_field_and_keep_earlier_log_lines) {
          "OrbTypes.xml, Zeile 3, OrbTypeId 1: Feld Name fehlt; das Mond-Duplikat braucht ihn.", 8},
         {orb_file({body("1", "Rock", "Planet", "0.1", "0.4", "1e308", "10")}),
          "OrbTypes.xml, Zeile 9, OrbTypeId 1: DiameterMinimum ergibt keinen endlichen Wert.", 5},
+        {orb_file({body("1", "Rock", "Planet", "0.1", "0.4", "10", "10",
+                        "\t\t<ChildTypes><OrbTypeFactor><Factor>1</Factor></OrbTypeFactor></ChildTypes>\n")}),
+         "OrbTypes.xml, Zeile 11, OrbTypeId 1: ChildTypes-Eintrag ohne ganzzahlige OrbTypeId.", 5},
+        {orb_file({body("1", "Rock", "Planet", "0.1", "0.4", "10", "10",
+                        "\t\t<ChildTypes><OrbTypeFactor><OrbTypeId>1</OrbTypeId></OrbTypeFactor></ChildTypes>\n")}),
+         "OrbTypes.xml, Zeile 11, OrbTypeId 1: Feld Factor fehlt.", 6},
     };
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.want);
@@ -206,4 +212,13 @@ TEST(build_mod, extension_files_alone_fail_at_assembly_and_missing_parameters_fa
     params.moon_resource_factor.reset();
     dir.write("OrbTypes_A.xml", orb_file({body("1", "Rock", "Planet", "0.1", "0.001", "10", "10")}));
     EXPECT_EQ(build_error(dir, params), "Orbit-Faktor ergibt keinen endlichen Wert (Zielwert 1e+308).");
+    params = test::default_params();
+    params.moon_diameter_factor = 1e-320;
+    EXPECT_EQ(build_error(dir, params), "Mond-Ressourcen-Faktor ergibt keinen endlichen Wert (moon_diameter_factor 1e-320).");
+    // The suffix becomes part of names in the mod file.
+    for (const char* suffix : {"\x01", "(\xff)", "\xef\xbf\xbf"}) {
+        params = test::default_params();
+        params.moon_suffix = suffix;
+        EXPECT_EQ(build_error(dir, params), "Mond-Namens-Suffix enthält Zeichen, die XML nicht erlaubt.");
+    }
 }

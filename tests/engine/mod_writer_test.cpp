@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 
 using namespace engine;
@@ -118,4 +121,25 @@ TEST(write_mod_file, missing_folder_or_a_folder_as_target_fails_with_the_path) {
             EXPECT_EQ(std::string(e.what()), "Datei '" + c.target.string() + "' kann nicht geschrieben werden: " + c.reason);
         }
     }
+}
+
+TEST(write_mod_file, removes_temporary_files_that_killed_writers_left) {
+    test::TempDir src;
+    src.write("OrbTypes.xml", orb_file({asteroid("1")}));
+    test::TempDir out;
+    out.write(".mod.xml.tmp-dead01", "left by a killed run");
+    const auto live = out.write(".mod.xml.tmp-live01", "still being written");
+    out.write(".mod.xml.tmp-other-name", "not a temporary file of ours");
+    out.write(".other.xml.tmp-dead02", "another target's");
+    // A writer that is still at work holds the lock on its temporary file.
+    const int fd = ::open(live.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    Element root = build_mod(src.path(), test::default_params(), [](std::string_view) {});
+    write_mod_file(root, out.path() / "mod.xml");
+    ::close(fd);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(out.path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".mod.xml.tmp-live01", ".mod.xml.tmp-other-name", ".other.xml.tmp-dead02",
+                                               "mod.xml"}));
 }

@@ -214,6 +214,31 @@ TEST(overrides, unreadable_values_fail_the_build_with_their_place) {
              o.visual_overrides.insert_or_assign(3, v);
          },
          "OrbTypes.xml, OrbTypeId 3: CloudColor/R 'rot' ist keine Zahl."},
+        // What callers hand in must not break the mod file's XML.
+        {[](Overrides& o) {
+             OrderedMap<std::string, VisualValue> v;
+             v.insert_or_assign("AtmosphereC/lor", VisualValue{Value{1.0}});
+             o.visual_overrides.insert_or_assign(3, v);
+         },
+         "OrbTypes.xml, OrbTypeId 3: 'AtmosphereC/lor' ist kein gültiger XML-Name."},
+        {[](Overrides& o) {
+             OrderedMap<std::string, VisualValue> v;
+             v.insert_or_assign("CloudColor", VisualValue{ColourValue{{"R G", Value{1.0}}}});
+             o.visual_overrides.insert_or_assign(3, v);
+         },
+         "OrbTypes.xml, OrbTypeId 3: 'R G' ist kein gültiger XML-Name."},
+        {[](Overrides& o) {
+             OrderedMap<std::string, VisualValue> v;
+             v.insert_or_assign("Mood", VisualValue{Value{std::string("calm\x01")}});
+             o.visual_overrides.insert_or_assign(3, v);
+         },
+         "OrbTypes.xml, OrbTypeId 3: Override für Mood enthält Zeichen, die XML nicht erlaubt."},
+        {[](Overrides& o) {
+             ResourceOverride r;
+             r.resources.insert_or_assign("9\xef\xbf\xbe", Value{0.5});
+             o.resource_overrides.insert_or_assign(3, r);
+         },
+         "OrbTypes.xml, OrbTypeId 3: ResourceId '9\xef\xbf\xbe' enthält Zeichen, die XML nicht erlaubt."},
     };
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.want);
