@@ -1,0 +1,16 @@
+#!/bin/sh
+# Builds every test with AddressSanitizer and UndefinedBehaviorSanitizer into
+# build-asan/ and runs them; any sanitizer report fails the run. Tests labelled
+# "large" take minutes under the sanitizers and run in the plain build only.
+set -eu
+cd "$(dirname "$0")/.."
+JOBS="${JOBS:-$(nproc)}"
+
+scripts/install-deps.sh
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUNAVEX_SANITIZE=ON \
+  -DLUNAVEX_BUILD_BENCH=OFF -DLUNAVEX_LAYERS="engine;texts;settings;ui;cli"
+cmake --build build-asan -j "$JOBS"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE large
