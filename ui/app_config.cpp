@@ -67,12 +67,12 @@ void App::save_config_as_profile() {
         child_check_vars.empty() ? settings::Json::object() : settings::profile_child_family(collect_child_overrides());
     const settings::Json profile = settings::compose_profile(v);
 
-    FileDialogSpec spec;
-    spec.title = tr("cfg_save_title");
-    spec.default_suffix = "json";
-    spec.filter_label = "JSON-Konfiguration";
-    spec.filter_pattern = "*.json";
-    const std::string path = dialogs_.save_file(root, spec);
+    FileDialogSpec request;
+    request.title = tr("cfg_save_title");
+    request.default_suffix = "json";
+    request.filter_label = "JSON-Konfiguration";
+    request.filter_pattern = "*.json";
+    const std::string path = dialogs_.save_file(root, request);
     if (path.empty()) return;
     try {
         settings::write_json_file(path, profile);
@@ -85,11 +85,11 @@ void App::save_config_as_profile() {
 }
 
 void App::load_config_from_profile() {
-    FileDialogSpec spec;
-    spec.title = tr("cfg_load_title");
-    spec.filter_label = "JSON-Konfiguration";
-    spec.filter_pattern = "*.json";
-    const std::string path = dialogs_.open_file(root, spec);
+    FileDialogSpec request;
+    request.title = tr("cfg_load_title");
+    request.filter_label = "JSON-Konfiguration";
+    request.filter_pattern = "*.json";
+    const std::string path = dialogs_.open_file(root, request);
     if (path.empty()) return;
     try {
         const settings::Json profile = settings::read_json_file(path);

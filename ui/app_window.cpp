@@ -176,14 +176,14 @@ void App::choose_folder() {
 
 void App::choose_output() {
     const std::filesystem::path current(output_var->get());
-    FileDialogSpec spec;
-    spec.title = tr("dlg_save_title");
-    spec.default_suffix = "xml";
-    spec.filter_label = "XML";
-    spec.filter_pattern = "*.xml";
-    spec.initial_dir = current.parent_path().string();
-    spec.initial_name = current.filename().empty() ? std::string("OrbTypes_zorvek.xml") : current.filename().string();
-    const std::string chosen = dialogs_.save_file(root, spec);
+    FileDialogSpec request;
+    request.title = tr("dlg_save_title");
+    request.default_suffix = "xml";
+    request.filter_label = "XML";
+    request.filter_pattern = "*.xml";
+    request.initial_dir = current.parent_path().string();
+    request.initial_name = current.filename().empty() ? std::string("OrbTypes_zorvek.xml") : current.filename().string();
+    const std::string chosen = dialogs_.save_file(root, request);
     if (chosen.empty()) return;
     output_var->set(chosen);
     persist_config();

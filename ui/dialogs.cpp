@@ -9,9 +9,9 @@
 namespace ui {
 namespace {
 
-QString filter_of(const FileDialogSpec& spec) {
-    if (spec.filter_pattern.empty()) return {};
-    return qs(spec.filter_label + " (" + spec.filter_pattern + ")");
+QString filter_of(const FileDialogSpec& request) {
+    if (request.filter_pattern.empty()) return {};
+    return qs(request.filter_label + " (" + request.filter_pattern + ")");
 }
 
 }  // namespace
@@ -32,17 +32,17 @@ std::string QtDialogs::choose_folder(QWidget* parent, const std::string& title, 
     return to_std(QFileDialog::getExistingDirectory(parent, qs(title), qs(initial_dir)));
 }
 
-std::string QtDialogs::save_file(QWidget* parent, const FileDialogSpec& spec) {
-    QFileDialog dialog(parent, qs(spec.title), qs(spec.initial_dir), filter_of(spec));
+std::string QtDialogs::save_file(QWidget* parent, const FileDialogSpec& request) {
+    QFileDialog dialog(parent, qs(request.title), qs(request.initial_dir), filter_of(request));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(qs(spec.default_suffix));
-    if (!spec.initial_name.empty()) dialog.selectFile(qs(spec.initial_name));
+    dialog.setDefaultSuffix(qs(request.default_suffix));
+    if (!request.initial_name.empty()) dialog.selectFile(qs(request.initial_name));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return to_std(QDir::toNativeSeparators(dialog.selectedFiles().front()));
 }
 
-std::string QtDialogs::open_file(QWidget* parent, const FileDialogSpec& spec) {
-    return to_std(QFileDialog::getOpenFileName(parent, qs(spec.title), qs(spec.initial_dir), filter_of(spec)));
+std::string QtDialogs::open_file(QWidget* parent, const FileDialogSpec& request) {
+    return to_std(QFileDialog::getOpenFileName(parent, qs(request.title), qs(request.initial_dir), filter_of(request)));
 }
 
 }  // namespace ui

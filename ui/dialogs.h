@@ -28,8 +28,8 @@ public:
     // The chosen folder, or "" when cancelled.
     virtual std::string choose_folder(QWidget* parent, const std::string& title, const std::string& initial_dir) = 0;
     // The chosen path, or "" when cancelled.
-    virtual std::string save_file(QWidget* parent, const FileDialogSpec& spec) = 0;
-    virtual std::string open_file(QWidget* parent, const FileDialogSpec& spec) = 0;
+    virtual std::string save_file(QWidget* parent, const FileDialogSpec& request) = 0;
+    virtual std::string open_file(QWidget* parent, const FileDialogSpec& request) = 0;
 };
 
 // The real boxes and dialogs of the platform.
@@ -39,8 +39,8 @@ public:
     void error(QWidget* parent, const std::string& title, const std::string& text) override;
     bool ask_yes_no(QWidget* parent, const std::string& title, const std::string& text) override;
     std::string choose_folder(QWidget* parent, const std::string& title, const std::string& initial_dir) override;
-    std::string save_file(QWidget* parent, const FileDialogSpec& spec) override;
-    std::string open_file(QWidget* parent, const FileDialogSpec& spec) override;
+    std::string save_file(QWidget* parent, const FileDialogSpec& request) override;
+    std::string open_file(QWidget* parent, const FileDialogSpec& request) override;
 };
 
 }  // namespace ui

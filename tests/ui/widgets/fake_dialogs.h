@@ -36,12 +36,12 @@ public:
         file_dialogs.push_back({title, initial_dir, "", "", "", ""});
         return next_path();
     }
-    std::string save_file(QWidget*, const ui::FileDialogSpec& spec) override {
-        file_dialogs.push_back(spec);
+    std::string save_file(QWidget*, const ui::FileDialogSpec& request) override {
+        file_dialogs.push_back(request);
         return next_path();
     }
-    std::string open_file(QWidget*, const ui::FileDialogSpec& spec) override {
-        file_dialogs.push_back(spec);
+    std::string open_file(QWidget*, const ui::FileDialogSpec& request) override {
+        file_dialogs.push_back(request);
         return next_path();
     }
 
