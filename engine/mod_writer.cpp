@@ -2,6 +2,7 @@
 
 #include "atomic_file.h"
 #include "fields.h"
+#include "xml_chars.h"
 #include "xml_reader.h"
 
 #include <algorithm>
@@ -139,6 +140,25 @@ std::size_t size_hint(const Element& el) {
     return n;
 }
 
+// The comment naming a source file. A comment cannot hold "--", and a file name
+// may hold bytes that are no UTF-8 or characters XML does not allow: such a name is
+// written so that the mod file stays readable ("a--b" as "a- -b", a bad byte as U+FFFD).
+std::string source_comment(std::string_view file) {
+    std::string name;
+    for (std::size_t i = 0; i < file.size();) {
+        const std::size_t from = i;
+        const auto cp = next_code_point(file, i);
+        if (!cp) ++i;
+        if (!cp || !is_xml_text(file.substr(from, i - from))) {
+            name += "\xef\xbf\xbd";
+            continue;
+        }
+        if (*cp == '-' && name.ends_with('-')) name += ' ';
+        name.append(file.substr(from, i - from));
+    }
+    return " === " + name + " === ";
+}
+
 }  // namespace
 
 Element assemble_mod_document(const std::filesystem::path& folder, SourceSet&& set, OrderedMap<Id, Element>&& moons) {
@@ -155,7 +175,7 @@ Element assemble_mod_document(const std::filesystem::path& folder, SourceSet&& s
     const std::string* previous = nullptr;
     for (auto& [id, el] : types) {
         const std::string* file = set.source_map.find(id);
-        if (!previous || *file != *previous) root.children.push_back(Element::make_comment(" === " + *file + " === "));
+        if (!previous || *file != *previous) root.children.push_back(Element::make_comment(source_comment(*file)));
         previous = file;
         root.children.push_back(std::move(*el));
     }

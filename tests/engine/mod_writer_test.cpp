@@ -48,6 +48,25 @@ TEST(mod_document, source_comments_follow_the_id_order) {
     EXPECT_EQ(r.bytes.rfind("<?xml version=\"1.0\"?>\r\n<ArrayOfOrbType xmlns:xsi=", 0), 0u);
 }
 
+TEST(mod_document, source_comments_stay_readable_xml_whatever_the_file_is_named) {
+    struct Case { std::string file; std::string comment; };
+    const Case CASES[] = {
+        {"OrbTypes_a--b.xml", "<!-- === OrbTypes_a- -b.xml === -->"},
+        {"OrbTypes_---.xml", "<!-- === OrbTypes_- - -.xml === -->"},
+        {"OrbTypes_\xff\x01.xml", "<!-- === OrbTypes_\xef\xbf\xbd\xef\xbf\xbd.xml === -->"},
+        {"OrbTypes_\xc3\xa4.xml", "<!-- === OrbTypes_\xc3\xa4.xml === -->"},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.comment);
+        test::TempDir dir;
+        dir.write("OrbTypes.xml", orb_file({}));
+        dir.write(c.file, orb_file({asteroid("1")}));
+        const auto r = test::build(dir.path());
+        EXPECT_EQ(comments(r.bytes), std::vector<std::string>{c.comment});
+        EXPECT_NO_THROW(parse_xml(r.bytes, "mod.xml"));
+    }
+}
+
 TEST(mod_document, leaf_texts_are_kept_and_escaped_and_containers_reindented) {
     test::TempDir dir;
     const std::string extra =
