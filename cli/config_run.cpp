@@ -4,6 +4,7 @@
 #include "cli/usage_error.h"
 #include "engine/error.h"
 #include "engine/source_set.h"
+#include "engine/text_forms.h"
 #include "settings/config_keys.h"
 #include "settings/json_access.h"
 #include "settings/json_reader.h"
@@ -19,11 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using settings::Json;
 
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n\f\v") - first + 1);
-}
+std::string trimmed(const std::string& text) { return std::string(engine::trim_blanks(text)); }
 
 // The window would take a member of the wrong type as absent; here that would build
 // something other than the user meant, so it is refused.

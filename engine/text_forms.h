@@ -45,6 +45,9 @@ std::string nearest_integer_text(double v);
 // Fixed notation with exactly `places` decimals, correctly rounded.
 std::string fixed_text(double v, int places);
 
+// `text` without the blanks (space, tab, CR, LF, FF, VT) at both ends.
+std::string_view trim_blanks(std::string_view text);
+
 // Integer field: optional surrounding whitespace, optional sign, decimal digits.
 // Nullopt for anything else, including values beyond 64 bits.
 std::optional<std::int64_t> read_integer(std::string_view text);

@@ -14,10 +14,8 @@ std::optional<std::size_t> factor_index(std::string_view key) {
 }
 
 std::optional<double> parse_factor_text(std::string_view text) {
-    std::string s(text);
-    const auto first = s.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string::npos) return -1.0;
-    s = s.substr(first, s.find_last_not_of(" \t\r\n\f\v") - first + 1);
+    std::string s(engine::trim_blanks(text));
+    if (s.empty()) return -1.0;
     std::replace(s.begin(), s.end(), ',', '.');
     std::string lower = s;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });

@@ -2,6 +2,7 @@
 
 #include "engine/error.h"
 #include "engine/mod_writer.h"
+#include "engine/text_forms.h"
 #include "settings/config_keys.h"
 #include "settings/config_values.h"
 #include "settings/factors.h"
@@ -17,11 +18,7 @@
 namespace ui {
 namespace {
 
-std::string trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t\r\n\f\v") - first + 1);
-}
+std::string trimmed(const std::string& s) { return std::string(engine::trim_blanks(s)); }
 
 }  // namespace
 

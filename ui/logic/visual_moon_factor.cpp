@@ -1,5 +1,6 @@
 #include "ui/logic/visual_moon_factor.h"
 
+#include "engine/text_forms.h"
 #include "ui/logic/entry_number.h"
 #include "ui/logic/visual_values.h"
 
@@ -9,10 +10,7 @@
 namespace ui {
 
 double effective_moon_resource_factor(std::string_view resource_factor_text, std::string_view diameter_factor_text) {
-    const auto first = resource_factor_text.find_first_not_of(" \t\r\n\f\v");
-    std::string word;
-    if (first != std::string_view::npos)
-        word = resource_factor_text.substr(first, resource_factor_text.find_last_not_of(" \t\r\n\f\v") - first + 1);
+    std::string word(engine::trim_blanks(resource_factor_text));
     std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
     if (word.empty() || word == "auto") {
         const auto d = read_entry_number(diameter_factor_text);
