@@ -1,5 +1,5 @@
 #include "engine/error.h"
-#include "test_support.h"
+#include "field_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +41,7 @@ TEST(build_mod, scales_each_category_by_its_own_rules) {
     auto params = test::default_params();
     params.star_diameter_factor = 0.5;
     const auto r = test::build(dir.path(), params);
-    struct Case { const char* id; const char* tag; const char* want; };
-    const Case CASES[] = {
+    const test::FieldCase CASES[] = {
         {"1", "OrbitalDistanceFromSunRatioMinimum", "0.125"}, {"1", "OrbitalDistanceFromSunRatioMaximum", "0.5"},
         {"1", "DiameterMinimum", "250"},                       {"2", "OrbitalDistanceFromSunRatioMaximum", "1"},
         {"2", "DiameterMinimum", "20.5"},                      {"3", "OrbitalDistanceFromSunRatioMinimum", "0.35"},
@@ -50,10 +49,7 @@ TEST(build_mod, scales_each_category_by_its_own_rules) {
         {"4", "OrbitalDistanceFromSunRatioMaximum", "9"},      {"4", "DiameterMinimum", "1.50"},
         {"5", "DiameterMinimum", "1.50"},                      {"6", "OrbitalDistanceFromSunRatioMaximum", "9"},
     };
-    for (const auto& c : CASES) {
-        SCOPED_TRACE(std::string(c.id) + " " + c.tag);
-        EXPECT_EQ(field_of(r.bytes, c.id, c.tag), c.want);
-    }
+    test::expect_fields(r.bytes, CASES);
 }
 
 TEST(build_mod, moon_duplicates_derive_from_unscaled_base_values) {

@@ -1,5 +1,5 @@
 #include "engine/error.h"
-#include "test_support.h"
+#include "field_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -52,17 +52,13 @@ TEST(orbit_overrides, write_before_scaling_and_take_part_in_the_orbit_maximum) {
     const auto r = test::build(dir.path(), params, o);
     EXPECT_EQ(r.log[2], "Manuelle Overrides aktiv für Ids: [1, 9, 99]");
     EXPECT_EQ(r.log[5], "Quelldaten Max-Orbit (Planet/Asteroid): 1.6000  |  Dein Zielwert: 1.0  |  → berechneter Faktor: 0.6250");
-    struct Case { const char* id; const char* tag; const char* want; };
-    const Case CASES[] = {
+    const test::FieldCase CASES[] = {
         {"1", "OrbitalDistanceFromSunRatioMinimum", "0.35"}, {"1", "OrbitalDistanceFromSunRatioMaximum", "1"},
         {"1", "DiameterMinimum", "75"},  {"1", "DiameterMaximum", "125"},
         {"9", "OrbitalDistanceFromSunRatioMaximum", "1"},     {"9", "DiameterMaximum", "12"},
         {"5", "OrbitalDistanceFromSunRatioMaximum", "0.5"},   {"3", "OrbitalDistanceFromSunRatioMaximum", "0.25"},
     };
-    for (const auto& c : CASES) {
-        SCOPED_TRACE(std::string(c.id) + " " + c.tag);
-        EXPECT_EQ(field_of(r.bytes, c.id, c.tag), c.want);
-    }
+    test::expect_fields(r.bytes, CASES);
     // The star lacked the orbit maximum: it is appended at the end of the type.
     EXPECT_NE(type_section(r.bytes, "1").find("<OrbitalDistanceFromSunRatioMinimum>0.35</OrbitalDistanceFromSunRatioMinimum>"
                                               "\r\n\t\t<OrbitalDistanceFromSunRatioMaximum>1</OrbitalDistanceFromSunRatioMaximum>"
