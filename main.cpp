@@ -1,13 +1,13 @@
 #include "ui/app.h"
+#include "ui/guarded_application.h"
 
-#include <QApplication>
 #include <QMainWindow>
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+    ui::QtDialogs dialogs;
+    ui::GuardedApplication application(argc, argv, dialogs);
     QApplication::setApplicationName(QStringLiteral("Lunavex"));
     QMainWindow window;
-    ui::QtDialogs dialogs;
     ui::App app(&window, dialogs, ui::default_config_path());
     window.show();
     return QApplication::exec();

@@ -52,6 +52,8 @@ ConfigRun read_config_run(const Options& o) {
     Json cfg;
     try {
         cfg = settings::read_json_file(file);
+    } catch (const engine::MemoryError&) {
+        throw;
     } catch (const engine::Error& e) {
         throw UsageError(e.what());
     }
@@ -76,12 +78,17 @@ ConfigRun read_config_run(const Options& o) {
                              run.values.factors[k] + "' is not a number");
         factors[k] = *v;
     }
+    try {
+        engine::check_moon_suffix(run.values.moon_suffix);
+    } catch (const engine::Error& e) {
+        throw UsageError(file + ": " + std::string(settings::MOON_SUFFIX) + ": " + e.what());
+    }
     run.params = settings::make_build_params(factors, run.values.moon_suffix);
     return run;
 }
 
-engine::Overrides window_families(const fs::path& folder, const settings::ConfigValues& values) {
-    const engine::SourceSet sources = engine::load_sources(folder);
+engine::Overrides window_families(const fs::path& folder, const settings::ConfigValues& values, const fs::path& output) {
+    const engine::SourceSet sources = engine::load_sources(folder, output);
     const ui::SourceTypes& current = sources.current;
 
     // Loading renders the stars table, the planets table, then the two grids sorted by id.

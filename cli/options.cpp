@@ -1,6 +1,8 @@
 #include "cli/options.h"
 
 #include "cli/usage_error.h"
+#include "engine/build_pipeline.h"
+#include "engine/error.h"
 #include "settings/factors.h"
 
 #include <algorithm>
@@ -78,6 +80,11 @@ Options parse_options(const std::vector<std::string>& args) {
             throw UsageError(config_conflict + " cannot be used with --config, which holds the factors, the moon "
                                                "suffix and the overrides");
         return o;
+    }
+    try {
+        engine::check_moon_suffix(o.moon_suffix);
+    } catch (const engine::Error& e) {
+        throw UsageError("--moon-suffix: " + std::string(e.what()));
     }
     if (!o.source) throw UsageError("--source is missing");
     if (!o.out) throw UsageError("--out is missing");

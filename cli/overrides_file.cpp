@@ -2,17 +2,16 @@
 
 #include "cli/strict_json.h"
 #include "cli/usage_error.h"
+#include "engine/error.h"
+#include "engine/regular_file.h"
 #include "engine/xml_chars.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <span>
-#include <sstream>
 #include <unordered_set>
 
 namespace cli {
@@ -244,12 +243,13 @@ engine::Overrides read_overrides_file(const std::filesystem::path& path) {
     const std::string file = path.string();
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) throw UsageError(file + ": is a folder, not an overrides file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw UsageError(file + ": cannot be read (" + std::strerror(errno) + ")");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) throw UsageError(file + ": cannot be read");
-    return parse_overrides(bytes.str(), file);
+    std::string bytes;
+    try {
+        bytes = engine::read_regular_file(path, file);
+    } catch (const engine::ReadError& e) {
+        throw UsageError(file + ": cannot be read (" + e.reason() + ")");
+    }
+    return parse_overrides(bytes, file);
 }
 
 }  // namespace cli

@@ -7,9 +7,11 @@
 #include "engine/build_pipeline.h"
 #include "engine/error.h"
 #include "engine/mod_writer.h"
+#include "engine/source_set.h"
 #include "settings/factors.h"
 
 #include <filesystem>
+#include <new>
 
 namespace cli {
 namespace {
@@ -47,20 +49,32 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     } catch (const UsageError& e) {
         err << "lunavex-cli: " << e.what() << "\nTry 'lunavex-cli --help' for the options.\n";
         return 2;
+    } catch (const engine::MemoryError& e) {
+        err << "ERROR: " << e.what() << '\n';
+        return 1;
+    } catch (const std::bad_alloc&) {
+        err << "ERROR: nicht genug Speicher beim Lesen der Argumente und Dateien\n";
+        return 1;
     }
 
+    const std::string source = config ? config->source : *o.source;
     try {
-        const std::string source = config ? config->source : *o.source;
         const std::string target = config ? config->out : *o.out;
-        const auto params = config ? config->params : settings::make_build_params(o.factors, o.moon_suffix);
-        if (config) overrides = window_families(source, config->values);
-        engine::Element root =
-            engine::build_mod(source, params, [&](std::string_view line) { out << line << std::endl; }, overrides);
+        engine::check_output_target(source, target);
+        auto params = config ? config->params : settings::make_build_params(o.factors, o.moon_suffix);
+        params.output_path = target;
+        if (config) overrides = window_families(source, config->values, target);
+        // The log is a courtesy: a reader that went away must not cost the mod file.
+        engine::Element root = engine::build_mod(
+            source, params, [&](std::string_view line) { out << line << '\n' << std::flush; }, overrides);
         engine::write_mod_file(root, target);
-        out << "Gespeichert unter: " << target << '\n';
+        out << "Gespeichert unter: " << target << std::endl;
         return 0;
+    } catch (const std::bad_alloc&) {
+        err << "ERROR: nicht genug Speicher beim Erzeugen aus '" << source << "'\n";
+        return 1;
     } catch (const std::exception& e) {
-        // Engine errors carry their own text; anything else (memory, file system) shows as it comes.
+        // Engine errors carry their own text; anything else (file system) shows as it comes.
         err << "ERROR: " << e.what() << '\n';
         return 1;
     }

@@ -1,6 +1,10 @@
 #include "cli/strict_json.h"
 
 #include "cli/usage_error.h"
+#include "engine/error.h"
+#include "settings/json_reader.h"
+
+#include <new>
 
 #include <set>
 #include <vector>
@@ -77,7 +81,14 @@ Json parse_strict_json(std::string_view text, const std::string& file) {
         return true;
     };
     try {
+        settings::check_json_depth(text, file);
+    } catch (const engine::Error& e) {
+        throw UsageError(e.what());
+    }
+    try {
         return Json::parse(text.begin(), text.end(), track);
+    } catch (const std::bad_alloc&) {
+        throw engine::out_of_memory_reading(file);
     } catch (const Json::parse_error& e) {
         // nlohmann's text reads "[json.exception.parse_error.101] parse error at line 2, column 10: ...".
         std::string what = e.what();

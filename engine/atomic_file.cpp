@@ -3,6 +3,7 @@
 #include "error.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -13,22 +14,45 @@
 namespace engine {
 namespace {
 
-[[noreturn]] void fail(const std::filesystem::path& path, int err) {
-    throw Error("Datei '" + path.string() + "' kann nicht geschrieben werden: " + std::strerror(err));
+[[noreturn]] void fail_because(const std::filesystem::path& path, const std::string& why) {
+    throw Error("Datei '" + path.string() + "' kann nicht geschrieben werden: " + why);
 }
 
-mode_t mode_for(const std::filesystem::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+[[noreturn]] void fail(const std::filesystem::path& path, int err) { fail_because(path, std::strerror(err)); }
+
+mode_t mode_for(const struct stat* existing) {
+    if (existing) return existing->st_mode & 07777;
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
 }
 
-// A writer killed before its rename leaves its temporary file behind. Every writer
-// holds a lock on its own temporary file until it is done, and the system drops the
-// lock of a dead process, so one of the target's temporary files whose lock can be
-// taken belongs to nobody and goes.
+bool same_inode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// True when `name` still names the file open as `fd`.
+bool still_named(int fd, const char* name) {
+    struct stat open_st {}, named_st {};
+    return ::fstat(fd, &open_st) == 0 && open_st.st_nlink > 0 && ::lstat(name, &named_st) == 0 &&
+           same_inode(open_st, named_st);
+}
+
+// ".<name>.tmp-", with the name cut (at a character boundary) so that the temporary
+// name fits wherever the target's own name fits.
+std::string temp_prefix(const std::string& name) {
+    constexpr std::size_t TAIL = 1 + 5 + 6;  // ".", ".tmp-", the random part
+    std::size_t keep = name.size();
+    if (keep + TAIL > NAME_MAX) {
+        keep = NAME_MAX - TAIL;
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    }
+    return "." + name.substr(0, keep) + ".tmp-";
+}
+
+// A writer killed before its rename leaves its temporary file behind. Every live
+// writer holds a lock on its temporary file from before it counts the file as its
+// own until after the file has its final name, and the system drops the lock of a
+// dead process; so a temporary file whose lock can be taken, and which still has
+// the name it was found under, belongs to nobody and goes.
 void remove_stale_temps(const std::filesystem::path& dir, const std::string& prefix, const std::string& own) {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
@@ -37,7 +61,8 @@ void remove_stale_temps(const std::filesystem::path& dir, const std::string& pre
         const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            still_named(fd, it->path().c_str()))
             ::unlink(it->path().c_str());
         ::close(fd);
     }
@@ -49,21 +74,42 @@ void write_file_atomically(const std::filesystem::path& given, std::string_view 
     namespace fs = std::filesystem;
     std::error_code ec;
     // Replace what a link points at, not the link itself.
-    fs::path path = fs::is_symlink(given, ec) ? fs::weakly_canonical(given, ec) : given;
-    if (ec) path = given;
-    if (fs::is_directory(path, ec)) fail(given, EISDIR);
+    fs::path path = given;
+    if (fs::is_symlink(given, ec)) {
+        fs::path resolved = fs::weakly_canonical(given, ec);
+        if (!ec) path = std::move(resolved);
+    }
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) fail(given, EISDIR);
+    // Renaming over a device node, a FIFO or a socket would replace it with a file.
+    if (exists && !S_ISREG(existing.st_mode)) fail_because(given, "keine gewöhnliche Datei");
 
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    const std::string prefix = "." + path.filename().string() + ".tmp-";
-    std::string tmp = (dir / (prefix + "XXXXXX")).string();
-    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) fail(given, errno);
-    ::flock(fd, LOCK_EX);
+    const std::string prefix = temp_prefix(path.filename().string());
+    std::string tmp;
+    int fd = -1;
+    for (;;) {
+        tmp = (dir / (prefix + "XXXXXX")).string();
+        fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+        if (fd < 0) fail(given, errno);
+        if (::flock(fd, LOCK_EX) != 0) {
+            const int err = errno;
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            fail(given, err);
+        }
+        // Another writer's clean-up may have taken the file for a dead writer's in
+        // the moment before the lock was ours: then start again under a new name.
+        if (still_named(fd, tmp.c_str())) break;
+        ::close(fd);
+    }
     remove_stale_temps(dir, prefix, tmp);
 
+    // The lock lives as long as `fd`: close only once the file has its final name.
     auto abandon = [&](int err) {
-        ::close(fd);
         ::unlink(tmp.c_str());
+        ::close(fd);
         fail(given, err);
     };
     std::size_t done = 0;
@@ -75,20 +121,12 @@ void write_file_atomically(const std::filesystem::path& given, std::string_view 
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fchmod(fd, mode_for(path)) != 0) abandon(errno);
+    if (::fchmod(fd, mode_for(exists ? &existing : nullptr)) != 0) abandon(errno);
     if (::fsync(fd) != 0) abandon(errno);
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        fail(given, err);
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        fail(given, err);
-    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) abandon(errno);
+    ::close(fd);  // the data is on disk already: a late close error loses nothing
     // Make the rename itself durable.
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);

@@ -69,6 +69,12 @@ void scale_pair(Element& el, std::string_view tag_min, std::string_view tag_max,
     el.find(tag_max)->text = form(hi * factor);
 }
 
+std::string join_names(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + names[i];
+    return out;
+}
+
 std::string four_place(double v) { return four_place_text(v); }
 std::string nearest(double v) { return nearest_integer_text(v); }
 
@@ -116,14 +122,18 @@ OrderedMap<Id, double> compute_moon_importance(const OrderedMap<Id, Element>& cu
     return importance;
 }
 
+void check_moon_suffix(std::string_view suffix) {
+    if (!is_xml_text(suffix)) throw Error("Mond-Namens-Suffix enthält Zeichen, die XML nicht erlaubt.");
+}
+
 Element build_mod(const std::filesystem::path& folder, const BuildParams& params, const LogSink& log,
                   const Overrides& overrides) {
     // 1. Load.
-    SourceSet set = load_sources(folder);
+    SourceSet set = load_sources(folder, params.output_path);
     {
-        std::string files;
-        for (std::size_t i = 0; i < set.loaded_files.size(); ++i) files += (i ? ", " : "") + set.loaded_files[i];
-        log("Geladene Dateien: " + files);
+        if (!set.skipped_files.empty())
+            log("Nicht gelesen (Ziel der Ausgabe): " + join_names(set.skipped_files));
+        log("Geladene Dateien: " + join_names(set.loaded_files));
         log("Basis-Ids gefunden: " + std::to_string(set.current.size()));
     }
     const auto* sources = &set.source_map;
@@ -154,7 +164,7 @@ Element build_mod(const std::filesystem::path& folder, const BuildParams& params
     const std::string suffix =
         params.moon_suffix && !params.moon_suffix->empty() ? *params.moon_suffix : std::string(DEFAULT_MOON_SUFFIX);
     // It becomes part of names in the mod file, which must stay readable XML.
-    if (!is_xml_text(suffix)) throw Error("Mond-Namens-Suffix enthält Zeichen, die XML nicht erlaubt.");
+    check_moon_suffix(suffix);
     log("Mond-Namens-Suffix: '" + suffix + "'");
 
     // 4. Orbit maximum over planets and asteroids.
@@ -282,7 +292,7 @@ Element build_mod(const std::filesystem::path& folder, const BuildParams& params
     // 11. Document.
     const std::size_t base_count = base.size();
     const std::size_t moon_count = moons.size();
-    Element root = assemble_mod_document(folder, std::move(set), std::move(moons));
+    Element root = assemble_mod_document(folder, std::move(set), std::move(moons), mapping);
     log("Fertig. Gesamt-Einträge: " + std::to_string(base_count + moon_count) + " (Basis: " +
         std::to_string(base_count) + ", Mond-Duplikate: " + std::to_string(moon_count) + ")");
     return root;

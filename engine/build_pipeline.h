@@ -23,7 +23,13 @@ struct BuildParams {
     std::optional<double> max_id;
     std::optional<double> moon_resource_factor;
     std::optional<std::string> moon_suffix;
+    // Where the result will be written, when known: that file is not read as a source.
+    std::filesystem::path output_path;
 };
+
+// Throws Error when `suffix` holds characters that XML does not allow: it becomes
+// part of names in the mod file. Front ends call it before a build starts.
+void check_moon_suffix(std::string_view suffix);
 
 // Reads the folder afresh and returns the mod document's root. Calls `log` once per
 // line. Throws Error; lines logged before a failure stay logged.

@@ -10,6 +10,8 @@
 namespace engine {
 namespace {
 
+constexpr std::string_view XMLNS_PREFIX = "xmlns:";
+
 bool is_blank(const std::optional<std::string>& s) {
     if (!s) return true;
     return std::all_of(s->begin(), s->end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
@@ -159,12 +161,61 @@ std::string source_comment(std::string_view file) {
     return " === " + name + " === ";
 }
 
+// Prefixes that names in the subtree use where no declaration within the subtree
+// binds them. `declared` holds the prefixes declared on the way down.
+void collect_unbound_prefixes(const Element& el, std::vector<std::string_view>& declared,
+                              std::vector<std::string_view>& unbound) {
+    const std::size_t scope = declared.size();
+    for (const Attribute& a : el.attributes)
+        if (a.name.starts_with(XMLNS_PREFIX)) declared.push_back(std::string_view(a.name).substr(XMLNS_PREFIX.size()));
+    const auto use = [&](std::string_view name) {
+        const std::size_t colon = name.find(':');
+        if (colon == std::string_view::npos) return;
+        const std::string_view prefix = name.substr(0, colon);
+        // Bound by XML itself; "xmlns" also marks the declarations.
+        if (prefix == "xml" || prefix == "xmlns") return;
+        if (std::find(declared.begin(), declared.end(), prefix) != declared.end()) return;
+        if (std::find(unbound.begin(), unbound.end(), prefix) == unbound.end()) unbound.push_back(prefix);
+    };
+    use(el.tag);
+    for (const Attribute& a : el.attributes) use(a.name);
+    for (const Element& c : el.children)
+        if (!c.comment) collect_unbound_prefixes(c, declared, unbound);
+    declared.resize(scope);
+}
+
+// In its file, a type used the prefixes its root declared; under the mod root they
+// would be unbound, and a namespace-aware reader (the game's) refuses the file. So
+// the type takes those declarations onto its own start tag, ahead of its attributes.
+// What the mod root declares alike is not repeated.
+void carry_namespaces(Element& type, const std::vector<Attribute>* file_root, const std::vector<Attribute>& mod_root) {
+    if (!file_root) return;
+    const auto on_mod_root = [&](const Attribute& a) {
+        return std::find(mod_root.begin(), mod_root.end(), a) != mod_root.end();
+    };
+    if (std::all_of(file_root->begin(), file_root->end(), on_mod_root)) return;
+    std::vector<std::string_view> declared;
+    std::vector<std::string_view> unbound;
+    collect_unbound_prefixes(type, declared, unbound);
+    std::vector<Attribute> carried;
+    for (const Attribute& a : *file_root) {
+        const std::string_view prefix = std::string_view(a.name).substr(XMLNS_PREFIX.size());
+        if (!on_mod_root(a) && std::find(unbound.begin(), unbound.end(), prefix) != unbound.end()) carried.push_back(a);
+    }
+    type.attributes.insert(type.attributes.begin(), carried.begin(), carried.end());
+}
+
 }  // namespace
 
-Element assemble_mod_document(const std::filesystem::path& folder, SourceSet&& set, OrderedMap<Id, Element>&& moons) {
+Element assemble_mod_document(const std::filesystem::path& folder, SourceSet&& set, OrderedMap<Id, Element>&& moons,
+                              const std::vector<std::pair<Id, Id>>& moon_origins) {
     Element root;
     root.tag = read_root_tag(folder / fields::BASE_FILE);
     root.attributes = {{"xmlns:xsi", std::string(XSI_NAMESPACE)}, {"xmlns:xsd", std::string(XSD_NAMESPACE)}};
+    // A duplicate is a copy of its planet, so it needs what its planet's file declared.
+    for (const auto& [planet, dup] : moon_origins)
+        if (Element* el = moons.find(dup))
+            carry_namespaces(*el, set.root_namespaces.find(*set.source_map.find(planet)), root.attributes);
 
     std::vector<std::pair<Id, Element*>> types;
     types.reserve(set.current.size());
@@ -177,6 +228,7 @@ Element assemble_mod_document(const std::filesystem::path& folder, SourceSet&& s
         const std::string* file = set.source_map.find(id);
         if (!previous || *file != *previous) root.children.push_back(Element::make_comment(source_comment(*file)));
         previous = file;
+        carry_namespaces(*el, set.root_namespaces.find(*file), root.attributes);
         root.children.push_back(std::move(*el));
     }
 

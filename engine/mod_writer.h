@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -14,8 +16,11 @@ inline constexpr std::string_view MOON_SECTION_COMMENT = " === Mond-Duplikate (e
 
 // The root of the mod document: base copies in id order with a comment wherever the
 // defining file changes, then the moon section. Takes the root tag from the
-// folder's OrbTypes.xml, which must exist and parse.
-Element assemble_mod_document(const std::filesystem::path& folder, SourceSet&& base, OrderedMap<Id, Element>&& moons);
+// folder's OrbTypes.xml, which must exist and parse. `moon_origins` pairs each
+// planet id with the id of its duplicate. A type that uses a namespace prefix
+// declared on its file's root gets that declaration on its own start tag.
+Element assemble_mod_document(const std::filesystem::path& folder, SourceSet&& base, OrderedMap<Id, Element>&& moons,
+                              const std::vector<std::pair<Id, Id>>& moon_origins);
 
 // Re-indents the document in place: one tab a level, texts of leaf elements kept.
 void indent_document(Element& root);

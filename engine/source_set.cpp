@@ -2,6 +2,7 @@
 
 #include "error.h"
 #include "fields.h"
+#include "regular_file.h"
 #include "xml_reader.h"
 
 #include <algorithm>
@@ -25,14 +26,47 @@ std::vector<std::filesystem::path> source_files(const std::filesystem::path& fol
     return paths;
 }
 
-SourceSet load_sources(const std::filesystem::path& folder) {
-    const auto paths = source_files(folder);
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+void check_output_target(const std::filesystem::path& folder, const std::filesystem::path& output) {
+    for (const std::string_view source : {fields::BASE_FILE, fields::RESOURCES_FILE}) {
+        const auto path = folder / source;
+        if (same_file(output, path))
+            throw Error("Die Ausgabedatei '" + output.string() + "' ist die Quelldatei '" + path.string() +
+                        "'; sie würde überschrieben. Bitte eine andere Ausgabedatei wählen.");
+    }
+    std::string kind;
+    if (is_special_file(output, &kind))
+        throw Error("Die Ausgabedatei '" + output.string() + "' ist " + kind +
+                    ", keine gewöhnliche Datei. Bitte eine andere Ausgabedatei wählen.");
+}
+
+SourceSet load_sources(const std::filesystem::path& folder, const std::filesystem::path& output) {
+    auto paths = source_files(folder);
+    SourceSet set;
+    if (!output.empty() && !paths.empty()) {
+        // Only extension files can be an output: the base file is refused as a target.
+        const bool has_base = paths.front().filename() == fields::BASE_FILE;
+        const auto first_extension = paths.begin() + (has_base ? 1 : 0);
+        const auto kept = std::remove_if(first_extension, paths.end(), [&](const std::filesystem::path& p) {
+            if (!same_file(p, output)) return false;
+            set.skipped_files.push_back(p.filename().string());
+            return true;
+        });
+        paths.erase(kept, paths.end());
+    }
     if (paths.empty()) throw Error("Keine OrbTypes*.xml im gewählten Ordner gefunden.");
 
-    SourceSet set;
     for (const auto& path : paths) {
         const std::string name = path.filename().string();
         Element root = parse_xml_file(path);
+        std::vector<Attribute> namespaces;
+        for (Attribute& a : root.attributes)
+            if (a.name.starts_with("xmlns:")) namespaces.push_back(std::move(a));
+        if (!namespaces.empty()) set.root_namespaces.insert_or_assign(name, std::move(namespaces));
         for (Element& el : root.children) {
             if (el.comment || el.tag != fields::ORB_TYPE) continue;
             const Element* id_el = el.find(fields::ORB_TYPE_ID);

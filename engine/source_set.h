@@ -14,15 +14,30 @@ struct SourceSet {
     OrderedMap<Id, Element> current;               // in order of first appearance
     std::vector<std::string> loaded_files;         // base names, in load order
     OrderedMap<Id, std::string> source_map;        // id -> base name of the last defining file
+    std::vector<std::string> skipped_files;        // extension files left out as the output target
+    // base name -> the prefix declarations (xmlns:p) on that file's root, for files
+    // that have any: a type copied out of the file needs those of the prefixes it uses.
+    OrderedMap<std::string, std::vector<Attribute>> root_namespaces;
 };
 
 // The files a load reads, in load order: OrbTypes.xml when present, then every
 // OrbTypes_*.xml sorted by code point (case-sensitive).
 std::vector<std::filesystem::path> source_files(const std::filesystem::path& folder);
 
-// Reads the base file and the extension files. Throws Error when there is no such
-// file, a file does not read or parse, or an OrbType lacks an integer OrbTypeId.
-SourceSet load_sources(const std::filesystem::path& folder);
+// Reads the base file and the extension files. An extension file that is the file
+// `output` names (through any path or link) is left out: a mod written into the
+// game folder must not be read back as a source of the next build. Throws Error
+// when there is no such file, a file is no regular file, does not read or parse, or
+// an OrbType lacks an integer OrbTypeId.
+SourceSet load_sources(const std::filesystem::path& folder, const std::filesystem::path& output = {});
+
+// Throws Error when `output` is the base file or Resources.xml of `folder` (through
+// any path, link or hard link), or exists and is no regular file: writing there
+// would destroy a source or a device node. Nothing else is checked.
+void check_output_target(const std::filesystem::path& folder, const std::filesystem::path& output);
+
+// True when `a` and `b` name the same existing file.
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // ResourceId text -> display name from Resources.xml; empty when the file is
 // missing or does not read. Never throws.

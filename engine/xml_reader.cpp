@@ -1,12 +1,12 @@
 #include "xml_reader.h"
 
 #include "error.h"
+#include "regular_file.h"
 
 #include <expat.h>
 
-#include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <new>
 
 namespace engine {
 namespace {
@@ -96,32 +96,77 @@ void XMLCALL on_skipped_entity(void* data, const XML_Char* name, int is_paramete
     if (!is_parameter) s.stop(std::string("Entität '") + name + "' ist nicht definiert");
 }
 
-// Elements are numbered in document order, the order of `offsets`.
+// Elements are numbered in document order, the order of `offsets`. CR, LF and CR LF
+// each end one line, as the parser counts them. A UTF-16 file is counted in code
+// units: there a byte 0x0A or 0x0D may be half of any other character.
 class LineNumbers {
 public:
-    LineNumbers(std::string_view bytes, const std::vector<std::uint64_t>& offsets) : bytes_(bytes), offsets_(offsets) {}
+    LineNumbers(std::string_view bytes, const std::vector<std::uint64_t>& offsets)
+        : bytes_(bytes), offsets_(offsets), units_(units_of(bytes)) {
+        if (units_ != Units::bytes) return;
+        next_lf_ = find('\n');
+        next_cr_ = find('\r');
+    }
 
     void assign(Element& el) {
-        const std::uint64_t target = std::min<std::uint64_t>(offsets_[next_++], bytes_.size());
-        while (pos_ < target) {
-            const void* nl = std::memchr(bytes_.data() + pos_, '\n', target - pos_);
-            if (!nl) {
-                pos_ = target;
-                break;
-            }
-            ++line_;
-            pos_ = static_cast<std::uint64_t>(static_cast<const char*>(nl) - bytes_.data()) + 1;
-        }
+        advance_to(std::min<std::uint64_t>(offsets_[next_++], bytes_.size()));
         el.line = line_;
         for (Element& c : el.children) assign(c);
     }
 
 private:
+    enum class Units { bytes, utf16_le, utf16_be };
+
+    // The parser's own guess from the first two bytes: a byte-order mark or a "<".
+    static Units units_of(std::string_view b) {
+        if (b.size() < 2) return Units::bytes;
+        const auto b0 = static_cast<unsigned char>(b[0]);
+        const auto b1 = static_cast<unsigned char>(b[1]);
+        if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0x3C && b1 == 0x00)) return Units::utf16_le;
+        if ((b0 == 0xFE && b1 == 0xFF) || (b0 == 0x00 && b1 == 0x3C)) return Units::utf16_be;
+        return Units::bytes;
+    }
+
+    void advance_to(std::uint64_t target) {
+        if (units_ == Units::bytes) {
+            // Jumps from line end to line end: next_lf_ and next_cr_ are the first of
+            // each at or after pos_, so each byte is searched once.
+            for (;;) {
+                if (next_lf_ < pos_) next_lf_ = find('\n');
+                if (next_cr_ < pos_) next_cr_ = find('\r');
+                const std::uint64_t at = std::min(next_lf_, next_cr_);
+                if (at >= target) break;
+                ++line_;
+                pos_ = at + 1;
+                if (at == next_cr_ && pos_ == next_lf_) ++pos_;
+            }
+            pos_ = std::max(pos_, target);
+            return;
+        }
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes_.data());
+        const int high = units_ == Units::utf16_le ? 1 : 0;
+        for (; pos_ + 2 <= target; pos_ += 2) {
+            const unsigned c = b[pos_ + high] ? 0u : b[pos_ + 1 - high];
+            line_ += (c == '\r') | ((c == '\n') & !after_cr_);
+            after_cr_ = c == '\r';
+        }
+    }
+
+    // Offset of the next `c` from pos_, or the size when there is none.
+    std::uint64_t find(char c) const {
+        const void* at = std::memchr(bytes_.data() + pos_, c, bytes_.size() - pos_);
+        return at ? static_cast<std::uint64_t>(static_cast<const char*>(at) - bytes_.data()) : bytes_.size();
+    }
+
     std::string_view bytes_;
     const std::vector<std::uint64_t>& offsets_;
+    Units units_;
     std::size_t next_ = 0;
     std::uint64_t pos_ = 0;
+    std::uint64_t next_lf_ = 0;
+    std::uint64_t next_cr_ = 0;
     std::uint32_t line_ = 1;
+    bool after_cr_ = false;
 };
 
 std::string base_name(std::string_view name) {
@@ -167,22 +212,7 @@ void run_parser(ParseState& s, std::string_view bytes, std::string_view name, bo
 }  // namespace
 
 std::string read_file_bytes(const std::filesystem::path& path) {
-    const std::string name = path.filename().string();
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        throw Error("Datei '" + name + "' kann nicht gelesen werden: ist ein Ordner");
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) throw Error("Datei '" + name + "' kann nicht gelesen werden: " + std::strerror(errno));
-    const std::streamoff size = in.tellg();
-    std::string bytes;
-    if (size > 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        in.seekg(0);
-        in.read(bytes.data(), size);
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) throw Error("Datei '" + name + "' kann nicht gelesen werden: " + std::strerror(errno));
-    return bytes;
+    return read_regular_file(path, path.filename().string());
 }
 
 Element parse_xml(std::string_view bytes, std::string_view name) {
@@ -193,31 +223,37 @@ Element parse_xml(std::string_view bytes, std::string_view name) {
 }
 
 Element parse_xml_file(const std::filesystem::path& path) {
-    const std::string bytes = read_file_bytes(path);
-    return parse_xml(bytes, path.filename().string());
+    const std::string name = path.filename().string();
+    try {
+        const std::string bytes = read_file_bytes(path);
+        return parse_xml(bytes, name);
+    } catch (const std::bad_alloc&) {
+        throw out_of_memory_reading(name);
+    }
 }
 
 std::string read_root_tag(const std::filesystem::path& path) {
     const std::string name = path.filename().string();
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        throw Error("Datei '" + name + "' kann nicht gelesen werden: ist ein Ordner");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Error("Datei '" + name + "' kann nicht gelesen werden: " + std::strerror(errno));
+    RegularFile in(path, name);
     // The root's start tag stands near the top: read only as far as needed. An error
     // within a prefix is an error of the whole document too.
     std::string bytes;
     for (std::size_t chunk = 4096;; chunk *= 2) {
         const std::size_t had = bytes.size();
         bytes.resize(had + chunk);
-        in.read(bytes.data() + had, static_cast<std::streamsize>(chunk));
-        bytes.resize(had + static_cast<std::size_t>(in.gcount()));
-        if (in.bad()) throw Error("Datei '" + name + "' kann nicht gelesen werden: " + std::strerror(errno));
+        std::size_t got = 0;
+        while (got < chunk) {
+            const std::size_t n = in.read(bytes.data() + had + got, chunk - got);
+            if (n == 0) break;
+            got += n;
+        }
+        bytes.resize(had + got);
+        const bool at_end = got < chunk;
         ParseState s;
         s.build_tree = false;
-        run_parser(s, bytes, name, in.eof());
+        run_parser(s, bytes, name, at_end);
         if (s.have_root) return s.root.tag;
-        if (in.eof()) throw Error(name + ": ungültiges XML: kein Wurzelelement");
+        if (at_end) throw Error(name + ": ungültiges XML: kein Wurzelelement");
     }
 }
 

@@ -1,14 +1,11 @@
 #include "settings/json_reader.h"
 
 #include "engine/error.h"
+#include "engine/regular_file.h"
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
+#include <new>
 #include <string>
-#include <unistd.h>
 
 namespace settings {
 namespace {
@@ -27,9 +24,13 @@ std::string reason_of(const Json::exception& e) {
 }  // namespace
 
 Json parse_json_object(std::string_view text, const std::filesystem::path& file) {
+    check_json_depth(text, file);
     Json value;
     try {
         value = Json::parse(text);
+    } catch (const std::bad_alloc&) {
+        value = Json();
+        throw engine::out_of_memory_reading(file.string());
     } catch (const Json::parse_error& e) {
         // `byte` counts the characters read up to the fault, the first being 1; the
         // end of the text counts as one more.
@@ -49,26 +50,27 @@ Json parse_json_object(std::string_view text, const std::filesystem::path& file)
 }
 
 std::string read_file_bytes(const std::filesystem::path& path) {
-    const auto fail = [&](int err) -> std::string {
-        throw engine::Error(quoted(path) + " kann nicht gelesen werden: " + std::strerror(err));
-    };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail(errno);
-    std::string bytes;
-    std::array<char, 65536> buf;
-    for (;;) {
-        const ssize_t n = ::read(fd, buf.data(), buf.size());
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            return fail(err);
+    return engine::read_regular_file(path, path.string());
+}
+
+void check_json_depth(std::string_view text, const std::filesystem::path& file) {
+    int depth = 0;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\') ++i;
+            else if (c == '"') in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > MAX_JSON_DEPTH)
+                throw engine::Error(quoted(file) + ": JSON mehr als " + std::to_string(MAX_JSON_DEPTH) +
+                                    " Ebenen tief verschachtelt");
+        } else if (c == '}' || c == ']') {
+            --depth;
         }
-        bytes.append(buf.data(), static_cast<std::size_t>(n));
     }
-    ::close(fd);
-    return bytes;
 }
 
 Json read_json_file(const std::filesystem::path& path) { return parse_json_object(read_file_bytes(path), path); }

@@ -101,6 +101,8 @@ public:
     std::optional<std::string> _checked_source_folder();
     // The factors and moon suffix as the build takes them, or nullopt after the `err_numbers` box.
     std::optional<engine::BuildParams> _checked_build_params();
+    // The output field trimmed; "" when no output is chosen yet.
+    std::string _output_path() const;
     // Created empty at every window build.
     OrbitTableView* star_override_frame = nullptr;
     OrbitTableView* planet_override_frame = nullptr;

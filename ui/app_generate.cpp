@@ -2,6 +2,7 @@
 
 #include "engine/error.h"
 #include "engine/mod_writer.h"
+#include "engine/source_set.h"
 #include "engine/text_forms.h"
 #include "settings/config_keys.h"
 #include "settings/config_values.h"
@@ -9,6 +10,7 @@
 #include "settings/stored_families.h"
 #include "texts/placeholder.h"
 
+#include <algorithm>
 #include <array>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -46,13 +48,23 @@ std::optional<engine::BuildParams> App::_checked_build_params() {
         values[i++] = *v;
     }
     const std::string suffix = moon_suffix_var ? moon_suffix_var->get() : std::string(settings::DEFAULT_MOON_SUFFIX);
-    return settings::make_build_params(values, suffix);
+    try {
+        engine::check_moon_suffix(suffix);
+    } catch (const engine::Error& e) {
+        dialogs_.error(root, tr("err_title"), e.what());
+        return std::nullopt;
+    }
+    auto params = settings::make_build_params(values, suffix);
+    params.output_path = _output_path();
+    return params;
 }
+
+std::string App::_output_path() const { return trimmed(output_var->get()); }
 
 void App::run() {
     const auto folder = _checked_source_folder();
     if (!folder) return;
-    const auto params = _checked_build_params();
+    auto params = _checked_build_params();
     if (!params) return;
 
     persist_config();
@@ -71,18 +83,45 @@ void App::run() {
         dialogs_.error(root, tr("err_title"), text);
         log("ERROR: " + text);
     };
+    // A target that is a source file or a device is refused before anything is built.
+    auto target_ok = [&](const std::string& output) {
+        try {
+            engine::check_output_target(*folder, output);
+            return true;
+        } catch (const engine::Error& e) {
+            fail(e.what());
+            return false;
+        }
+    };
+    if (!params->output_path.empty() && !target_ok(params->output_path.string())) return;
     std::optional<engine::Element> document;
-    try {
-        document = engine::build_mod(*folder, *params, [this](std::string_view line) { log(line); }, overrides);
-    } catch (const std::exception& e) {
-        fail(e.what());
-        return;
-    }
+    auto build = [&] {
+        try {
+            document = engine::build_mod(*folder, *params, [this](std::string_view line) { log(line); }, overrides);
+            return true;
+        } catch (const std::exception& e) {
+            fail(e.what());
+            return false;
+        }
+    };
+    if (!build()) return;
 
-    std::string output = trimmed(output_var->get());
+    std::string output = _output_path();
     if (output.empty()) {
         choose_output();
-        output = trimmed(output_var->get());
+        output = _output_path();
+        if (!output.empty()) {
+            if (!target_ok(output)) return;
+            // The build read every extension file; one of them is now the target and
+            // must not feed the mod written over it.
+            const auto sources = engine::source_files(*folder);
+            if (std::any_of(sources.begin(), sources.end(),
+                            [&](const auto& p) { return engine::same_file(p, output); })) {
+                params->output_path = output;
+                log_text->clear();
+                if (!build()) return;
+            }
+        }
     }
     if (output.empty()) {
         log(tr("cancelled"));

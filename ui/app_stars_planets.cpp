@@ -232,7 +232,7 @@ void App::load_override_table() {
     if (!folder) return;
     engine::SourceSet sources;
     try {
-        sources = engine::load_sources(*folder);
+        sources = engine::load_sources(*folder, _output_path());
     } catch (const std::exception& e) {
         dialogs_.error(root, tr("err_title"), e.what());
         return;

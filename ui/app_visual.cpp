@@ -134,7 +134,7 @@ void App::_visual_load() {
     if (!loaded_current || loaded_current->empty()) {
         if (folder.empty()) return;
         try {
-            loaded_current = engine::load_sources(folder).current;
+            loaded_current = engine::load_sources(folder, _output_path()).current;
         } catch (const std::exception& e) {
             dialogs_.error(root, std::string(texts::ERROR_TITLE), e.what());
             return;

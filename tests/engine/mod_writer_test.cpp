@@ -2,6 +2,7 @@
 #include "engine/xml_reader.h"
 #include "test_support.h"
 
+#include <expat.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +29,32 @@ std::vector<std::string> comments(const std::string& bytes) {
         out.push_back(bytes.substr(at, bytes.find("-->", at) + 3 - at));
     return out;
 }
+
+// What a namespace-aware reader, as the game's is, says about the file: "" when it reads.
+std::string namespace_error(const std::string& bytes) {
+    XML_Parser p = XML_ParserCreateNS(nullptr, ' ');
+    const bool ok = XML_Parse(p, bytes.data(), static_cast<int>(bytes.size()), XML_TRUE) == XML_STATUS_OK;
+    const std::string error =
+        ok ? "" : "line " + std::to_string(XML_GetCurrentLineNumber(p)) + ": " + XML_ErrorString(XML_GetErrorCode(p));
+    XML_ParserFree(p);
+    return error;
+}
+
+// The start tags of the OrbType elements of a written file, in order.
+std::vector<std::string> type_start_tags(const std::string& bytes) {
+    std::vector<std::string> out;
+    for (auto at = bytes.find("\t<OrbType"); at != std::string::npos; at = bytes.find("\t<OrbType", at + 1))
+        if (bytes[at + 9] == ' ' || bytes[at + 9] == '>') out.push_back(bytes.substr(at + 1, bytes.find('>', at) - at));
+    return out;
+}
+
+// A game file whose root carries `declarations` and whose one type has `type_attributes`.
+std::string declaring_file(const std::string& declarations, const std::string& type_attributes, const std::string& fields) {
+    return "<ArrayOfOrbType" + declarations + ">\n\t<OrbType" + type_attributes + ">\n" + fields +
+           "\t</OrbType>\n</ArrayOfOrbType>\n";
+}
+
+const std::string XSI_I = " xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\"";
 
 }  // namespace
 
@@ -86,6 +113,45 @@ TEST(mod_document, leaf_texts_are_kept_and_escaped_and_containers_reindented) {
         EXPECT_NE(r.bytes.find(w), std::string::npos);
     }
     EXPECT_EQ(r.bytes.find("\n\n"), std::string::npos);  // every line end is CR LF
+}
+
+TEST(mod_document, types_take_the_namespace_declarations_they_use_from_their_file) {
+    struct Case { std::string declarations; std::string fields; std::string start_tag; };
+    const Case CASES[] = {
+        {XSI_I, "<Description i:nil=\"true\"/>", "<OrbType" + XSI_I + ">"},
+        {" xmlns:g=\"urn:g\" xmlns:u=\"urn:u\"", "<g:Extra>1</g:Extra>", "<OrbType xmlns:g=\"urn:g\">"},
+        {" xmlns:a=\"urn:a\" xmlns:b=\"urn:b\"", "<X b:k=\"1\"><a:Y/></X>", "<OrbType xmlns:a=\"urn:a\" xmlns:b=\"urn:b\">"},
+        // Declared within the type: bound already.
+        {" xmlns:h=\"urn:h\"", "<h:X xmlns:h=\"urn:own\"/>", "<OrbType>"},
+        // Declared on one branch only: the other still needs the root's.
+        {" xmlns:h=\"urn:h\"", "<A xmlns:h=\"urn:in\"><h:B/></A><C h:k=\"v\"/>", "<OrbType xmlns:h=\"urn:h\">"},
+        // The mod root binds these alike; a different binding must come along.
+        {" xmlns:xsi=\"" + std::string(XSI_NAMESPACE) + "\" xmlns:xsd=\"" + std::string(XSD_NAMESPACE) + "\"",
+         "<D xsi:nil=\"true\"/>", "<OrbType>"},
+        {" xmlns:xsi=\"urn:other\"", "<D xsi:nil=\"true\"/>", "<OrbType xmlns:xsi=\"urn:other\">"},
+        {" xmlns:g=\"urn:g\"", "<L xml:lang=\"de\"/>", "<OrbType>"},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.fields);
+        test::TempDir dir;
+        dir.write("OrbTypes.xml", orb_file({asteroid("1")}));
+        dir.write("OrbTypes_X.xml", declaring_file(c.declarations, "", asteroid("2", c.fields)));
+        const auto r = test::build(dir.path());
+        EXPECT_EQ(namespace_error(r.bytes), "");
+        EXPECT_EQ(type_start_tags(r.bytes), (std::vector<std::string>{"<OrbType>", c.start_tag}));
+    }
+}
+
+TEST(mod_document, moon_duplicates_take_their_planets_namespace_declarations) {
+    test::TempDir dir;
+    dir.write("OrbTypes.xml", orb_file({asteroid("1")}));
+    const std::string planet = body("2", "Rock", "Planet", "0.1", "0.4", "250", "375",
+                                    test::children({{"2", "0.5"}}) + "\t\t<Description i:nil=\"true\" />\n");
+    dir.write("OrbTypes_X.xml", declaring_file(XSI_I, " kind=\"k\"", planet));
+    const auto r = test::build(dir.path());
+    EXPECT_EQ(namespace_error(r.bytes), "");
+    const std::string tag = "<OrbType" + XSI_I + " kind=\"k\">";
+    EXPECT_EQ(type_start_tags(r.bytes), (std::vector<std::string>{"<OrbType>", tag, tag}));
 }
 
 TEST(write_mod_file, replaces_the_whole_file_atomically) {

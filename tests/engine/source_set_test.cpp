@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace engine;
 using test::field;
 using test::orb_file;
@@ -24,6 +26,12 @@ std::string load_error(const test::TempDir& dir) {
         return e.what();
     }
     return "<no error>";
+}
+
+// Line ends as old Mac files have them.
+std::string cr_line_ends(std::string s) {
+    std::replace(s.begin(), s.end(), '\n', '\r');
+    return s;
 }
 
 }  // namespace
@@ -64,6 +72,7 @@ TEST(load_sources, failures_name_the_file_and_line) {
         {{{"OrbTypes.xml", orb_file({field("OrbTypeId", "12.0")})}}, "OrbTypes.xml, Zeile 4: OrbTypeId '12.0' ist keine ganze Zahl."},
         {{{"OrbTypes.xml", orb_file({field("OrbTypeId", "")})}}, "OrbTypes.xml, Zeile 4: OrbTypeId '' ist keine ganze Zahl."},
         {{{"OrbTypes.xml", orb_file({field("Name", "x")})}}, "OrbTypes.xml, Zeile 3: OrbType ohne OrbTypeId."},
+        {{{"OrbTypes.xml", cr_line_ends(orb_file({field("Name", "x")}))}}, "OrbTypes.xml, Zeile 3: OrbType ohne OrbTypeId."},
         {{{"OrbTypes.xml", orb_file({})}, {"OrbTypes_Z.xml", "<r>\n<OrbType>\n</r>"}}, "OrbTypes_Z.xml, Zeile 3, Spalte 3: ungültiges XML: mismatched tag"},
     };
     for (const auto& c : CASES) {

@@ -18,6 +18,30 @@ std::string error_of(std::string_view bytes, std::string_view name = "OrbTypes_X
     return "<no error>";
 }
 
+struct Encoding { const char* name; bool utf16; bool little; const char* bom; };
+
+// `text`, of characters below U+10000, in one of the encodings the reader recognises.
+std::string encode(std::u16string_view text, const Encoding& e) {
+    std::string out = e.bom;
+    for (const char16_t u : text) {
+        if (e.utf16) {
+            const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+            out += e.little ? lo : hi;
+            out += e.little ? hi : lo;
+        } else if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | u >> 6);
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | u >> 12);
+            out += static_cast<char>(0x80 | (u >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 TEST(xml_reader, keeps_text_and_trailing_text_exactly) {
@@ -80,6 +104,32 @@ TEST(xml_reader, errors_name_the_file_line_and_reason) {
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.doc);
         EXPECT_NE(error_of(c.doc).find(c.fragment), std::string::npos) << error_of(c.doc);
+    }
+}
+
+TEST(xml_reader, line_numbers_hold_for_cr_lf_and_crlf_in_utf8_and_utf16) {
+    const Encoding ENCODINGS[] = {
+        {"UTF-8", false, false, ""},
+        {"UTF-16LE with BOM", true, true, "\xff\xfe"},
+        {"UTF-16BE with BOM", true, false, "\xfe\xff"},
+        {"UTF-16LE", true, true, ""},
+        {"UTF-16BE", true, false, ""},
+    };
+    // In UTF-16, U+010A and U+0D0A hold the bytes 0x0A and 0x0D, which end no line.
+    const std::u16string text = u"\u010A\u0D0A";
+    for (const auto& e : ENCODINGS) {
+        for (const std::u16string end : {u"\n", u"\r", u"\r\n"}) {
+            SCOPED_TRACE(std::string(e.name) + (end == u"\n" ? " LF" : end == u"\r" ? " CR" : " CR LF"));
+            const Element root = parse_xml(
+                encode(u"<r>" + end + u"<a>" + text + u"</a>" + end + end + u"<b>" + text + end + u"<c/></b></r>", e),
+                "t.xml");
+            ASSERT_EQ(root.children.size(), 2u);
+            EXPECT_EQ(root.children[0].line, 2u);
+            EXPECT_EQ(root.children[1].line, 4u);
+            EXPECT_EQ(root.children[1].children.at(0).line, 5u);
+            EXPECT_EQ(error_of(encode(u"<r>" + end + u"<a>" + text + u"</a>" + end + u"<b>" + text + u"</c>" + end, e)),
+                      "OrbTypes_X.xml, Zeile 3, Spalte 8: ungültiges XML: mismatched tag");
+        }
     }
 }
 

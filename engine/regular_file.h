@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+// A file opened for reading that is known to be a regular file. Opening never
+// blocks: a FIFO, a device or a socket under a source name is refused instead of
+// waiting for a writer. Errors read "Datei '<shown>' kann nicht gelesen werden: …".
+class RegularFile {
+public:
+    RegularFile(const std::filesystem::path& path, std::string shown);
+    ~RegularFile();
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+
+    // Up to `n` bytes; 0 at the end.
+    std::size_t read(char* buf, std::size_t n);
+
+    // Everything from the current position to the end.
+    std::string read_all();
+
+    [[noreturn]] void fail(const std::string& why) const;
+
+private:
+    int fd_ = -1;
+    std::string shown_;
+};
+
+// The whole content of a regular file. Running out of memory ends in an Error that
+// names the file, not in an abort.
+std::string read_regular_file(const std::filesystem::path& path, const std::string& shown);
+
+// True when `path` names an existing file or link whose target is not a regular
+// file; `kind` then says what it is ("ein Ordner", "eine FIFO", …).
+bool is_special_file(const std::filesystem::path& path, std::string* kind = nullptr);
+
+}  // namespace engine

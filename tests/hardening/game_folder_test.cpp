@@ -1,0 +1,325 @@
+// lunavex-cli run as a process against a game folder set up the way a modder's real
+// one can be: the source folder must come out byte for byte as it went in, and the
+// run must end (never block) with the exit code and message each case calls for.
+#include "hardening_support.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <poll.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using test::body;
+using test::children;
+using test::orb_file;
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string out, err;
+};
+
+struct RunOptions {
+    bool close_stdout = false;      // the reader of the log goes away at once
+    rlim_t address_space = 0;       // a memory limit, 0 for none
+};
+
+// Runs lunavex-cli with `args`; a run that has not ended after 30 s is killed and
+// reported as code -2.
+Outcome run_cli(const std::vector<std::string>& args, const RunOptions& o = {}) {
+    int out_pipe[2], err_pipe[2];
+    if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) return {};
+    std::vector<std::string> argv = {LUNAVEX_CLI};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (o.address_space) {
+            const rlimit lim{o.address_space, o.address_space};
+            ::setrlimit(RLIMIT_AS, &lim);
+        }
+        ::dup2(out_pipe[1], 1);
+        ::dup2(err_pipe[1], 2);
+        for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) ::close(fd);
+        std::vector<char*> cargs;
+        for (auto& a : argv) cargs.push_back(a.data());
+        cargs.push_back(nullptr);
+        ::execv(cargs[0], cargs.data());
+        ::_exit(127);
+    }
+    ::close(out_pipe[1]);
+    ::close(err_pipe[1]);
+    if (o.close_stdout) ::close(out_pipe[0]);
+    Outcome r;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::vector<pollfd> fds = {{err_pipe[0], POLLIN, 0}};
+    if (!o.close_stdout) fds.push_back({out_pipe[0], POLLIN, 0});
+    while (!fds.empty() && std::chrono::steady_clock::now() < deadline) {
+        if (::poll(fds.data(), fds.size(), 100) <= 0) continue;
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            if (!fds[i].revents) continue;
+            char buf[4096];
+            const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+            if (n <= 0) {
+                ::close(fds[i].fd);
+                fds.erase(fds.begin() + static_cast<long>(i));
+                break;
+            }
+            (fds[i].fd == err_pipe[0] ? r.err : r.out).append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    for (const auto& f : fds) ::close(f.fd);
+    if (!fds.empty()) ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.code = !fds.empty() ? -2 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return r;
+}
+
+// True when a namespace-aware reader takes the document.
+bool namespace_well_formed(const std::string& bytes, std::string* why) {
+    XML_Parser p = XML_ParserCreateNS(nullptr, ' ');
+    const bool ok = XML_Parse(p, bytes.data(), static_cast<int>(bytes.size()), XML_TRUE) == XML_STATUS_OK;
+    if (!ok) *why = XML_ErrorString(XML_GetErrorCode(p));
+    XML_ParserFree(p);
+    return ok;
+}
+
+std::string planet_set() {
+    return orb_file({body("3", "Rock", "Planet", "0.1", "0.4", "250", "375", children({{"3", "0.5"}})),
+                     body("5", "Ice", "Asteroid", "0.2", "0.8", "20", "40")});
+}
+const std::string RESOURCES = "<ArrayOfResource><Resource><ResourceId>7</ResourceId><Name>Gold</Name></Resource>"
+                              "</ArrayOfResource>";
+
+class game_folder : public ::testing::Test {
+public:
+    void SetUp() override {
+        fs::create_directories(src);
+        fs::create_directories(out_dir);
+        tmp.write("src/OrbTypes.xml", planet_set());
+        tmp.write("src/Resources.xml", RESOURCES);
+    }
+
+    // The source folder's fingerprint without the files named in `outputs`.
+    std::map<std::string, std::uint64_t> sources_now(const std::vector<std::string>& outputs = {}) {
+        auto f = test::folder_fingerprint(src);
+        for (const auto& o : outputs) f.erase(o);
+        return f;
+    }
+
+    std::vector<std::string> args(const std::string& out) { return {"--source", src.string(), "--out", out}; }
+
+    // The cases below prepare the folders through these.
+    test::TempDir tmp;
+    const fs::path src = tmp.path() / "src";
+    const fs::path out_dir = tmp.path() / "out";
+};
+
+// A case: how the folder is prepared, the arguments, and what must come of it.
+struct Case {
+    std::string name;
+    std::function<std::vector<std::string>(game_folder&)> prepare;  // returns the arguments
+    int code;
+    std::vector<std::string> err_has;  // texts the error output must hold
+    RunOptions options{};
+};
+
+}  // namespace
+
+TEST_F(game_folder, refused_targets_and_hostile_entries_end_with_a_clear_error_and_no_harm) {
+    const std::vector<Case> cases = {
+        {"base file as target", [](game_folder& g) { return g.args((g.src / "OrbTypes.xml").string()); }, 1,
+         {"OrbTypes.xml", "Quelldatei"}},
+        {"base file through ..",
+         [](game_folder& g) { return g.args((g.out_dir / ".." / "src" / "." / "OrbTypes.xml").string()); }, 1,
+         {"Quelldatei"}},
+        {"Resources.xml as target", [](game_folder& g) { return g.args((g.src / "Resources.xml").string()); }, 1,
+         {"Resources.xml", "Quelldatei"}},
+        {"link to the base file",
+         [](game_folder& g) {
+             fs::create_symlink(g.src / "OrbTypes.xml", g.out_dir / "mod.xml");
+             return g.args((g.out_dir / "mod.xml").string());
+         },
+         1, {"mod.xml", "OrbTypes.xml"}},
+        {"configuration naming the base file",
+         [](game_folder& g) {
+             g.tmp.write("cfg.json", "{\"source_folder\": \"" + g.src.string() + "\", \"output_path\": \"" +
+                                         (g.src / "OrbTypes.xml").string() + "\"}");
+             return std::vector<std::string>{"--config", (g.tmp.path() / "cfg.json").string()};
+         },
+         1, {"Quelldatei"}},
+        {"device as target", [](game_folder& g) { return g.args("/dev/null"); }, 1, {"/dev/null", "Gerät"}},
+        {"FIFO as target",
+         [](game_folder& g) {
+             ::mkfifo((g.out_dir / "mod.xml").c_str(), 0644);
+             return g.args((g.out_dir / "mod.xml").string());
+         },
+         1, {"FIFO"}},
+        {"FIFO as extension file",
+         [](game_folder& g) {
+             ::mkfifo((g.src / "OrbTypes_z.xml").c_str(), 0644);
+             return g.args((g.out_dir / "mod.xml").string());
+         },
+         1, {"OrbTypes_z.xml", "FIFO"}},
+        {"FIFO as base file",
+         [](game_folder& g) {
+             fs::remove(g.src / "OrbTypes.xml");
+             g.tmp.write("src/OrbTypes_a.xml", planet_set());
+             ::mkfifo((g.src / "OrbTypes.xml").c_str(), 0644);
+             return g.args((g.out_dir / "mod.xml").string());
+         },
+         1, {"OrbTypes.xml", "FIFO"}},
+        {"invalid moon suffix",
+         [](game_folder& g) {
+             auto a = g.args((g.out_dir / "mod.xml").string());
+             a.insert(a.end(), {"--moon-suffix", "\x01"});
+             return a;
+         },
+         2, {"--moon-suffix"}},
+        {"invalid moon suffix in a configuration",
+         [](game_folder& g) {
+             g.tmp.write("cfg.json", "{\"source_folder\": \"" + g.src.string() + "\", \"output_path\": \"" +
+                                         (g.out_dir / "mod.xml").string() + "\", \"moon_suffix\": \"\\u0001\"}");
+             return std::vector<std::string>{"--config", (g.tmp.path() / "cfg.json").string()};
+         },
+         2, {"moon_suffix"}},
+        {"overrides nested 100,000 deep",
+         [](game_folder& g) {
+             g.tmp.write("deep.json", std::string(100000, '[') + std::string(100000, ']'));
+             auto a = g.args((g.out_dir / "mod.xml").string());
+             a.insert(a.end(), {"--overrides", (g.tmp.path() / "deep.json").string()});
+             return a;
+         },
+         2, {"deep.json", "verschachtelt"}},
+        {"configuration nested 100,000 deep",
+         [](game_folder& g) {
+             g.tmp.write("deep.json", "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}");
+             return std::vector<std::string>{"--config", (g.tmp.path() / "deep.json").string()};
+         },
+         2, {"deep.json", "verschachtelt"}},
+        {"CR-only line ends",
+         [](game_folder& g) {
+             std::string text = orb_file({body("x3", "Rock", "Planet", "0.1", "0.4", "250", "375")});
+             std::replace(text.begin(), text.end(), '\n', '\r');
+             g.tmp.write("src/OrbTypes.xml", text);
+             return g.args((g.out_dir / "mod.xml").string());
+         },
+         1, {"Zeile 4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(tmp.path());
+        SetUp();
+        const auto args = c.prepare(*this);
+        const auto before = sources_now();
+        struct stat null_before {};
+        ::stat("/dev/null", &null_before);
+        const Outcome r = run_cli(args, c.options);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        for (const auto& text : c.err_has) EXPECT_NE(r.err.find(text), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("Geladene Dateien"), std::string::npos) << "built before refusing";
+        EXPECT_EQ(sources_now(), before);
+        EXPECT_NE(fs::symlink_status(out_dir / "mod.xml").type(), fs::file_type::regular) << "a file was written";
+        struct stat null_after {};
+        ::stat("/dev/null", &null_after);
+        EXPECT_TRUE(S_ISCHR(null_after.st_mode));
+    }
+}
+
+TEST_F(game_folder, a_mod_written_into_the_game_folder_is_never_read_back) {
+    const fs::path mod = src / "OrbTypes_zorvek.xml";
+    const Outcome first = run_cli(args(mod.string()));
+    ASSERT_EQ(first.code, 0) << first.err;
+    const std::string bytes = test::read_bytes(mod);
+    // Through another spelling of the same file, and once more plainly.
+    for (const std::string& again : {(out_dir / ".." / "src" / "OrbTypes_zorvek.xml").string(), mod.string()}) {
+        const auto before = sources_now({"OrbTypes_zorvek.xml"});
+        const Outcome r = run_cli(args(again));
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(test::read_bytes(mod), bytes);
+        EXPECT_NE(r.out.find("Nicht gelesen (Ziel der Ausgabe): OrbTypes_zorvek.xml\nGeladene Dateien: OrbTypes.xml\n"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(sources_now({"OrbTypes_zorvek.xml"}), before);
+    }
+}
+
+TEST_F(game_folder, odd_but_harmless_set_ups_still_build) {
+    // A FIFO named Resources.xml reads as no resources; a link to a regular file is
+    // replaced through the link; a closed log reader does not cost the file; a long
+    // target name still has room for its temporary file.
+    ::mkfifo((src / "Resources.xml").c_str(), 0644);
+    tmp.write("out/real.xml", "old");
+    fs::create_symlink(out_dir / "real.xml", out_dir / "link.xml");
+    const Outcome linked = run_cli(args((out_dir / "link.xml").string()));
+    ASSERT_EQ(linked.code, 0) << linked.err;
+    EXPECT_TRUE(fs::is_symlink(out_dir / "link.xml"));
+    const std::string expected = test::read_bytes(out_dir / "real.xml");
+    EXPECT_NE(expected, "old");
+
+    for (int i = 0; i < 5; ++i) {
+        fs::remove(out_dir / "piped.xml");
+        RunOptions closed;
+        closed.close_stdout = true;
+        const Outcome r = run_cli(args((out_dir / "piped.xml").string()), closed);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(test::read_bytes(out_dir / "piped.xml"), expected);
+    }
+
+    const fs::path long_name = out_dir / (std::string(250, 'm') + ".xml");
+    const Outcome r = run_cli(args(long_name.string()));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(test::read_bytes(long_name), expected);
+}
+
+TEST_F(game_folder, writers_of_one_target_at_once_all_succeed_with_one_whole_file) {
+    const fs::path target = out_dir / "mod.xml";
+    ASSERT_EQ(run_cli(args(target.string())).code, 0);
+    const std::string expected = test::read_bytes(target);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<std::thread> writers;
+        std::vector<Outcome> runs(3);
+        for (auto& r : runs) writers.emplace_back([&] { r = run_cli(args(target.string())); });
+        for (auto& w : writers) w.join();
+        for (const auto& r : runs) ASSERT_EQ(r.code, 0) << "round " << round << ": " << r.err;
+        ASSERT_EQ(test::read_bytes(target), expected);
+    }
+    EXPECT_EQ(test::names_starting(out_dir, ""), std::vector<std::string>{"mod.xml"});
+}
+
+TEST_F(game_folder, prefixes_declared_on_a_source_root_stay_bound_in_the_mod) {
+    tmp.write("src/OrbTypes_ns.xml",
+              "<?xml version=\"1.0\"?>\n<ArrayOfOrbType xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\" "
+              "xmlns:q=\"urn:q\">\n\t<OrbType>\n" +
+                  body("9", "Gas", "Planet", "0.3", "0.6", "900", "1200", children({{"9", "1"}})) +
+                  "\t\t<Description i:nil=\"true\"/>\n\t\t<q:Extra>1</q:Extra>\n\t</OrbType>\n</ArrayOfOrbType>\n");
+    const fs::path target = out_dir / "mod.xml";
+    const Outcome r = run_cli(args(target.string()));
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string why;
+    EXPECT_TRUE(namespace_well_formed(test::read_bytes(target), &why)) << why;
+}
+
+TEST_F(game_folder, running_out_of_memory_is_an_error_naming_the_file) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#endif
+    // 64 MB of numbers in one array: the parsed form needs far more than the limit.
+    std::string big = "{\"a\":[";
+    big.reserve(64u << 20);
+    while (big.size() < (64u << 20)) big += "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,";
+    big += "1]}";
+    tmp.write("big.json", big);
+    RunOptions limited;
+    limited.address_space = 256u << 20;
+    const Outcome r = run_cli({"--config", (tmp.path() / "big.json").string()}, limited);
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("ERROR: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("big.json"), std::string::npos) << r.err;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ui/dialogs.h"
+
+#include <QApplication>
+
+namespace ui {
+
+// The application object of the window. A failure that escapes an event handler
+// (running out of memory above all) ends that action with an error box instead of
+// ending the program, so nothing the user has open is lost.
+class GuardedApplication : public QApplication {
+public:
+    GuardedApplication(int& argc, char** argv, Dialogs& dialogs);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    Dialogs& dialogs_;
+};
+
+}  // namespace ui
