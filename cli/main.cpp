@@ -1,9 +1,50 @@
 #include "cli/run.h"
 
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <iostream>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// A run touches a few MiB of fresh memory, and on small virtual machines each new
+// 4 KiB page costs several microseconds: together more than the build itself. So
+// the heap is grown once, up front, by a region the kernel may back with 2 MiB
+// pages; where it cannot, nothing changes. Large blocks (the file read, the file
+// written) come from that region too instead of mappings of their own.
+void reserve_heap() {
+    constexpr std::uintptr_t HUGE_PAGE = 2u << 20;
+    constexpr std::size_t RESERVE = 32u << 20;
+    mallopt(M_TOP_PAD, RESERVE);
+    mallopt(M_MMAP_THRESHOLD, RESERVE);
+    const auto heap_end = [] { return reinterpret_cast<std::uintptr_t>(sbrk(0)); };
+    const std::uintptr_t before = heap_end();
+    // Small blocks until the heap grows: with the pad, one growth adds the whole reserve.
+    std::vector<void*> blocks;
+    while (heap_end() == before && blocks.size() < 64) blocks.push_back(std::malloc(100 * 1024));
+    for (void* b : blocks) std::free(b);
+    const std::uintptr_t from = (before + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    const std::uintptr_t to = heap_end() & ~(HUGE_PAGE - 1);
+    if (to <= from || madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) != 0) return;
+    // The heap is used from its low end, which lies below the first 2 MiB boundary:
+    // a block that is never touched nor freed covers that stretch, so that the run's
+    // memory comes from the region above it.
+    void* probe = std::malloc(16);
+    const auto low = reinterpret_cast<std::uintptr_t>(probe);
+    std::free(probe);
+    if (from > low + 4096) {
+        [[maybe_unused]] void* filler = std::malloc(from - low - 4096);
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    reserve_heap();
     // A closed pipe on the log (lunavex-cli … | head -1) must not kill the run
     // before the mod file is written; writes to it then simply fail.
     std::signal(SIGPIPE, SIG_IGN);

@@ -5,6 +5,7 @@
 #include "engine/error.h"
 #include "engine/regular_file.h"
 #include "engine/xml_chars.h"
+#include "settings/json_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -245,7 +246,7 @@ engine::Overrides read_overrides_file(const std::filesystem::path& path) {
     if (std::filesystem::is_directory(path, ec)) throw UsageError(file + ": is a folder, not an overrides file");
     std::string bytes;
     try {
-        bytes = engine::read_regular_file(path, file);
+        bytes = engine::read_regular_file(path, file, settings::MAX_JSON_BYTES);
     } catch (const engine::ReadError& e) {
         throw UsageError(file + ": cannot be read (" + e.reason() + ")");
     }

@@ -81,7 +81,7 @@ Json parse_strict_json(std::string_view text, const std::string& file) {
         return true;
     };
     try {
-        settings::check_json_depth(text, file);
+        settings::check_json_shape(text, file);
     } catch (const engine::Error& e) {
         throw UsageError(e.what());
     }

@@ -14,12 +14,10 @@
 namespace engine {
 namespace {
 
-std::string shown(std::string_view text) { return "'" + std::string(text) + "'"; }
-
 // Names and texts that callers hand in become part of the mod file, which must stay
 // readable XML whatever they hold.
 void require_xml_name(std::string_view name, const TypeContext& ctx) {
-    if (!is_xml_name(name)) throw Error(where(ctx, nullptr) + ": " + shown(name) + " ist kein gültiger XML-Name.");
+    if (!is_xml_name(name)) throw Error(where(ctx, nullptr) + ": " + quoted_value(name) + " ist kein gültiger XML-Name.");
 }
 void require_xml_text(std::string_view text, const TypeContext& ctx, const std::string& what) {
     if (!is_xml_text(text)) throw Error(where(ctx, nullptr) + ": " + what + " enthält Zeichen, die XML nicht erlaubt.");
@@ -34,14 +32,13 @@ double value_number(const Value& v, const TypeContext& ctx, const std::string& w
     }
     const auto& text = std::get<std::string>(v);
     const auto read = read_decimal(text);
-    if (!read) throw Error(where(ctx, nullptr) + ": " + what + " " + shown(text) + " ist keine Zahl.");
+    if (!read) throw Error(where(ctx, nullptr) + ": " + what + " " + quoted_value(text) + " ist keine Zahl.");
     return *read;
 }
 
 // Text of a number the build computed; a result that overflowed names its place.
 std::string six_place_checked(double v, const TypeContext& ctx, const Element* at, std::string_view field) {
-    if (!std::isfinite(v))
-        throw Error(where(ctx, at) + ": " + std::string(field) + " ergibt keinen endlichen Wert.");
+    require_finite(v, ctx, at, field);
     return six_place_text(v);
 }
 
@@ -49,13 +46,8 @@ std::string six_place_checked(double v, const TypeContext& ctx, const Element* a
 double scaled_source(const Element& field, const TypeContext& ctx) {
     if (!field.text || field.text->empty()) return 0.0;
     const auto v = read_decimal(*field.text);
-    if (!v) throw Error(where(ctx, &field) + ": " + field.tag + " " + shown(*field.text) + " ist keine Zahl.");
+    if (!v) throw Error(where(ctx, &field) + ": " + field.tag + " " + quoted_value(*field.text) + " ist keine Zahl.");
     return *v;
-}
-
-std::string name_or_placeholder(const Element& el) {
-    const auto name = el.field_text(fields::NAME);
-    return name ? std::string(*name) : std::string(NO_NAME);
 }
 
 template <class Map>
@@ -84,16 +76,10 @@ void apply_child_override(Element& parent, const ChildFactors& wanted, const Typ
     std::vector<std::optional<Id>> ids(ct->children.size());
     for (std::size_t i = 0; i < ct->children.size(); ++i) {
         const Element& entry = ct->children[i];
-        if (entry.comment || entry.tag != fields::ORB_TYPE_FACTOR) continue;
-        const Element* id_el = entry.find(fields::ORB_TYPE_ID);
-        const auto id = id_el ? read_integer(id_el->text.value_or("")) : std::nullopt;
-        if (!id)
-            throw Error(where(ctx, id_el ? id_el : &entry) + ": ChildTypes-Eintrag ohne ganzzahlige OrbTypeId" +
-                        (id_el ? " (" + shown(id_el->text.value_or("")) + ")" : std::string()) + ".");
-        ids[i] = *id;
+        if (!entry.comment && entry.tag == fields::ORB_TYPE_FACTOR) ids[i] = child_entry_id(entry, ctx);
     }
 
-    const std::string parent_label = integer_text(ctx.id) + " (" + name_or_placeholder(parent) + ")";
+    const std::string parent_label = integer_text(ctx.id) + " (" + name_for_log(parent) + ")";
     std::vector<Element> kept;
     kept.reserve(ct->children.size());
     std::unordered_map<Id, std::size_t> noted;  // the last entry with each id
@@ -126,31 +112,13 @@ void apply_child_override(Element& parent, const ChildFactors& wanted, const Typ
         entry.append(fields::ORB_TYPE_ID).text = integer_text(child);
         entry.append(fields::FACTOR).text = six_place_checked(f, ctx, nullptr, fields::FACTOR);
         const Element* child_el = current.find(child);
-        const std::string child_name = child_el ? name_or_placeholder(*child_el) : integer_text(child);
+        const std::string child_name = child_el ? name_for_log(*child_el) : integer_text(child);
         log("  Kind " + integer_text(child) + " (" + child_name + ") zu " + parent_label + " hinzugefügt (Factor=" +
             double_text(f) + ").");
     }
 }
 
 }  // namespace
-
-std::string where(const TypeContext& ctx, const Element* at) {
-    std::string out;
-    if (!ctx.file.empty()) out += std::string(ctx.file) + ", ";
-    if (at && at->line) out += "Zeile " + std::to_string(at->line) + ", ";
-    out += "OrbTypeId " + integer_text(ctx.id);
-    if (ctx.duplicate_of) out += " (Mond-Duplikat von " + integer_text(*ctx.duplicate_of) + ")";
-    return out;
-}
-
-double read_decimal_field(const Element& type_el, std::string_view tag, const TypeContext& ctx) {
-    const Element* f = type_el.find(tag);
-    if (!f) throw Error(where(ctx, &type_el) + ": Feld " + std::string(tag) + " fehlt.");
-    if (!f->text || f->text->empty()) throw Error(where(ctx, f) + ": Feld " + std::string(tag) + " ist leer.");
-    const auto v = read_decimal(*f->text);
-    if (!v) throw Error(where(ctx, f) + ": " + std::string(tag) + " " + shown(*f->text) + " ist keine Zahl.");
-    return *v;
-}
 
 void apply_visual_override(Element& el, const OrderedMap<std::string, VisualValue>& entry, const TypeContext& ctx) {
     for (const auto& [tag, value] : entry) {
@@ -181,10 +149,7 @@ void apply_visual_override(Element& el, const OrderedMap<std::string, VisualValu
 
 void apply_type_overrides(OrderedMap<Id, Element>& current, const OrderedMap<Id, std::string>& source_map,
                           const Overrides& overrides, const LogSink& log) {
-    auto ctx_of = [&](Id id) {
-        const std::string* file = source_map.find(id);
-        return TypeContext{id, file ? std::string_view(*file) : std::string_view(), std::nullopt};
-    };
+    auto ctx_of = [&](Id id) { return context_of(id, &source_map); };
     if (!overrides.visual_overrides.empty()) {
         log("Visuelle Overrides aktiv für Ids: " + id_list_text(keys_of(overrides.visual_overrides)));
         for (const auto& [id, entry] : overrides.visual_overrides)
@@ -223,7 +188,7 @@ void apply_resource_bonus_changes(Element& el, const OrderedMap<std::string, Val
             const std::string rid = rid_el->text.value_or("");
             noted.insert(rid);
             if (const Value* v = res.find(rid)) {
-                prev->text = six_place_checked(value_number(*v, ctx, "Prevalence von Ressource " + shown(rid)), ctx,
+                prev->text = six_place_checked(value_number(*v, ctx, "Prevalence von Ressource " + quoted_value(rid)), ctx,
                                                prev, fields::PREVALENCE);
             } else if (scaling) {
                 prev->text = six_place_checked(scaled_source(*prev, ctx) * scale_factor, ctx, prev, fields::PREVALENCE);
@@ -231,11 +196,11 @@ void apply_resource_bonus_changes(Element& el, const OrderedMap<std::string, Val
         }
         for (const auto& [rid, v] : res) {
             if (noted.count(rid)) continue;
-            require_xml_text(rid, ctx, "ResourceId " + shown(rid));
+            require_xml_text(rid, ctx, "ResourceId " + quoted_value(rid));
             Element& rp = pr->append(fields::RESOURCE_PREVALENCE);
             rp.append(fields::RESOURCE_ID).text = rid;
             rp.append(fields::PREVALENCE).text = six_place_checked(
-                value_number(v, ctx, "Prevalence von Ressource " + shown(rid)), ctx, nullptr, fields::PREVALENCE);
+                value_number(v, ctx, "Prevalence von Ressource " + quoted_value(rid)), ctx, nullptr, fields::PREVALENCE);
         }
     }
 
@@ -251,7 +216,7 @@ void apply_resource_bonus_changes(Element& el, const OrderedMap<std::string, Val
             if (!b) continue;
             if (o) {
                 const std::optional<Value>& given = i == 0 ? o->min : o->max;
-                const std::string what = "Bonus " + shown(*type) + " " + b->tag;
+                const std::string what = "Bonus " + quoted_value(*type) + " " + b->tag;
                 const double v = given ? value_number(*given, ctx, what) : read_decimal_field(br, b->tag, ctx);
                 b->text = six_place_checked(v, ctx, b, b->tag);
             } else if (scaling) {

@@ -1,19 +1,18 @@
 #pragma once
 
+#include "core_types.h"
 #include "ordered_map.h"
 #include "text_forms.h"
+#include "type_fields.h"
 #include "xml_element.h"
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
 namespace engine {
-
-using LogSink = std::function<void(std::string_view line)>;
 
 // Minimum and maximum orbit ratio, minimum and maximum diameter.
 using OrbitOverride = std::array<double, 4>;
@@ -47,19 +46,6 @@ struct Overrides {
     VisualOverrides visual_overrides;
     ResourceOverrides resource_overrides;
 };
-
-// Where a type came from, for error texts: "OrbTypes_X.xml, Zeile 12, OrbTypeId 7",
-// and for a moon duplicate "…, OrbTypeId 41 (Mond-Duplikat von 7)".
-struct TypeContext {
-    Id id = 0;
-    std::string_view file;
-    std::optional<Id> duplicate_of;
-};
-std::string where(const TypeContext& ctx, const Element* at);
-
-// A decimal field of a type; throws Error naming the file, line, id and field when
-// the field is absent, empty or no number.
-double read_decimal_field(const Element& type_el, std::string_view tag, const TypeContext& ctx);
 
 // Writes the visual entries of `id` into `el` (colours channel by channel).
 void apply_visual_override(Element& el, const OrderedMap<std::string, VisualValue>& entry, const TypeContext& ctx);

@@ -47,11 +47,17 @@ std::size_t RegularFile::read(char* buf, std::size_t n) {
     }
 }
 
-std::string RegularFile::read_all() {
+std::string RegularFile::read_all(std::uintmax_t max_bytes) {
+    const auto too_large = [&] {
+        fail("größer als " + std::to_string(max_bytes >> 20) + " MiB; so groß ist keine Datei dieser Art");
+    };
     std::string bytes;
     try {
         struct stat st {};
-        if (::fstat(fd_, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size) + 1);
+        if (::fstat(fd_, &st) == 0 && st.st_size > 0) {
+            if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) too_large();
+            bytes.reserve(static_cast<std::size_t>(st.st_size) + 1);
+        }
         for (;;) {
             const std::size_t had = bytes.size();
             // Read into the reserved room; grow only when a file grew while being read.
@@ -60,6 +66,7 @@ std::string RegularFile::read_all() {
             const std::size_t got = read(bytes.data() + had, room);
             bytes.resize(had + got);
             if (got == 0) break;
+            if (bytes.size() > max_bytes) too_large();
         }
     } catch (const std::bad_alloc&) {
         bytes = std::string();
@@ -68,8 +75,9 @@ std::string RegularFile::read_all() {
     return bytes;
 }
 
-std::string read_regular_file(const std::filesystem::path& path, const std::string& shown) {
-    return RegularFile(path, shown).read_all();
+std::string read_regular_file(const std::filesystem::path& path, const std::string& shown,
+                              std::uintmax_t max_bytes) {
+    return RegularFile(path, shown).read_all(max_bytes);
 }
 
 bool is_special_file(const std::filesystem::path& path, std::string* kind) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -18,8 +19,9 @@ public:
     // Up to `n` bytes; 0 at the end.
     std::size_t read(char* buf, std::size_t n);
 
-    // Everything from the current position to the end.
-    std::string read_all();
+    // Everything from the current position to the end; fails when the file is
+    // larger than `max_bytes`.
+    std::string read_all(std::uintmax_t max_bytes = UINTMAX_MAX);
 
     [[noreturn]] void fail(const std::string& why) const;
 
@@ -28,9 +30,10 @@ private:
     std::string shown_;
 };
 
-// The whole content of a regular file. Running out of memory ends in an Error that
-// names the file, not in an abort.
-std::string read_regular_file(const std::filesystem::path& path, const std::string& shown);
+// The whole content of a regular file of at most `max_bytes`. Running out of memory
+// ends in an Error that names the file, not in an abort.
+std::string read_regular_file(const std::filesystem::path& path, const std::string& shown,
+                              std::uintmax_t max_bytes = UINTMAX_MAX);
 
 // True when `path` names an existing file or link whose target is not a regular
 // file; `kind` then says what it is ("ein Ordner", "eine FIFO", …).

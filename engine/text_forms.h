@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core_types.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,11 +9,6 @@
 #include <variant>
 
 namespace engine {
-
-using Id = std::int64_t;
-
-// A value handed to `set_text`: an integer, a double or a text.
-using Value = std::variant<std::int64_t, double, std::string>;
 
 // "7", "-3".
 std::string integer_text(std::int64_t v);

@@ -24,7 +24,7 @@ std::string reason_of(const Json::exception& e) {
 }  // namespace
 
 Json parse_json_object(std::string_view text, const std::filesystem::path& file) {
-    check_json_depth(text, file);
+    check_json_shape(text, file);
     Json value;
     try {
         value = Json::parse(text);
@@ -50,25 +50,31 @@ Json parse_json_object(std::string_view text, const std::filesystem::path& file)
 }
 
 std::string read_file_bytes(const std::filesystem::path& path) {
-    return engine::read_regular_file(path, path.string());
+    return engine::read_regular_file(path, path.string(), MAX_JSON_BYTES);
 }
 
-void check_json_depth(std::string_view text, const std::filesystem::path& file) {
+void check_json_shape(std::string_view text, const std::filesystem::path& file) {
     int depth = 0;
+    std::size_t values = 1;
     bool in_string = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (in_string) {
             if (c == '\\') ++i;
             else if (c == '"') in_string = false;
-        } else if (c == '"') {
+            continue;
+        }
+        if (c == '"') {
             in_string = true;
         } else if (c == '{' || c == '[') {
             if (++depth > MAX_JSON_DEPTH)
                 throw engine::Error(quoted(file) + ": JSON mehr als " + std::to_string(MAX_JSON_DEPTH) +
                                     " Ebenen tief verschachtelt");
+            ++values;
         } else if (c == '}' || c == ']') {
             --depth;
+        } else if (c == ',' && ++values > MAX_JSON_VALUES) {
+            throw engine::Error(quoted(file) + ": JSON mit mehr als " + std::to_string(MAX_JSON_VALUES) + " Werten");
         }
     }
 }

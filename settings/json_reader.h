@@ -2,6 +2,8 @@
 
 #include "settings/json.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -12,16 +14,21 @@ namespace settings {
 // as are numbers too large for a double) or its top level is no object.
 Json parse_json_object(std::string_view text, const std::filesystem::path& file);
 
-// Deeper than any file of ours needs; refusing more keeps hostile input from
-// costing memory that grows with the depth.
+// Far beyond any file of ours, and refused: hostile or broken input must not cost
+// memory that grows with its depth or size. The parsed form of a value takes many
+// times its text, and releasing a parsed array needs room for its entries again,
+// so the count of values is bounded as well as the bytes.
 inline constexpr int MAX_JSON_DEPTH = 32;
+inline constexpr std::size_t MAX_JSON_VALUES = 1'000'000;
+inline constexpr std::uintmax_t MAX_JSON_BYTES = 64u << 20;
 
 // Throws engine::Error naming `file` when objects and arrays in `text` nest deeper
-// than MAX_JSON_DEPTH.
-void check_json_depth(std::string_view text, const std::filesystem::path& file);
+// than MAX_JSON_DEPTH or it holds more than MAX_JSON_VALUES values.
+void check_json_shape(std::string_view text, const std::filesystem::path& file);
 
 // The whole content of the regular file `path`; throws engine::Error with the
-// file system's reason. Never blocks on a FIFO or a device.
+// file system's reason or when it is larger than MAX_JSON_BYTES. Never blocks on a
+// FIFO or a device.
 std::string read_file_bytes(const std::filesystem::path& path);
 
 // parse_json_object of the file's content.

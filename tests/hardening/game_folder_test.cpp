@@ -203,6 +203,22 @@ TEST_F(game_folder, refused_targets_and_hostile_entries_end_with_a_clear_error_a
              return std::vector<std::string>{"--config", (g.tmp.path() / "deep.json").string()};
          },
          2, {"deep.json", "verschachtelt"}},
+        {"configuration of 65 MiB",
+         [](game_folder& g) {
+             g.tmp.write("huge.json", "{\"a\": \"" + std::string(65u << 20, 'a') + "\"}");
+             return std::vector<std::string>{"--config", (g.tmp.path() / "huge.json").string()};
+         },
+         2, {"huge.json", "64 MiB"}},
+        {"overrides of two million values",
+         [](game_folder& g) {
+             std::string many = "{\"a\": [0";
+             for (int i = 0; i < 2'000'000; ++i) many += ",0";
+             g.tmp.write("many.json", many + "]}");
+             auto a = g.args((g.out_dir / "mod.xml").string());
+             a.insert(a.end(), {"--overrides", (g.tmp.path() / "many.json").string()});
+             return a;
+         },
+         2, {"many.json", "Werten"}},
         {"CR-only line ends",
          [](game_folder& g) {
              std::string text = orb_file({body("x3", "Rock", "Planet", "0.1", "0.4", "250", "375")});
@@ -310,14 +326,11 @@ TEST_F(game_folder, running_out_of_memory_is_an_error_naming_the_file) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
 #endif
-    // 64 MB of numbers in one array: the parsed form needs far more than the limit.
-    std::string big = "{\"a\":[";
-    big.reserve(64u << 20);
-    while (big.size() < (64u << 20)) big += "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,";
-    big += "1]}";
+    // One text of 30 MB: reading it and parsing it take more than the limit allows.
+    std::string big = "{\"source_folder\": \"" + std::string(30u << 20, 'a') + "\"}";
     tmp.write("big.json", big);
     RunOptions limited;
-    limited.address_space = 256u << 20;
+    limited.address_space = 80u << 20;
     const Outcome r = run_cli({"--config", (tmp.path() / "big.json").string()}, limited);
     EXPECT_EQ(r.code, 1) << r.err;
     EXPECT_NE(r.err.find("ERROR: "), std::string::npos) << r.err;
