@@ -68,7 +68,7 @@ ConfigRun read_config_run(const Options& o) {
     if (!fs::is_directory(run.source, ec))
         throw UsageError((o.source ? "--source" : file + ": source_folder") + " '" + run.source +
                          "': Bitte einen gültigen Quell-Ordner wählen.");
-    if (run.out.empty()) throw UsageError(file + ": output_path is empty; give --out FILE");
+    if (run.out.empty() && !o.mod_folder) throw UsageError(file + ": output_path is empty; give --out FILE");
 
     std::array<double, 7> factors{};
     for (std::size_t k = 0; k < factors.size(); ++k) {

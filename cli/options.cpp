@@ -3,6 +3,7 @@
 #include "cli/usage_error.h"
 #include "engine/build_pipeline.h"
 #include "engine/error.h"
+#include "engine/game_mod.h"
 #include "settings/factors.h"
 
 #include <algorithm>
@@ -54,10 +55,15 @@ Options parse_options(const std::vector<std::string>& args) {
         else if (name == "--config") optional_target = &o.config;
         else if (name == "--overrides") optional_target = &o.overrides;
         else if (name == "--moon-suffix") target = &o.moon_suffix;
+        else if (name == "--mod-folder") optional_target = &o.mod_folder;
+        else if (name == "--mod-name") target = &o.mod_name;
+        else if (name == "--mod-description") target = &o.mod_description;
+        else if (name == "--mod-version") target = &o.mod_version;
         for (std::size_t k = 0; k < factor_texts.size(); ++k)
             if (name == factor_option(settings::FACTOR_KEYS[k])) target = &factor_texts[k];
         if (!target && !optional_target) throw UsageError("unknown option '" + name + "'");
-        if (config_conflict.empty() && (target || optional_target == &o.overrides)) config_conflict = name;
+        const bool mod_option = name.starts_with("--mod-");
+        if (config_conflict.empty() && !mod_option && (target || optional_target == &o.overrides)) config_conflict = name;
 
         // The word after an option is its value, even when it starts with "-".
         std::string value;
@@ -75,6 +81,19 @@ Options parse_options(const std::vector<std::string>& args) {
     }
 
     if (o.out && o.out->empty()) throw UsageError("--out is empty");
+    if (o.mod_folder) {
+        if (o.mod_folder->empty()) throw UsageError("--mod-folder is empty");
+        if (o.mod_name.empty()) throw UsageError("--mod-folder needs --mod-name");
+        try {
+            engine::check_mod_name(o.mod_name);
+            engine::check_mod_version(o.mod_version);
+        } catch (const engine::Error& e) {
+            throw UsageError(e.what());
+        }
+    } else {
+        for (const std::string& given : {o.mod_name, o.mod_description})
+            if (!given.empty()) throw UsageError("--mod-name and --mod-description need --mod-folder");
+    }
     if (o.config) {
         if (!config_conflict.empty())
             throw UsageError(config_conflict + " cannot be used with --config, which holds the factors, the moon "
@@ -87,7 +106,7 @@ Options parse_options(const std::vector<std::string>& args) {
         throw UsageError("--moon-suffix: " + std::string(e.what()));
     }
     if (!o.source) throw UsageError("--source is missing");
-    if (!o.out) throw UsageError("--out is missing");
+    if (!o.out && !o.mod_folder) throw UsageError("--out is missing");
     for (std::size_t k = 0; k < factor_texts.size(); ++k) {
         const auto v = settings::parse_factor_text(factor_texts[k]);
         if (!v)
@@ -100,7 +119,8 @@ Options parse_options(const std::vector<std::string>& args) {
 std::string usage_text() {
     std::string text =
         "Usage: lunavex-cli --source DIR --out FILE [options]\n"
-        "       lunavex-cli --config FILE [--source DIR] [--out FILE]\n"
+        "       lunavex-cli --source DIR --mod-folder DIR --mod-name NAME [options]\n"
+        "       lunavex-cli --config FILE [--source DIR] [--out FILE] [--mod-folder DIR ...]\n"
         "\n"
         "Builds the mod file from the OrbTypes*.xml files in DIR and writes it to FILE.\n"
         "With --config it builds what the window builds when started with that saved\n"
@@ -120,6 +140,12 @@ std::string usage_text() {
         "\")\n"
         "  --overrides FILE            JSON object with orbit_overrides, child_overrides,\n"
         "                              visual_overrides and resource_overrides\n"
+        "  --mod-folder DIR            also write the result as a game mod: DIR is the game's\n"
+        "                              mods folder; the mod lands in DIR/NAME, whole or not at\n"
+        "                              all, replacing only a folder an earlier export made\n"
+        "  --mod-name NAME             the mod's name and folder name (needed with --mod-folder)\n"
+        "  --mod-description TEXT      the mod's short description (default empty)\n"
+        "  --mod-version X.Y.Z         the mod's version (default 1.0.0)\n"
         "  --config FILE               take the source folder, output path, factors, moon suffix\n"
         "                              and overrides from a configuration or profile (never\n"
         "                              written); --source and --out replace its paths, and\n"

@@ -14,6 +14,11 @@ struct Options {
     std::array<double, 7> factors{};  // in settings::FACTOR_KEYS order
     std::string moon_suffix;
     std::optional<std::string> overrides;
+    // Export as a game mod: <mod_folder>/<mod_name>/ beside or instead of --out.
+    std::optional<std::string> mod_folder;
+    std::string mod_name;
+    std::string mod_description;
+    std::string mod_version = "1.0.0";
     bool help = false;
     bool version = false;
     bool operator==(const Options&) const = default;
@@ -21,8 +26,10 @@ struct Options {
 
 // The options of one call (without the program name). With --help or --version set
 // nothing else is checked. Throws UsageError for an unknown option, a missing value,
-// an empty --out, and without --config a missing --source or --out or a factor that
-// does not read; with --config for any factor option, --moon-suffix or --overrides.
+// an empty --out, and without --config a missing --source, a missing --out without
+// --mod-folder or a factor that does not read; with --config for any factor option,
+// --moon-suffix or --overrides; with --mod-folder for a missing or invalid --mod-name
+// or an invalid --mod-version.
 Options parse_options(const std::vector<std::string>& args);
 
 // The --help text, ending in a line break.

@@ -1,11 +1,14 @@
 #include "cli/run.h"
 
 #include "cli/config_run.h"
+#include "cli/mod_export.h"
 #include "cli/options.h"
 #include "cli/overrides_file.h"
 #include "cli/usage_error.h"
+#include "engine/atomic_file.h"
 #include "engine/build_pipeline.h"
 #include "engine/error.h"
+#include "engine/game_mod.h"
 #include "engine/mod_writer.h"
 #include "engine/source_set.h"
 #include "settings/factors.h"
@@ -59,16 +62,24 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     const std::string source = config ? config->source : *o.source;
     try {
-        const std::string target = config ? config->out : *o.out;
-        engine::check_output_target(source, target);
+        const std::string target = config ? config->out : o.out.value_or("");
+        if (!target.empty()) engine::check_output_target(source, target);
+        if (o.mod_folder) engine::check_mod_target(*o.mod_folder, {o.mod_name, o.mod_description, o.mod_version});
         auto params = config ? config->params : settings::make_build_params(o.factors, o.moon_suffix);
         params.output_path = target;
         if (config) overrides = window_families(source, config->values, target);
         // The log is a courtesy: a reader that went away must not cost the mod file.
         engine::Element root = engine::build_mod(
             source, params, [&](std::string_view line) { out << line << '\n' << std::flush; }, overrides);
-        engine::write_mod_file(root, target);
-        out << "Gespeichert unter: " << target << std::endl;
+        const std::string bytes = engine::serialize_mod(root);
+        if (!target.empty()) {
+            engine::write_file_atomically(target, bytes);
+            out << "Gespeichert unter: " << target << std::endl;
+        }
+        if (o.mod_folder) {
+            const auto folder = export_game_mod(o, source, params, overrides, root, bytes, target);
+            out << "Spiel-Mod gespeichert unter: " << folder.string() << std::endl;
+        }
         return 0;
     } catch (const std::bad_alloc&) {
         err << "ERROR: nicht genug Speicher beim Erzeugen aus '" << source << "'\n";

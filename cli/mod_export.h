@@ -1,0 +1,20 @@
+#pragma once
+
+#include "cli/options.h"
+#include "engine/build_pipeline.h"
+#include "engine/overrides.h"
+
+#include <filesystem>
+#include <string>
+
+namespace cli {
+
+// Writes the game mod folder that --mod-folder asks for from a finished build:
+// the mod file's `bytes` under the name of `target` (or the default name when
+// there is none), mod.json, description.txt and the orbit picture. Returns the
+// folder; throws engine::Error when it cannot be written.
+std::filesystem::path export_game_mod(const Options& o, const std::string& source, const engine::BuildParams& params,
+                                      const engine::Overrides& overrides, const engine::Element& root,
+                                      const std::string& bytes, const std::string& target);
+
+}  // namespace cli
