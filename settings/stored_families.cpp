@@ -101,7 +101,8 @@ engine::VisualOverrides visual_family_from_json(const Json& stored) {
                     colour.insert_or_assign(channel, v);
             if (!colour.empty()) tags.insert_or_assign(item.key(), std::move(colour));
         }
-        if (!tags.empty()) out.insert_or_assign(id, std::move(tags));
+        // An entry without tags is still a key of the family: the build lists it.
+        out.insert_or_assign(id, std::move(tags));
     });
     return out;
 }

@@ -24,6 +24,7 @@ engine::OrbitOverrides orbit_family_from_json(const Json& stored);
 // Each stored list becomes its set of child ids, every factor absent.
 engine::ChildOverrides child_family_from_json(const Json& stored);
 // Numbers stay numbers; a colour keeps its "R", "G", "B", "A" members that are numbers.
+// An entry that is an object is kept even when no tag of it is left.
 engine::VisualOverrides visual_family_from_json(const Json& stored);
 // Prevalences and bonus bounds that are numbers; a bonus range with neither bound is skipped.
 engine::ResourceOverrides resource_family_from_json(const Json& stored);

@@ -21,10 +21,11 @@ const std::string GAME_DATA = std::string(TEST_DATA_DIR) + "/fixtures/dw2";
 
 // The families as the window stores them. Star 0 keeps two of its children and
 // planet 14 none; the orbit entry of star 0 holds one value, the rest come from the source.
+// The empty visual entry is still listed by the build.
 const char* STORED_FAMILIES = R"({
     "orbit_overrides": {"7": {"min": 0.2, "max": 0.3, "dmin": 5000.0, "dmax": 6000.0}, "0": {"min": 0.35}},
     "child_overrides": {"0": [7, 16], "14": []},
-    "visual_overrides": {"7": {"CloudDensity": 0.25}},
+    "visual_overrides": {"7": {"CloudDensity": 0.25}, "54": {}},
     "resource_overrides": {"7": {"resources": {"99": 0.5}}}
 })";
 
@@ -56,6 +57,7 @@ TEST_F(config_run, builds_what_the_window_builds_from_a_saved_configuration) {
     // Every table row is collected; only the parents that differ from the source are.
     EXPECT_NE(r.out.find("Manuelle Overrides aktiv für Ids: [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10,"), std::string::npos);
     EXPECT_NE(r.out.find("Kind-Auswahl-Overrides aktiv für Eltern-Ids: [0, 14]\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Visuelle Overrides aktiv für Ids: [7, 54]\n"), std::string::npos) << r.out;
     EXPECT_TRUE(r.out.ends_with("Gespeichert unter: " + (root / "mod.xml").string() + "\n")) << r.out;
     EXPECT_EQ(read_bytes(file), stored_bytes);
 

@@ -32,6 +32,10 @@ TEST(stored_families, stored_families_take_the_build_shape) {
     const auto& cloud = std::get<engine::ColourValue>(*visual.find(300)->find("CloudColor"));
     EXPECT_EQ(*cloud.find("A"), engine::Value(std::int64_t{255}));
     EXPECT_EQ(std::get<engine::Value>(*visual.find(300)->find("CloudDensity")), engine::Value(0.5));
+    // An empty entry stays a key, so the build lists its id.
+    const auto with_empty = settings::visual_family_from_json(Json::parse(R"({"54": {}, "7": {"CloudDensity": false}})"));
+    ASSERT_EQ(with_empty.size(), 2u);
+    EXPECT_TRUE(with_empty.find(54)->empty());
 
     const auto resource = settings::resource_family_from_json(STORED["resource_overrides"]);
     EXPECT_EQ(*resource.find(7)->resources.find("12"), engine::Value(0.25));
