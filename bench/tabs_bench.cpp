@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QTabWidget>
+#include <QTableView>
 
 #include <benchmark/benchmark.h>
 
@@ -70,8 +71,8 @@ fs::path game_set() { return fs::path(LUNAVEX_SOURCE_DIR) / "tests/data/fixtures
 // The window on the planets tab with `folder` as its source folder, shown offscreen.
 struct Window {
     explicit Window(const fs::path& folder) : app(&main, dialogs, scratch() / "vantis_config.json") {
-        app.folder_var->set(folder.string());
-        app.notebook->setCurrentIndex(2);
+        app.session().folder_var->set(folder.string());
+        main.findChild<QTabWidget*>(QStringLiteral("notebook"))->setCurrentIndex(2);
         main.show();
         QApplication::processEvents();
     }
@@ -86,8 +87,9 @@ void load_values(benchmark::State& state, const fs::path& folder, std::size_t ty
         w.app.load_override_table();
         QApplication::processEvents();  // the first frame of the shown grid
     }
-    if (!w.app.loaded_current || w.app.loaded_current->size() != types) state.SkipWithError("the set did not load");
-    state.counters["grid_rows"] = w.app.planet_child_frame->model()->rowCount();
+    if (!w.app.tables().loaded_current || w.app.tables().loaded_current->size() != types) state.SkipWithError("the set did not load");
+    state.counters["grid_rows"] =
+        w.main.findChild<QTableView*>(QStringLiteral("planet_child_frame"))->model()->rowCount();
     state.counters["VmHWM_MB"] = static_cast<double>(bench::status_kib("VmHWM")) / 1024.0;
 }
 
@@ -106,7 +108,7 @@ void tabs_preview_game(benchmark::State& state) {
         w.app.refresh_preview_planets();
         QApplication::processEvents();
     }
-    if (!w.app.preview_values) state.SkipWithError("the preview did not build");
+    if (!w.app.tables().preview_values) state.SkipWithError("the preview did not build");
     state.counters["VmHWM_MB"] = static_cast<double>(bench::status_kib("VmHWM")) / 1024.0;
 }
 BENCHMARK(tabs_preview_game)->Unit(benchmark::kMillisecond);

@@ -30,27 +30,28 @@ struct Editor {
 
     Editor() {
         app = std::make_unique<ui::App>(&window, dialogs, config_path());
-        app->folder_var->set(LUNAVEX_SOURCE_DIR "/tests/data/fixtures/dw2");
+        app->session().folder_var->set(LUNAVEX_SOURCE_DIR "/tests/data/fixtures/dw2");
         window.resize(1400, 1000);
         window.show();
-        app->notebook->setCurrentIndex(app->notebook->count() - 1);
+        auto* notebook = window.findChild<QTabWidget*>(QStringLiteral("notebook"));
+        notebook->setCurrentIndex(notebook->count() - 1);
         app->_visual_load();
         QApplication::processEvents();
     }
 
     void pick(int index) {
-        app->_visual_planet_var->set(app->_visual_planet_cb->itemText(index).toStdString());
+        app->visual()._visual_planet_var->set(app->visual()._visual_planet_cb->itemText(index).toStdString());
         app->_visual_show();
     }
 };
 
 void visual_colour_channel_change(benchmark::State& state) {
     Editor editor;
-    ui::ColourPreview* canvas = editor.app->_visual_preview_canvas;
+    ui::ColourPreview* canvas = editor.app->visual()._visual_preview_canvas;
     canvas->setFixedSize(260, 700);
     QApplication::processEvents();
     const ui::TextVarPtr green =
-        editor.app->_visual_vars.find(*editor.app->_visual_current_oid)->colours.begin()->second.channels[1];
+        editor.app->visual()._visual_vars.find(*editor.app->visual()._visual_current_oid)->colours.begin()->second.channels[1];
     QImage image(canvas->size(), QImage::Format_RGB32);
     int value = 0;
     for (auto _ : state) {

@@ -3,16 +3,13 @@
 #include "cli/strict_json.h"
 #include "cli/usage_error.h"
 #include "engine/error.h"
-#include "engine/source_set.h"
 #include "engine/text_forms.h"
+#include "inputs/build_inputs.h"
 #include "settings/config_keys.h"
 #include "settings/json_access.h"
 #include "settings/json_reader.h"
-#include "settings/stored_families.h"
-#include "ui/logic/child_selection.h"
-#include "ui/logic/orbit_tables.h"
 
-#include <array>
+#include <variant>
 
 namespace cli {
 namespace {
@@ -70,45 +67,19 @@ ConfigRun read_config_run(const Options& o) {
                          "': Bitte einen gültigen Quell-Ordner wählen.");
     if (run.out.empty() && !o.mod_folder) throw UsageError(file + ": output_path is empty; give --out FILE");
 
-    std::array<double, 7> factors{};
-    for (std::size_t k = 0; k < factors.size(); ++k) {
-        const auto v = settings::parse_factor_text(run.values.factors[k]);
-        if (!v)
-            throw UsageError(file + ": " + json_path(std::string(settings::FACTORS), settings::FACTOR_KEYS[k]) + " '" +
-                             run.values.factors[k] + "' is not a number");
-        factors[k] = *v;
+    auto params = inputs::params_from_texts(run.values.factors, run.values.moon_suffix);
+    if (const auto* bad = std::get_if<inputs::UnreadableFactor>(&params)) {
+        const std::size_t k = bad->index;
+        throw UsageError(file + ": " + json_path(std::string(settings::FACTORS), settings::FACTOR_KEYS[k]) + " '" +
+                         run.values.factors[k] + "' is not a number");
     }
     try {
         engine::check_moon_suffix(run.values.moon_suffix);
     } catch (const engine::Error& e) {
         throw UsageError(file + ": " + std::string(settings::MOON_SUFFIX) + ": " + e.what());
     }
-    run.params = settings::make_build_params(factors, run.values.moon_suffix);
+    run.params = std::get<engine::BuildParams>(std::move(params));
     return run;
-}
-
-engine::Overrides window_families(const fs::path& folder, const settings::ConfigValues& values, const fs::path& output) {
-    const engine::SourceSet sources = engine::load_sources(folder, output);
-    const ui::SourceTypes& current = sources.current;
-
-    // Loading renders the stars table, the planets table, then the two grids sorted by id.
-    ui::OverrideVars override_vars;
-    for (const bool stars : {true, false})
-        ui::enter_row_vars(override_vars,
-                           ui::orbit_table_rows(current, stars ? ui::Categories(ui::STAR_TABLE) : ui::PLANET_TABLE,
-                                                stars, values.orbit_overrides, {}, values.language));
-    ui::ChildCheckVars check_vars;
-    ui::ChildFactorVars factor_vars;
-    for (const ui::Categories parents : {ui::Categories(ui::STAR_GRID), ui::Categories(ui::PLANET_GRID)})
-        ui::enter_child_vars(ui::make_child_grid(current, parents, "id", values.child_overrides), check_vars,
-                             factor_vars);
-
-    engine::Overrides families;
-    families.orbit_overrides = ui::collect_overrides(override_vars);
-    families.child_overrides = ui::collect_child_overrides(check_vars, factor_vars, current);
-    families.visual_overrides = settings::visual_family_from_json(values.visual_overrides);
-    families.resource_overrides = settings::resource_family_from_json(values.resource_overrides);
-    return families;
 }
 
 }  // namespace cli

@@ -24,12 +24,4 @@ struct ConfigRun {
 // factor that does not read.
 ConfigRun read_config_run(const Options& options);
 
-// The four override families of the window after "Werte laden" over `folder` and
-// "Mod erzeugen" with no edits: orbit and child families collected from the tables
-// and grids as they fill from `values`, visual and resource families as stored.
-// `output` is the file to be written, which is not read as a source. Throws
-// engine::Error when the sources do not load.
-engine::Overrides window_families(const std::filesystem::path& folder, const settings::ConfigValues& values,
-                                  const std::filesystem::path& output = {});
-
 }  // namespace cli

@@ -11,6 +11,7 @@
 #include "engine/game_mod.h"
 #include "engine/mod_writer.h"
 #include "engine/source_set.h"
+#include "inputs/build_inputs.h"
 #include "settings/factors.h"
 
 #include <filesystem>
@@ -67,7 +68,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (o.mod_folder) engine::check_mod_target(*o.mod_folder, {o.mod_name, o.mod_description, o.mod_version});
         auto params = config ? config->params : settings::make_build_params(o.factors, o.moon_suffix);
         params.output_path = target;
-        if (config) overrides = window_families(source, config->values, target);
+        if (config) overrides = inputs::families_after_restart(source, config->values, target);
         // The log is a courtesy: a reader that went away must not cost the mod file.
         engine::Element root = engine::build_mod(
             source, params, [&](std::string_view line) { out << line << '\n' << std::flush; }, overrides);

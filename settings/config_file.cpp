@@ -59,14 +59,29 @@ Json ConfigFile::load() {
 }
 
 bool ConfigFile::save(const Json& object) noexcept {
-    if (keep_old_file_) {
-        std::error_code ec;
-        std::filesystem::rename(path_, free_backup_path(path_), ec);
-        // Gone already is fine: there is nothing left to keep.
-        if (ec && ec != std::errc::no_such_file_or_directory) return false;
-        keep_old_file_ = false;
+    try {
+        last_error_.clear();
+        if (keep_old_file_) {
+            const std::filesystem::path backup = free_backup_path(path_);
+            std::error_code ec;
+            std::filesystem::rename(path_, backup, ec);
+            // Gone already is fine: there is nothing left to keep.
+            if (ec && ec != std::errc::no_such_file_or_directory) {
+                last_error_ = "Datei '" + path_.string() + "' kann nicht nach '" + backup.string() +
+                              "' verschoben werden: " + ec.message();
+                return false;
+            }
+            keep_old_file_ = false;
+        }
+        write_json_file(path_, object);
+        return true;
+    } catch (const std::exception& e) {
+        try {
+            last_error_ = e.what();
+        } catch (...) {
+        }
+        return false;
     }
-    return save_config(path_, object);
 }
 
 }  // namespace settings

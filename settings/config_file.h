@@ -3,6 +3,7 @@
 #include "settings/json.h"
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace settings {
@@ -38,11 +39,15 @@ public:
     // kept nothing is written, and the next save tries again. False when not written.
     bool save(const Json& object) noexcept;
 
+    // Why the last save wrote nothing, naming the file; "" after a save that wrote.
+    const std::string& last_error() const { return last_error_; }
+
     const std::filesystem::path& path() const { return path_; }
 
 private:
     std::filesystem::path path_;
     bool keep_old_file_ = false;
+    std::string last_error_;
 };
 
 }  // namespace settings

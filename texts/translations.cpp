@@ -65,6 +65,12 @@ constexpr Entry DE_TEXTS[] = {
      "Original-Planet-Wert x Mond-Faktor sind. Passe die Planeten-Werte im Planeten-Reiter an, um die Monde "
      "indirekt zu beeinflussen."},
     {"no_help", "Keine Hilfe verfügbar."},
+    {"tables_filled", "Orbit-Tabellen und Kind-Auswahl aus dem Quell-Ordner geladen, damit die gespeicherten Werte gelten."},
+    {"err_cells", "Diese Felder enthalten keine Zahl mehr. Bitte eine Zahl eintragen (z.B. 0.5):"},
+    {"cell_not_number", "Keine Zahl: \"Mod erzeugen\" und \"Vorschau aktualisieren\" halten hier an."},
+    {"close_unsaved", "Die Einstellungen konnten nicht gespeichert werden:\n{error}\n\nTrotzdem schließen? Änderungen seit dem letzten Speichern gehen dann verloren."},
+    {"shortcut_tip", "Tastenkürzel: {keys}"},
+    {"key_ctrl", "Strg"},
 };
 
 constexpr Entry DE_LABELS[] = {
@@ -172,6 +178,12 @@ constexpr Entry EN_TEXTS[] = {
      "somewhere. There's no separate override table here since moon values = original planet value x moon "
      "factor. Edit planet values in the Planets tab to indirectly affect moons."},
     {"no_help", "No help available."},
+    {"tables_filled", "Orbit tables and child selection loaded from the source folder so that the stored values apply."},
+    {"err_cells", "These fields no longer hold a number. Please enter a number (e.g. 0.5):"},
+    {"cell_not_number", "Not a number: \"Generate mod\" and \"Refresh preview\" stop here."},
+    {"close_unsaved", "The settings could not be saved:\n{error}\n\nClose anyway? Changes since the last save will be lost."},
+    {"shortcut_tip", "Shortcut: {keys}"},
+    {"key_ctrl", "Ctrl"},
 };
 
 constexpr Entry EN_LABELS[] = {
@@ -270,6 +282,12 @@ constexpr Entry ZH_TEXTS[] = {
      "卫星由在某处被引用为卫星的行星类型自动派生（见“行星”标签页）。这里没有单独的覆盖表，因为卫星数值 = "
      "原始行星数值 x 卫星系数。在“行星”标签页中编辑行星数值即可间接影响卫星。"},
     {"no_help", "没有可用的说明。"},
+    {"tables_filled", "已从源文件夹加载轨道表和子类型选择，以使已保存的值生效。"},
+    {"err_cells", "以下字段已不再是数字。请输入数字（例如 0.5）："},
+    {"cell_not_number", "不是数字：“生成模组”和“刷新预览”将在此停止。"},
+    {"close_unsaved", "无法保存设置：\n{error}\n\n仍要关闭吗？自上次保存以来的更改将会丢失。"},
+    {"shortcut_tip", "快捷键：{keys}"},
+    {"key_ctrl", "Ctrl"},
 };
 
 constexpr Entry ZH_LABELS[] = {
@@ -359,6 +377,12 @@ constexpr Entry JA_TEXTS[] = {
      "衛星の値 = 元の惑星の値 x 衛星係数 であるため、ここには個別のオーバーライド表はありません。"
      "衛星に間接的に反映させるには、「惑星」タブで惑星の値を編集してください。"},
     {"no_help", "ヘルプはありません。"},
+    {"tables_filled", "保存された値を適用するため、軌道テーブルと子タイプの選択をソースフォルダーから読み込みました。"},
+    {"err_cells", "次のフィールドが数値ではなくなりました。数値を入力してください（例：0.5）："},
+    {"cell_not_number", "数値ではありません：「Mod を生成」と「プレビューを更新」はここで止まります。"},
+    {"close_unsaved", "設定を保存できませんでした：\n{error}\n\nそれでも閉じますか？最後の保存以降の変更は失われます。"},
+    {"shortcut_tip", "ショートカット：{keys}"},
+    {"key_ctrl", "Ctrl"},
 };
 
 constexpr Entry JA_LABELS[] = {
@@ -456,6 +480,12 @@ constexpr Entry RU_TEXTS[] = {
      "Отдельной таблицы переопределений здесь нет, так как значения луны = исходное значение планеты x "
      "коэффициент луны. Изменяйте значения планет на вкладке «Планеты», чтобы косвенно влиять на луны."},
     {"no_help", "Справка недоступна."},
+    {"tables_filled", "Таблицы орбит и выбор дочерних типов загружены из исходной папки, чтобы сохранённые значения применились."},
+    {"err_cells", "В этих полях больше нет числа. Введите число (например, 0.5):"},
+    {"cell_not_number", "Не число: «Создать мод» и «Обновить предпросмотр» остановятся здесь."},
+    {"close_unsaved", "Не удалось сохранить настройки:\n{error}\n\nВсё равно закрыть? Изменения с последнего сохранения будут потеряны."},
+    {"shortcut_tip", "Сочетание клавиш: {keys}"},
+    {"key_ctrl", "Ctrl"},
 };
 
 constexpr Entry RU_LABELS[] = {

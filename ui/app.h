@@ -1,20 +1,19 @@
 #pragma once
 
 #include "engine/build_pipeline.h"
+#include "inputs/session.h"
+#include "inputs/tables.h"
 #include "settings/config_file.h"
 #include "settings/json.h"
 #include "ui/dialogs.h"
-#include "ui/logic/child_selection.h"
 #include "ui/logic/colour_preview.h"
-#include "ui/logic/orbit_tables.h"
-#include "ui/logic/preview_values.h"
-#include "ui/logic/type_fields.h"
-#include "ui/logic/var.h"
+#include "ui/logic/input_names.h"
 #include "ui/logic/visual_entries.h"
 #include "ui/logic/visual_sources.h"
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +22,8 @@
 class QComboBox;
 class QGridLayout;
 class QMainWindow;
+class QObject;
+class QString;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -40,13 +41,33 @@ struct Pad {
     int y = 4;
 };
 
-// The main window: owns every piece of interface state. Widgets are rebuilt at each
-// language switch; the variables below them live for the whole run.
+// The visual editor's inputs and widgets; created empty at every window build.
+struct VisualEditor {
+    VisualVars _visual_vars;
+    ResourceVars _visual_res_vars;
+    std::optional<engine::Id> _visual_current_oid;
+    TextVarPtr _visual_planet_var;
+    QComboBox* _visual_planet_cb = nullptr;
+    std::vector<engine::Id> _visual_planet_ids;
+    engine::OrderedMap<std::string, std::string> _resource_names;
+    TextVarPtr _visual_add_res_var;
+    QPushButton* _visual_copy_btn = nullptr;
+    QWidget* _visual_param_frame = nullptr;
+    QWidget* _visual_res_frame = nullptr;
+    ColourPreview* _visual_preview_canvas = nullptr;
+    // What the canvas last drew from; kept while an input does not read.
+    std::optional<PreviewInputs> _visual_preview_inputs;
+};
+
+// The main window: owns every piece of interface state, in three parts: the session
+// (configuration and fields), the tables and grids, and the visual editor. Widgets
+// are rebuilt at each language switch; the variables below them live for the whole run.
 class App {
 public:
     App(QMainWindow* root, Dialogs& dialogs, std::filesystem::path config_path);
     App(const App&) = delete;
     App& operator=(const App&) = delete;
+    ~App();
 
     // The text of a key path in the language the selector holds now.
     std::string tr(std::string_view key) const;
@@ -103,33 +124,13 @@ public:
     std::optional<engine::BuildParams> _checked_build_params();
     // The output field trimmed; "" when no output is chosen yet.
     std::string _output_path() const;
-    // Created empty at every window build.
-    OrbitTableView* star_override_frame = nullptr;
-    OrbitTableView* planet_override_frame = nullptr;
-    ChildGridView* star_child_frame = nullptr;
-    ChildGridView* planet_child_frame = nullptr;
-
-    QMainWindow* root;
-    settings::Json cfg;
-    TextVarPtr lang_var;
-    TextVarPtr folder_var;
-    TextVarPtr output_var;
-    engine::OrderedMap<std::string, TextVarPtr> fields;
-    QTabWidget* notebook = nullptr;
-    QPlainTextEdit* log_text = nullptr;
-
-    // Filled by the stars, planets and visual tabs; emptied at every window build.
-    OverrideVars override_vars;
-    ChildCheckVars child_check_vars;
-    ChildFactorVars child_factor_vars;
 
     // Moons tab: the suffix in effect, the preview from this tab and its moon list.
     std::string _get_moon_suffix() const;
     void refresh_preview_moons();
     void render_moon_preview();
-    QWidget* moon_preview_frame = nullptr;
 
-    // Visual and resource tab. The maps, the current id and the widgets start empty at every build.
+    // Visual and resource tab.
     void _visual_load();
     void _visual_show();
     void _visual_add_resource(engine::Id oid);
@@ -139,39 +140,60 @@ public:
     const engine::Element* _get_orb_element(engine::Id oid) const;
     // Where the editor finds elements: the loaded types, the last preview and the suffix in effect.
     TypeSources _visual_sources() const;
-    VisualVars _visual_vars;
-    ResourceVars _visual_res_vars;
-    std::optional<engine::Id> _visual_current_oid;
-    TextVarPtr _visual_planet_var;
-    QComboBox* _visual_planet_cb = nullptr;
-    std::vector<engine::Id> _visual_planet_ids;
-    engine::OrderedMap<std::string, std::string> _resource_names;
-    TextVarPtr _visual_add_res_var;
-    QPushButton* _visual_copy_btn = nullptr;
-    QWidget* _visual_param_frame = nullptr;
-    QWidget* _visual_res_frame = nullptr;
-    ColourPreview* _visual_preview_canvas = nullptr;
-    // What the canvas last drew from; kept while an input does not read.
-    std::optional<PreviewInputs> _visual_preview_inputs;
 
-    // Created the first time their tab is built, then kept across rebuilds.
-    TextVarPtr star_criterion_var, star_min_var, star_max_var, star_sort_var, planet_sort_var;
-    TextVarPtr moon_suffix_var;
-
-    // The last loaded source types and the last preview; both survive rebuilds.
-    std::optional<SourceTypes> loaded_current;
-    std::optional<PreviewValues> preview_values;
+    // The three parts, read-only, for tests and benchmarks; variables can still be set.
+    const inputs::Session& session() const { return session_; }
+    const inputs::Tables& tables() const { return tables_; }
+    const VisualEditor& visual() const { return visual_; }
 
 private:
+    // The auto-save; false when the file was not written (the in-memory configuration is set anyway).
+    bool _persist();
+    // Saves before the window closes; after a failed save the user may keep it open.
+    bool _may_close();
+    // The keyboard shortcuts, made once for the whole run.
+    void _make_shortcuts();
+    // "Shortcut: Ctrl+G" in the window's language; `ctrl` puts the language's name of Ctrl first.
+    QString _shortcut_tip(bool ctrl, std::string_view key) const;
+    // The object name of the tab in front.
+    QString _current_tab() const;
     // The stored visual or resource family with the visual editor's changes merged in.
     settings::Json merged_visual_family() const;
     settings::Json merged_resource_family() const;
     void render_after_profile_load();
     // Adds an empty page to the notebook and returns it.
     QWidget* _add_tab(const char* name, std::string_view title);
+    void _visual_render_resources(engine::Id id, const engine::Element& el);
+    // False after an error box naming every table field and grid factor typed wrong.
+    bool _checked_entries();
+    // Brings the tab whose object name is `tab` to the front.
+    void _select_tab(std::string_view tab);
+    // Fills the tables or grids a generate run needs for the stored overrides; true when
+    // it filled any. Throws engine::Error when the sources do not load.
+    bool _fill_tables_before_generate(const std::string& folder);
+    void _render_tables();
+    void _render_grids();
+    void _show_table(OrbitTableView* target_frame, Categories categories, bool show_energy,
+                     const settings::Json& stored_orbit);
+    void _refresh_preview_table(bool stars);
+    void _refresh_children(bool stars);
 
+    QMainWindow* root;
     Dialogs& dialogs_;
+    std::unique_ptr<QObject> close_guard_;
     settings::ConfigFile config_file_;
+    inputs::Session session_;
+    inputs::Tables tables_;
+    VisualEditor visual_;
+
+    // Widgets, created anew at every window build.
+    QTabWidget* notebook = nullptr;
+    QPlainTextEdit* log_text = nullptr;
+    OrbitTableView* star_override_frame = nullptr;
+    OrbitTableView* planet_override_frame = nullptr;
+    ChildGridView* star_child_frame = nullptr;
+    ChildGridView* planet_child_frame = nullptr;
+    QWidget* moon_preview_frame = nullptr;
 };
 
 // Where the configuration lives: beside the program when the file is there or the

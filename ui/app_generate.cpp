@@ -4,18 +4,22 @@
 #include "engine/mod_writer.h"
 #include "engine/source_set.h"
 #include "engine/text_forms.h"
+#include "inputs/build_inputs.h"
 #include "settings/config_keys.h"
 #include "settings/config_values.h"
 #include "settings/factors.h"
-#include "settings/stored_families.h"
 #include "texts/placeholder.h"
+#include "ui/logic/factor_rows.h"
+#include "ui/qt_text.h"
 
-#include <algorithm>
-#include <array>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 
+#include <algorithm>
 #include <exception>
+#include <variant>
 
 namespace ui {
 namespace {
@@ -27,7 +31,7 @@ std::string trimmed(const std::string& s) { return std::string(engine::trim_blan
 std::optional<double> App::_parse_val(const TextVarPtr& var) const { return settings::parse_factor_text(var->get()); }
 
 std::optional<std::string> App::_checked_source_folder() {
-    std::string folder = trimmed(folder_var->get());
+    std::string folder = trimmed(session_.folder_var->get());
     std::error_code ec;
     if (folder.empty() || !std::filesystem::is_directory(folder, ec)) {
         dialogs_.error(root, tr("err_title"), tr("err_folder"));
@@ -36,47 +40,89 @@ std::optional<std::string> App::_checked_source_folder() {
     return folder;
 }
 
+void App::_select_tab(std::string_view tab) {
+    for (int i = 0; i < notebook->count(); ++i)
+        if (notebook->widget(i)->objectName() == qs(tab)) notebook->setCurrentIndex(i);
+}
+
 std::optional<engine::BuildParams> App::_checked_build_params() {
-    std::array<double, 7> values{};
-    std::size_t i = 0;
-    for (const auto& [key, var] : fields) {
-        const auto v = _parse_val(var);
-        if (!v) {
-            dialogs_.error(root, tr("err_title"), tr("err_numbers"));
-            return std::nullopt;
-        }
-        values[i++] = *v;
+    auto read = inputs::params_from_texts(session_.factor_texts(), session_.moon_suffix());
+    if (const auto* bad = std::get_if<inputs::UnreadableFactor>(&read)) {
+        // The field may sit on another tab: name it and bring it to the front.
+        const std::string_view key = settings::FACTOR_KEYS[bad->index];
+        const std::string_view tab = factor_tab(key);
+        _select_tab(tab);
+        if (auto* entry = notebook->findChild<QLineEdit*>(QStringLiteral("factor_") + qs(key))) entry->setFocus();
+        dialogs_.error(root, tr("err_title"),
+                       tr("err_numbers") + "\n\n" + tr(tab) + " → " + tr("labels", key) + ": '" +
+                           session_.factor_texts()[bad->index] + "'");
+        return std::nullopt;
     }
-    const std::string suffix = moon_suffix_var ? moon_suffix_var->get() : std::string(settings::DEFAULT_MOON_SUFFIX);
     try {
-        engine::check_moon_suffix(suffix);
+        engine::check_moon_suffix(session_.moon_suffix());
     } catch (const engine::Error& e) {
         dialogs_.error(root, tr("err_title"), e.what());
         return std::nullopt;
     }
-    auto params = settings::make_build_params(values, suffix);
+    auto params = std::get<engine::BuildParams>(std::move(read));
     params.output_path = _output_path();
     return params;
 }
 
-std::string App::_output_path() const { return trimmed(output_var->get()); }
+bool App::_checked_entries() {
+    const std::vector<inputs::Tables::WrongEntry> wrong = tables_.wrong_entries();
+    if (wrong.empty()) return true;
+    auto type_of = [this](engine::Id id) -> const engine::Element* {
+        return tables_.loaded_current ? tables_.loaded_current->find(id) : nullptr;
+    };
+    auto named = [&](engine::Id id) {
+        const engine::Element* type = type_of(id);
+        return engine::integer_text(id) + " " + (type ? type_name(*type) : std::string("(?)"));
+    };
+    auto tab_of = [&](engine::Id id) {
+        const engine::Element* type = type_of(id);
+        return std::string_view(type && in_categories(*type, STAR_TABLE) ? "tab_stars" : "tab_planets");
+    };
+    std::string text = tr("err_cells") + "\n";
+    for (const auto& w : wrong) {
+        text += "\n" + tr(tab_of(w.id)) + ": " + named(w.id);
+        if (w.child)
+            text += " → " + named(*w.child) + " – " + tr("spawn_factor_header");
+        else
+            text += " – " + std::string(ORBIT_FIELD_HEADERS[w.field]);
+        text += ": '" + w.text + "'";
+    }
+    _select_tab(tab_of(wrong.front().id));
+    dialogs_.error(root, tr("err_title"), text);
+    return false;
+}
+
+std::string App::_output_path() const { return trimmed(session_.output_var->get()); }
+
+bool App::_fill_tables_before_generate(const std::string& folder) {
+    const settings::Json orbit = settings::stored_family(session_.cfg, settings::ORBIT_OVERRIDES);
+    const settings::Json child = settings::stored_family(session_.cfg, settings::CHILD_OVERRIDES);
+    if (!inputs::fill_before_generate(tables_, orbit, child)) return false;
+    if (!tables_.tables_filled() && !tables_.grids_filled()) {
+        // As "Werte laden" does: the types afresh from the folder, then every table and grid.
+        inputs::load_types(tables_, folder, _output_path());
+        _render_tables_and_grids();
+    } else if (!tables_.tables_filled()) {
+        _render_tables();
+    } else {
+        _render_grids();
+    }
+    return true;
+}
 
 void App::run() {
     const auto folder = _checked_source_folder();
     if (!folder) return;
     auto params = _checked_build_params();
     if (!params) return;
+    if (!_checked_entries()) return;
 
     persist_config();
-
-    // The auto-save has just merged the visual editor's changes into the configuration.
-    engine::Overrides overrides;
-    if (!override_vars.empty()) overrides.orbit_overrides = collect_overrides();
-    if (!child_check_vars.empty()) overrides.child_overrides = collect_child_overrides();
-    overrides.visual_overrides =
-        settings::visual_family_from_json(settings::stored_family(cfg, settings::VISUAL_OVERRIDES));
-    overrides.resource_overrides =
-        settings::resource_family_from_json(settings::stored_family(cfg, settings::RESOURCE_OVERRIDES));
 
     log_text->clear();
     auto fail = [this](const std::string& text) {
@@ -94,6 +140,20 @@ void App::run() {
         }
     };
     if (!params->output_path.empty() && !target_ok(params->output_path.string())) return;
+
+    // After a restart or a language switch the stored orbit and child overrides reach
+    // the build only through the tables and grids.
+    try {
+        if (_fill_tables_before_generate(*folder)) log(tr("tables_filled"));
+    } catch (const std::exception& e) {
+        fail(e.what());
+        return;
+    }
+    // The auto-save has just merged the visual editor's changes into the configuration.
+    const engine::Overrides overrides =
+        inputs::generate_families(tables_, settings::stored_family(session_.cfg, settings::VISUAL_OVERRIDES),
+                                  settings::stored_family(session_.cfg, settings::RESOURCE_OVERRIDES));
+
     std::optional<engine::Element> document;
     auto build = [&] {
         try {

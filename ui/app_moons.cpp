@@ -18,7 +18,7 @@
 namespace ui {
 
 void App::build_tab_moons(const Pad& pad) {
-    if (!moon_suffix_var) moon_suffix_var = make_text_var(settings::start_values(cfg).moon_suffix);
+    if (!session_.moon_suffix_var) session_.moon_suffix_var = make_text_var(settings::start_values(session_.cfg).moon_suffix);
     QWidget* tab = _add_tab("tab_moons", tr("tab_moons"));
     auto* column = static_cast<QVBoxLayout*>(tab->layout());
     column->setContentsMargins(pad.x, pad.y, pad.x, pad.y);
@@ -35,7 +35,7 @@ void App::build_tab_moons(const Pad& pad) {
     suffix_row->addWidget(new QLabel(qs(MOON_SUFFIX_LABEL)));
     QLineEdit* suffix = narrow_line_edit(tab, 10);
     suffix->setObjectName(QStringLiteral("moon_suffix"));
-    bind_entry(suffix, moon_suffix_var);
+    bind_entry(suffix, session_.moon_suffix_var);
     suffix_row->addWidget(suffix);
     suffix_row->addStretch(1);
     column->addLayout(suffix_row);
@@ -47,6 +47,7 @@ void App::build_tab_moons(const Pad& pad) {
 
     auto* refresh = new QPushButton(literal_label(tr("preview_refresh")));
     refresh->setObjectName(QStringLiteral("preview_refresh"));
+    refresh->setToolTip(_shortcut_tip(false, "F5"));
     QObject::connect(refresh, &QPushButton::clicked, tab, [this] { refresh_preview_moons(); });
     column->addWidget(refresh, 0, Qt::AlignLeft);
 
@@ -57,7 +58,7 @@ void App::build_tab_moons(const Pad& pad) {
     replace_content(moon_preview_frame);
 }
 
-std::string App::_get_moon_suffix() const { return get_moon_suffix(moon_suffix_var.get(), cfg); }
+std::string App::_get_moon_suffix() const { return get_moon_suffix(session_.moon_suffix_var.get(), session_.cfg); }
 
 void App::refresh_preview_moons() {
     if (compute_preview()) render_moon_preview();
@@ -74,9 +75,9 @@ void App::render_moon_preview() {
     const CellStyle bold{.bold = true, .point_size = 0, .colour = {}};
     for (int c = 0; c < 6; ++c) grid->addWidget(cell(headers[c], 0, bold), 0, c);
 
-    if (!preview_values) return;
+    if (!tables_.preview_values) return;
     int r = 1;
-    for (const MoonRow& moon : moon_rows(*preview_values, loaded_current ? &*loaded_current : nullptr,
+    for (const MoonRow& moon : moon_rows(*tables_.preview_values, tables_.loaded_current ? &*tables_.loaded_current : nullptr,
                                          _get_moon_suffix(), tr("moon_base"))) {
         grid->addWidget(cell(engine::integer_text(moon.id)), r, 0);
         grid->addWidget(cell(moon.name), r, 1);

@@ -25,9 +25,11 @@ void App::build_tab_overview(const Pad& pad) {
     buttons->setSpacing(8);
     auto* load = new QPushButton(literal_label(tr("cfg_load")));
     load->setObjectName(QStringLiteral("cfg_load"));
+    load->setToolTip(_shortcut_tip(true, "O"));
     QObject::connect(load, &QPushButton::clicked, tab, [this] { load_config_from_profile(); });
     auto* save = new QPushButton(literal_label(tr("cfg_save_as")));
     save->setObjectName(QStringLiteral("cfg_save_as"));
+    save->setToolTip(_shortcut_tip(true, "S"));
     QObject::connect(save, &QPushButton::clicked, tab, [this] { save_config_as_profile(); });
     buttons->addWidget(load);
     buttons->addWidget(save);
@@ -43,6 +45,7 @@ void App::build_tab_overview(const Pad& pad) {
 
     auto* generate = new QPushButton(literal_label(tr("generate")));
     generate->setObjectName(QStringLiteral("generate"));
+    generate->setToolTip(_shortcut_tip(true, "G"));
     QObject::connect(generate, &QPushButton::clicked, tab, [this] { run(); });
     column->addSpacing(10);
     column->addWidget(generate, 0, Qt::AlignHCenter);

@@ -56,6 +56,11 @@ QPushButton* action_button(QWidget* context, const char* name, const std::string
     return button;
 }
 
+QPushButton* with_tip(QPushButton* button, const QString& tip) {
+    button->setToolTip(tip);
+    return button;
+}
+
 QLabel* wrapped_label(const std::string& text) {
     auto* label = new QLabel(qs(text));
     label->setWordWrap(true);
@@ -82,7 +87,7 @@ QWidget* together(std::initializer_list<QWidget*> widgets) {
 std::string sort_or_id(const TextVarPtr& var) { return var->get().empty() ? std::string("id") : var->get(); }
 
 OrbitTableHeaders orbit_headers(const App& app) {
-    return {app.tr("override_name"), app.tr("spawn_factor_header"), app.tr("preview_after")};
+    return {app.tr("override_name"), app.tr("spawn_factor_header"), app.tr("preview_after"), app.tr("cell_not_number")};
 }
 
 // The factor box at the top of the left-hand column.
@@ -138,12 +143,12 @@ ChildGridView* child_column(const App& app, QWidget* tab, QVBoxLayout* column, c
 }  // namespace
 
 void App::build_tab_stars(const Pad& pad) {
-    if (!star_criterion_var) {
-        const settings::ConfigValues start = settings::start_values(cfg);
-        star_criterion_var = make_text_var(start.star_criterion);
-        star_min_var = make_text_var(start.star_min);
-        star_max_var = make_text_var(start.star_max);
-        star_sort_var = make_text_var("id");
+    if (!session_.star_criterion_var) {
+        const settings::ConfigValues start = settings::start_values(session_.cfg);
+        session_.star_criterion_var = make_text_var(start.star_criterion);
+        session_.star_min_var = make_text_var(start.star_min);
+        session_.star_max_var = make_text_var(start.star_max);
+        session_.star_sort_var = make_text_var("id");
     }
     QWidget* tab = _add_tab("tab_stars", tr("tab_stars"));
     const Columns columns = two_columns(tab, pad);
@@ -161,97 +166,100 @@ void App::build_tab_stars(const Pad& pad) {
     criterion->addItems({QStringLiteral("diameter"), QStringLiteral("energy")});
     criterion->setMinimumContentsLength(10);
     criterion->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    bind_combo(criterion, star_criterion_var);
+    bind_combo(criterion, session_.star_criterion_var);
     distribution->addWidget(together({new QLabel(qs(tr("star_dist_criterion"))), criterion,
                                       help("help_star_dist_criterion", "star_dist_criterion")}));
-    distribution->addWidget(together({new QLabel(qs(tr("star_dist_min"))), narrow_entry("star_min", star_min_var, 6)}));
-    distribution->addWidget(together({new QLabel(qs(tr("star_dist_max"))), narrow_entry("star_max", star_max_var, 6)}));
+    distribution->addWidget(together({new QLabel(qs(tr("star_dist_min"))), narrow_entry("star_min", session_.star_min_var, 6)}));
+    distribution->addWidget(together({new QLabel(qs(tr("star_dist_max"))), narrow_entry("star_max", session_.star_max_var, 6)}));
     distribution->addWidget(together(
         {action_button(tab, "star_dist_apply", tr("star_dist_apply"), [this] { apply_star_auto_distribution(); }),
          help("help_star_dist_apply", "star_dist_apply")}));
     columns.left->addLayout(distribution);
 
     auto* buttons = new FlowLayout;
-    buttons->addWidget(action_button(tab, "override_load", tr("override_load"), [this] { load_override_table(); }));
+    buttons->addWidget(with_tip(action_button(tab, "override_load", tr("override_load"), [this] { load_override_table(); }),
+                                _shortcut_tip(true, "L")));
     buttons->addWidget(action_button(tab, "reset_defaults", tr("reset_defaults"), [this] { reset_override_table(); }));
     buttons->addWidget(
-        action_button(tab, "preview_refresh", tr("preview_refresh"), [this] { refresh_preview_stars(); }));
+        with_tip(action_button(tab, "preview_refresh", tr("preview_refresh"), [this] { refresh_preview_stars(); }),
+                 _shortcut_tip(false, "F5")));
     columns.left->addLayout(buttons);
 
     star_override_frame = orbit_table(*this, tab, columns.left, "star_override_frame", true);
-    star_child_frame = child_column(*this, tab, columns.right, "star_child_frame", star_sort_var,
+    star_child_frame = child_column(*this, tab, columns.right, "star_child_frame", session_.star_sort_var,
                                     [this] { _refresh_star_children(); });
 }
 
 void App::build_tab_planets(const Pad& pad) {
-    if (!planet_sort_var) planet_sort_var = make_text_var("id");
+    if (!session_.planet_sort_var) session_.planet_sort_var = make_text_var("id");
     QWidget* tab = _add_tab("tab_planets", tr("tab_planets"));
     const Columns columns = two_columns(tab, pad);
     factor_box(*this, columns.left, "planet_diameter_factor");
 
     auto* buttons = new FlowLayout;
-    buttons->addWidget(action_button(tab, "override_load", tr("override_load"), [this] { load_override_table(); }));
+    buttons->addWidget(with_tip(action_button(tab, "override_load", tr("override_load"), [this] { load_override_table(); }),
+                                _shortcut_tip(true, "L")));
     buttons->addWidget(
-        action_button(tab, "preview_refresh", tr("preview_refresh"), [this] { refresh_preview_planets(); }));
+        with_tip(action_button(tab, "preview_refresh", tr("preview_refresh"), [this] { refresh_preview_planets(); }),
+                 _shortcut_tip(false, "F5")));
     columns.left->addLayout(buttons);
 
     planet_override_frame = orbit_table(*this, tab, columns.left, "planet_override_frame", false);
-    planet_child_frame = child_column(*this, tab, columns.right, "planet_child_frame", planet_sort_var,
+    planet_child_frame = child_column(*this, tab, columns.right, "planet_child_frame", session_.planet_sort_var,
                                       [this] { _refresh_planet_children(); });
 }
 
 void App::render_override_rows(OrbitTableView* target_frame, Categories categories, bool show_energy) {
-    static const PreviewValues no_preview;
-    std::vector<OrbitTableRow> rows;
-    if (loaded_current)
-        rows = orbit_table_rows(*loaded_current, categories, show_energy,
-                                settings::stored_family(cfg, settings::ORBIT_OVERRIDES),
-                                preview_values ? *preview_values : no_preview, lang_var->get());
-    enter_row_vars(override_vars, rows);
-    target_frame->show_rows(std::move(rows), show_energy, orbit_headers(*this));
+    _show_table(target_frame, categories, show_energy, settings::stored_family(session_.cfg, settings::ORBIT_OVERRIDES));
+}
+
+void App::_show_table(OrbitTableView* target_frame, Categories categories, bool show_energy,
+                      const settings::Json& stored_orbit) {
+    target_frame->show_rows(inputs::table_rows(tables_, categories, show_energy, stored_orbit, session_.lang_var->get()),
+                            show_energy, orbit_headers(*this));
 }
 
 void App::render_child_selection(ChildGridView* target_frame, Categories parent_categories, std::string_view sort_by) {
-    ChildGrid grid;
-    if (loaded_current)
-        grid = make_child_grid(*loaded_current, parent_categories, sort_by,
-                               settings::stored_family(cfg, settings::CHILD_OVERRIDES));
-    enter_child_vars(grid, child_check_vars, child_factor_vars);
-    target_frame->show_grid(std::move(grid), {tr("child_legend"), tr("check_name_header"), tr("spawn_factor_header")});
+    target_frame->show_grid(
+        inputs::grid_of(tables_, parent_categories, sort_by, settings::stored_family(session_.cfg, settings::CHILD_OVERRIDES)),
+        {tr("child_legend"), tr("check_name_header"), tr("spawn_factor_header"), tr("cell_not_number")});
+}
+
+void App::_render_tables() {
+    render_override_rows(star_override_frame, STAR_TABLE, true);
+    render_override_rows(planet_override_frame, PLANET_TABLE);
+}
+
+void App::_render_grids() {
+    render_child_selection(star_child_frame, STAR_GRID, sort_or_id(session_.star_sort_var));
+    render_child_selection(planet_child_frame, PLANET_GRID, sort_or_id(session_.planet_sort_var));
 }
 
 void App::_render_tables_and_grids() {
-    render_override_rows(star_override_frame, STAR_TABLE, true);
-    render_override_rows(planet_override_frame, PLANET_TABLE);
-    render_child_selection(star_child_frame, STAR_GRID, sort_or_id(star_sort_var));
-    render_child_selection(planet_child_frame, PLANET_GRID, sort_or_id(planet_sort_var));
+    _render_tables();
+    _render_grids();
 }
 
 void App::load_override_table() {
     const auto folder = _checked_source_folder();
     if (!folder) return;
-    engine::SourceSet sources;
     try {
-        sources = engine::load_sources(*folder, _output_path());
+        inputs::load_types(tables_, *folder, _output_path());
     } catch (const std::exception& e) {
         dialogs_.error(root, tr("err_title"), e.what());
         return;
     }
-    loaded_current = std::move(sources.current);
-    override_vars.clear();
-    child_check_vars.clear();
-    child_factor_vars.clear();
     _render_tables_and_grids();
 }
 
 void App::reset_override_table() {
-    if (!loaded_current || loaded_current->empty()) {
+    if (!tables_.loaded()) {
         dialogs_.error(root, tr("err_title"), tr("err_folder"));
         return;
     }
     if (!dialogs_.ask_yes_no(root, tr("reset_defaults"), tr("reset_defaults_confirm"))) return;
-    remove_table_overrides(cfg);
-    config_file_.save(cfg);
+    remove_table_overrides(session_.cfg);
+    config_file_.save(session_.cfg);
     _render_tables_and_grids();
 }
 
@@ -260,21 +268,21 @@ bool App::compute_preview() {
     if (!folder) return false;
     const auto params = _checked_build_params();
     if (!params) return false;
+    // A preview over a value typed wrong would show its table again without it.
+    if (!_checked_entries()) return false;
 
     // Only the editors count here; nothing falls back to the stored families.
     engine::Overrides overrides;
     overrides.orbit_overrides = collect_overrides();
     overrides.child_overrides = collect_child_overrides();
-    if (!_visual_vars.empty()) {
+    if (!visual_._visual_vars.empty()) {
         overrides.visual_overrides = _visual_collect();
         overrides.resource_overrides = _visual_collect_resources();
     }
-    if (!override_vars.empty())
-        cfg[std::string(settings::ORBIT_OVERRIDES)] = settings::orbit_family_to_json(overrides.orbit_overrides);
 
     try {
         const engine::Element built = engine::build_mod(*folder, *params, [](std::string_view) {}, overrides);
-        preview_values = preview_values_from(built);
+        tables_.preview_values = preview_values_from(built);
     } catch (const std::exception& e) {
         dialogs_.error(root, tr("err_title"), e.what());
         return false;
@@ -282,22 +290,35 @@ bool App::compute_preview() {
     return true;
 }
 
-void App::refresh_preview_stars() {
-    if (compute_preview()) render_override_rows(star_override_frame, STAR_TABLE, true);
+// A preview shows its table again with the values it built from; the configuration
+// keeps what was last saved. Tables not filled yet are filled together, so that a
+// save never takes the rows of one table for the whole family.
+void App::_refresh_preview_table(bool stars) {
+    const bool filled = tables_.tables_filled();
+    const settings::Json built_from = settings::orbit_family_to_json(collect_overrides());
+    if (!compute_preview()) return;
+    if (!filled) {
+        _render_tables();
+        return;
+    }
+    if (stars)
+        _show_table(star_override_frame, STAR_TABLE, true, built_from);
+    else
+        _show_table(planet_override_frame, PLANET_TABLE, false, built_from);
 }
 
-void App::refresh_preview_planets() {
-    if (compute_preview()) render_override_rows(planet_override_frame, PLANET_TABLE);
-}
+void App::refresh_preview_stars() { _refresh_preview_table(true); }
+
+void App::refresh_preview_planets() { _refresh_preview_table(false); }
 
 void App::apply_star_auto_distribution() {
-    if (!loaded_current || loaded_current->empty()) {
+    if (!tables_.loaded()) {
         dialogs_.error(root, tr("err_title"), tr("err_folder"));
         return;
     }
     try {
-        ui::apply_star_auto_distribution(*loaded_current, star_criterion_var->get(), star_min_var->get(),
-                                         star_max_var->get(), override_vars, cfg);
+        ui::apply_star_auto_distribution(*tables_.loaded_current, session_.star_criterion_var->get(), session_.star_min_var->get(),
+                                         session_.star_max_var->get(), tables_.override_vars, session_.cfg);
     } catch (const engine::Error& e) {
         // The rule names the bound, star or field at fault.
         dialogs_.error(root, tr("err_title"), tr("err_numbers") + "\n\n" + e.what());
@@ -314,7 +335,7 @@ GridEdits grid_edits(const ChildCheckVars& checks, const ChildFactorVars& factor
     for (const auto& [parent, children] : checks) {
         const auto* typed = factors.find(parent);
         for (const auto& [child, tick] : children) {
-            const TextVarPtr* factor = typed ? typed->find(child) : nullptr;
+            const NumberVarPtr* factor = typed ? typed->find(child) : nullptr;
             edits[{parent, child}] = {tick->get(), factor ? (*factor)->get() : std::string()};
         }
     }
@@ -326,7 +347,7 @@ void restore_grid_edits(const GridEdits& edits, ChildCheckVars& checks, ChildFac
         auto* children = checks.find(key.first);
         BoolVarPtr* tick = children ? children->find(key.second) : nullptr;
         auto* typed = factors.find(key.first);
-        TextVarPtr* factor = typed ? typed->find(key.second) : nullptr;
+        NumberVarPtr* factor = typed ? typed->find(key.second) : nullptr;
         if (tick) (*tick)->set(value.first);
         if (factor) (*factor)->set(value.second);
     }
@@ -335,30 +356,32 @@ void restore_grid_edits(const GridEdits& edits, ChildCheckVars& checks, ChildFac
 }  // namespace
 
 // A new order keeps what the user ticked and typed since the grid was filled: sorting
-// a view must not throw edits away.
-void App::_refresh_star_children() {
-    if (!loaded_current || loaded_current->empty()) return;
-    const GridEdits kept = grid_edits(child_check_vars, child_factor_vars);
-    render_child_selection(star_child_frame, STAR_GRID, star_sort_var->get());
-    restore_grid_edits(kept, child_check_vars, child_factor_vars);
+// a view must not throw edits away. Grids not filled yet are filled together, so that a
+// save never takes one grid's parents for the whole family.
+void App::_refresh_children(bool stars) {
+    if (!tables_.loaded()) return;
+    if (!tables_.grids_filled()) {
+        _render_grids();
+        return;
+    }
+    const GridEdits kept = grid_edits(tables_.child_check_vars, tables_.child_factor_vars);
+    if (stars)
+        render_child_selection(star_child_frame, STAR_GRID, session_.star_sort_var->get());
+    else
+        render_child_selection(planet_child_frame, PLANET_GRID, session_.planet_sort_var->get());
+    restore_grid_edits(kept, tables_.child_check_vars, tables_.child_factor_vars);
 }
 
-void App::_refresh_planet_children() {
-    if (!loaded_current || loaded_current->empty()) return;
-    const GridEdits kept = grid_edits(child_check_vars, child_factor_vars);
-    render_child_selection(planet_child_frame, PLANET_GRID, planet_sort_var->get());
-    restore_grid_edits(kept, child_check_vars, child_factor_vars);
-}
+void App::_refresh_star_children() { _refresh_children(true); }
 
-engine::OrbitOverrides App::collect_overrides() const { return ui::collect_overrides(override_vars); }
+void App::_refresh_planet_children() { _refresh_children(false); }
 
-engine::ChildOverrides App::collect_child_overrides() const {
-    if (child_check_vars.empty() || !loaded_current) return {};
-    return ui::collect_child_overrides(child_check_vars, child_factor_vars, *loaded_current);
-}
+engine::OrbitOverrides App::collect_overrides() const { return tables_.collect_overrides(); }
+
+engine::ChildOverrides App::collect_child_overrides() const { return tables_.collect_child_overrides(); }
 
 void App::render_after_profile_load() {
-    if (loaded_current && !loaded_current->empty()) _render_tables_and_grids();
+    if (tables_.loaded()) _render_tables_and_grids();
 }
 
 }  // namespace ui

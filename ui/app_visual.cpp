@@ -53,65 +53,53 @@ QPushButton* button(QWidget* context, const char* name, std::string_view text, s
     return b;
 }
 
-std::string factor_text(const App& app, const char* key) { return (*app.fields.find(key))->get(); }
-
-void render_resources(App& app, engine::Id id, const engine::Element& el) {
-    const ResourceEntry* entry = app._visual_res_vars.find(id);
-    if (entry == nullptr) return;
-    std::optional<double> moon_factor;
-    if (is_moon_entry(app._visual_sources(), id))
-        moon_factor = effective_moon_resource_factor(factor_text(app, "moon_resource_factor"),
-                                                     factor_text(app, "moon_diameter_factor"));
-    build_resource_panel(replace_content(app._visual_res_frame),
-                         resource_panel(el, *entry, app._resource_names, moon_factor), app._visual_add_res_var,
-                         [&app, id] { app._visual_add_resource(id); });
-}
-
 }  // namespace
 
 void App::build_tab_visual(const Pad&) {
-    _visual_vars.clear();
-    _visual_res_vars.clear();
-    _visual_current_oid.reset();
-    _visual_planet_ids.clear();
-    _visual_preview_inputs.reset();
-    _visual_planet_var = make_text_var();
-    _visual_add_res_var = make_text_var();
+    visual_._visual_vars.clear();
+    visual_._visual_res_vars.clear();
+    visual_._visual_current_oid.reset();
+    visual_._visual_planet_ids.clear();
+    visual_._visual_preview_inputs.reset();
+    visual_._visual_planet_var = make_text_var();
+    visual_._visual_add_res_var = make_text_var();
 
     QWidget* tab = _add_tab("tab_visual", "Visual / Resources");
     auto* grid = new QGridLayout;
     static_cast<QVBoxLayout*>(tab->layout())->addLayout(grid);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(button(tab, "visual_load", texts::LOAD_BUTTON, [this] { _visual_load(); }));
+    QPushButton* load = button(tab, "visual_load", texts::LOAD_BUTTON, [this] { _visual_load(); });
+    load->setToolTip(_shortcut_tip(true, "L"));
+    top->addWidget(load);
     top->addWidget(new QLabel(qs(texts::TYPE_LABEL)));
-    _visual_planet_cb = new QComboBox;
-    _visual_planet_cb->setObjectName(QStringLiteral("visual_type"));
-    _visual_planet_cb->setMinimumContentsLength(34);
-    _visual_planet_cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    QObject::connect(_visual_planet_cb, &QComboBox::activated, tab, [this](int index) {
-        _visual_planet_var->set(to_std(_visual_planet_cb->itemText(index)));
+    visual_._visual_planet_cb = new QComboBox;
+    visual_._visual_planet_cb->setObjectName(QStringLiteral("visual_type"));
+    visual_._visual_planet_cb->setMinimumContentsLength(34);
+    visual_._visual_planet_cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    QObject::connect(visual_._visual_planet_cb, &QComboBox::activated, tab, [this](int index) {
+        visual_._visual_planet_var->set(to_std(visual_._visual_planet_cb->itemText(index)));
         _visual_show();
     });
-    top->addWidget(_visual_planet_cb);
-    _visual_copy_btn = button(tab, "visual_copy", texts::COPY_BUTTON, [this] { _visual_copy_to_moon(); });
-    top->addWidget(_visual_copy_btn);
+    top->addWidget(visual_._visual_planet_cb);
+    visual_._visual_copy_btn = button(tab, "visual_copy", texts::COPY_BUTTON, [this] { _visual_copy_to_moon(); });
+    top->addWidget(visual_._visual_copy_btn);
     // The note gives way first when the window is narrow.
     QLabel* note = cell(texts::ONLY_CHANGES_NOTE, 0, {.point_size = 8, .colour = GREY_TEXT});
     note->setWordWrap(true);
     top->addWidget(note, 1);
     grid->addLayout(top, 0, 0, 1, 3);
 
-    _visual_param_frame = editor_column(grid, 0, texts::PARAMETER_FRAME, "visual_param_frame");
-    _visual_res_frame = editor_column(grid, 1, texts::RESOURCE_FRAME, "visual_res_frame");
+    visual_._visual_param_frame = editor_column(grid, 0, texts::PARAMETER_FRAME, "visual_param_frame");
+    visual_._visual_res_frame = editor_column(grid, 1, texts::RESOURCE_FRAME, "visual_res_frame");
 
     auto* preview_box = new QGroupBox(literal_label(texts::PREVIEW_FRAME));
     auto* preview_layout = new QVBoxLayout(preview_box);
     preview_layout->setContentsMargins(2, 2, 2, 2);
-    _visual_preview_canvas = new ColourPreview;
-    _visual_preview_canvas->setObjectName(QStringLiteral("visual_preview_canvas"));
-    QObject::connect(_visual_preview_canvas, &ColourPreview::resized, tab, [this] { _visual_update_preview(); });
-    preview_layout->addWidget(_visual_preview_canvas);
+    visual_._visual_preview_canvas = new ColourPreview;
+    visual_._visual_preview_canvas->setObjectName(QStringLiteral("visual_preview_canvas"));
+    QObject::connect(visual_._visual_preview_canvas, &ColourPreview::resized, tab, [this] { _visual_update_preview(); });
+    preview_layout->addWidget(visual_._visual_preview_canvas);
     grid->addWidget(preview_box, 1, 2);
 
     grid->setColumnStretch(0, 2);
@@ -120,8 +108,20 @@ void App::build_tab_visual(const Pad&) {
     grid->setRowStretch(1, 1);
 }
 
+void App::_visual_render_resources(engine::Id id, const engine::Element& el) {
+    const ResourceEntry* entry = visual_._visual_res_vars.find(id);
+    if (entry == nullptr) return;
+    std::optional<double> moon_factor;
+    if (is_moon_entry(_visual_sources(), id))
+        moon_factor = effective_moon_resource_factor((*session_.fields.find("moon_resource_factor"))->get(),
+                                                     (*session_.fields.find("moon_diameter_factor"))->get());
+    build_resource_panel(replace_content(visual_._visual_res_frame),
+                         resource_panel(el, *entry, visual_._resource_names, moon_factor), visual_._visual_add_res_var,
+                         [this, id] { _visual_add_resource(id); });
+}
+
 TypeSources App::_visual_sources() const {
-    return {loaded_current ? &*loaded_current : nullptr, preview_values ? &*preview_values : nullptr,
+    return {tables_.loaded_current ? &*tables_.loaded_current : nullptr, tables_.preview_values ? &*tables_.preview_values : nullptr,
             _get_moon_suffix()};
 }
 
@@ -130,91 +130,91 @@ const engine::Element* App::_get_orb_element(engine::Id oid) const {
 }
 
 void App::_visual_load() {
-    const std::string folder = to_std(qs(folder_var->get()).trimmed());
-    if (!loaded_current || loaded_current->empty()) {
+    const std::string folder = to_std(qs(session_.folder_var->get()).trimmed());
+    if (!tables_.loaded_current || tables_.loaded_current->empty()) {
         if (folder.empty()) return;
         try {
-            loaded_current = engine::load_sources(folder, _output_path()).current;
+            tables_.loaded_current = engine::load_sources(folder, _output_path()).current;
         } catch (const std::exception& e) {
             dialogs_.error(root, std::string(texts::ERROR_TITLE), e.what());
             return;
         }
     }
-    _resource_names = folder.empty() ? engine::OrderedMap<std::string, std::string>{} : engine::load_resources(folder);
+    visual_._resource_names = folder.empty() ? engine::OrderedMap<std::string, std::string>{} : engine::load_resources(folder);
 
     const std::vector<TypeListEntry> list = visual_type_list(_visual_sources());
     if (list.empty()) {
         dialogs_.info(root, std::string(texts::INFO_TITLE), std::string(texts::NO_TYPES_TEXT));
         return;
     }
-    _visual_planet_ids.clear();
-    _visual_planet_cb->clear();
+    visual_._visual_planet_ids.clear();
+    visual_._visual_planet_cb->clear();
     for (const TypeListEntry& entry : list) {
-        _visual_planet_ids.push_back(entry.id);
-        _visual_planet_cb->addItem(qs(entry.text));
+        visual_._visual_planet_ids.push_back(entry.id);
+        visual_._visual_planet_cb->addItem(qs(entry.text));
     }
-    const std::size_t selected = select_index(list, _visual_current_oid);
-    _visual_planet_cb->setCurrentIndex(static_cast<int>(selected));
-    _visual_planet_var->set(list[selected].text);
+    const std::size_t selected = select_index(list, visual_._visual_current_oid);
+    visual_._visual_planet_cb->setCurrentIndex(static_cast<int>(selected));
+    visual_._visual_planet_var->set(list[selected].text);
     _visual_show();
 }
 
 void App::_visual_show() {
-    const auto id = entry_id(_visual_planet_var->get());
+    const auto id = entry_id(visual_._visual_planet_var->get());
     if (!id) return;
-    _visual_current_oid = *id;
+    visual_._visual_current_oid = *id;
     const engine::Element* el = _get_orb_element(*id);
     if (el == nullptr) return;
 
-    start_entries(_visual_vars, _visual_res_vars, *id, *el, cfg);
-    build_parameter_panel(replace_content(_visual_param_frame), *_visual_vars.find(*id),
+    start_entries(visual_._visual_vars, visual_._visual_res_vars, *id, *el, session_.cfg);
+    build_parameter_panel(replace_content(visual_._visual_param_frame), *visual_._visual_vars.find(*id),
                           [this] { _visual_update_preview(); });
-    render_resources(*this, *id, *el);
-    _visual_copy_btn->setEnabled(!is_moon_entry(_visual_sources(), *id));
+    _visual_render_resources(*id, *el);
+    visual_._visual_copy_btn->setEnabled(!is_moon_entry(_visual_sources(), *id));
     // A picture of the type shown before must not stand in for this one.
-    _visual_preview_inputs.reset();
+    visual_._visual_preview_inputs.reset();
     _visual_update_preview();
 }
 
 void App::_visual_add_resource(engine::Id oid) {
-    ResourceEntry* entry = _visual_res_vars.find(oid);
+    ResourceEntry* entry = visual_._visual_res_vars.find(oid);
     const engine::Element* el = _get_orb_element(oid);
     if (entry == nullptr || el == nullptr) return;
-    if (!add_resource(*entry, _visual_add_res_var->get(), _resource_names)) return;
-    render_resources(*this, oid, *el);
+    if (!add_resource(*entry, visual_._visual_add_res_var->get(), visual_._resource_names)) return;
+    _visual_render_resources(oid, *el);
 }
 
 void App::_visual_copy_to_moon() {
-    const CopyOutcome outcome = copy_to_moon(_visual_vars, _visual_current_oid, _visual_sources());
+    const CopyOutcome outcome = copy_to_moon(visual_._visual_vars, visual_._visual_current_oid, _visual_sources());
     if (outcome.kind != CopyOutcome::Kind::nothing) dialogs_.info(root, outcome.title, outcome.text);
 }
 
 void App::_visual_update_preview() {
-    if (_visual_preview_canvas == nullptr) return;
-    const VisualEntry* entry = _visual_current_oid ? _visual_vars.find(*_visual_current_oid) : nullptr;
+    if (visual_._visual_preview_canvas == nullptr) return;
+    const VisualEntry* entry = visual_._visual_current_oid ? visual_._visual_vars.find(*visual_._visual_current_oid) : nullptr;
     if (entry == nullptr) {
-        _visual_preview_inputs.reset();
-        _visual_preview_canvas->show_items({});
+        visual_._visual_preview_inputs.reset();
+        visual_._visual_preview_canvas->show_items({});
         return;
     }
     // While an input does not read, the last good picture stays (redrawn to a new size).
-    if (auto inputs = preview_inputs(*entry)) _visual_preview_inputs = *inputs;
-    if (!_visual_preview_inputs) return;
+    if (auto inputs = preview_inputs(*entry)) visual_._visual_preview_inputs = *inputs;
+    if (!visual_._visual_preview_inputs) return;
     std::vector<DrawItem> items;
-    colour_preview_items(*_visual_preview_inputs, _visual_preview_canvas->width(), _visual_preview_canvas->height(),
+    colour_preview_items(*visual_._visual_preview_inputs, visual_._visual_preview_canvas->width(), visual_._visual_preview_canvas->height(),
                          items);
-    _visual_preview_canvas->show_items(std::move(items));
+    visual_._visual_preview_canvas->show_items(std::move(items));
 }
 
-std::vector<engine::Id> App::_visual_held_ids() const { return held_ids(_visual_vars); }
-engine::VisualOverrides App::_visual_collect() const { return collect_visual_changes(_visual_vars); }
+std::vector<engine::Id> App::_visual_held_ids() const { return held_ids(visual_._visual_vars); }
+engine::VisualOverrides App::_visual_collect() const { return collect_visual_changes(visual_._visual_vars); }
 
 std::vector<engine::Id> App::_visual_resource_held_ids() const {
-    return resource_held_ids(_visual_res_vars, _visual_sources());
+    return resource_held_ids(visual_._visual_res_vars, _visual_sources());
 }
 
 engine::ResourceOverrides App::_visual_collect_resources() const {
-    return collect_resource_changes(_visual_res_vars, _visual_sources());
+    return collect_resource_changes(visual_._visual_res_vars, _visual_sources());
 }
 
 }  // namespace ui

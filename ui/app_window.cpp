@@ -1,8 +1,10 @@
 #include "ui/app.h"
 
 #include "settings/config_values.h"
+#include "texts/placeholder.h"
 #include "texts/translations.h"
 #include "ui/bindings.h"
+#include "ui/close_guard.h"
 #include "ui/qt_text.h"
 #include "ui/scroll_frame.h"
 
@@ -14,17 +16,20 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace ui {
 
@@ -39,22 +44,53 @@ std::filesystem::path default_config_path() {
 }
 
 App::App(QMainWindow* main_window, Dialogs& dialogs, std::filesystem::path config_path)
-    : root(main_window), dialogs_(dialogs), config_file_(std::move(config_path)) {
-    cfg = config_file_.load();
-    const settings::ConfigValues start = settings::start_values(cfg);
-    lang_var = make_text_var(start.language);
-    folder_var = make_text_var(start.source_folder);
-    output_var = make_text_var(start.output_path);
-    for (std::size_t i = 0; i < settings::FACTOR_KEYS.size(); ++i)
-        fields.insert_or_assign(std::string(settings::FACTOR_KEYS[i]), make_text_var(start.factors[i]));
+    : root(main_window),
+      dialogs_(dialogs),
+      config_file_(std::move(config_path)),
+      session_(inputs::Session::from_config(config_file_.load())) {
     root->resize(760, 780);
     build_ui();
+    _make_shortcuts();
+    close_guard_ = std::make_unique<CloseGuard>(root, [this] { return _may_close(); });
 }
 
-std::string App::tr(std::string_view key) const { return std::string(texts::t(lang_var->get(), key)); }
+App::~App() = default;
+
+void App::_make_shortcuts() {
+    auto bind = [this](QKeySequence keys, std::function<void()> action) {
+        auto* shortcut = new QShortcut(keys, root);
+        QObject::connect(shortcut, &QShortcut::activated, root, std::move(action));
+    };
+    bind(QKeySequence(Qt::CTRL | Qt::Key_G), [this] { run(); });
+    bind(QKeySequence(Qt::Key_F5), [this] {
+        const QString tab = _current_tab();
+        if (tab == QLatin1String("tab_stars")) refresh_preview_stars();
+        if (tab == QLatin1String("tab_planets")) refresh_preview_planets();
+        if (tab == QLatin1String("tab_moons")) refresh_preview_moons();
+    });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_L), [this] {
+        const QString tab = _current_tab();
+        if (tab == QLatin1String("tab_stars") || tab == QLatin1String("tab_planets")) load_override_table();
+        if (tab == QLatin1String("tab_visual")) _visual_load();
+    });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { load_config_from_profile(); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save_config_as_profile(); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { root->close(); });
+}
+
+QString App::_current_tab() const {
+    return notebook && notebook->currentWidget() ? notebook->currentWidget()->objectName() : QString();
+}
+
+QString App::_shortcut_tip(bool ctrl, std::string_view key) const {
+    const std::string keys = (ctrl ? tr("key_ctrl") + "+" : std::string()) + std::string(key);
+    return qs(texts::replace_placeholder(tr("shortcut_tip"), "{keys}", keys));
+}
+
+std::string App::tr(std::string_view key) const { return std::string(texts::t(session_.lang_var->get(), key)); }
 
 std::string App::tr(std::string_view table, std::string_view key) const {
-    return std::string(texts::t(lang_var->get(), table, key));
+    return std::string(texts::t(session_.lang_var->get(), table, key));
 }
 
 void App::build_ui() {
@@ -78,7 +114,7 @@ void App::build_ui() {
     for (std::string_view code : texts::LANGUAGE_CODES) language->addItem(qs(code));
     language->setMinimumContentsLength(6);
     language->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    bind_combo(language, lang_var);
+    bind_combo(language, session_.lang_var);
     QObject::connect(language, &QComboBox::activated, central, [this] { on_language_change(); });
     language_row->addWidget(language);
     language_row->addStretch(1);
@@ -93,8 +129,8 @@ void App::build_ui() {
         const char* name;
         void (App::*choose)();
     };
-    const PathRow rows[] = {{"source_folder", folder_var, "folder_entry", &App::choose_folder},
-                            {"output_file", output_var, "output_entry", &App::choose_output}};
+    const PathRow rows[] = {{"source_folder", session_.folder_var, "folder_entry", &App::choose_folder},
+                            {"output_file", session_.output_var, "output_entry", &App::choose_output}};
     for (int r = 0; r < 2; ++r) {
         grid->addWidget(new QLabel(qs(tr(rows[r].label))), r, 0, Qt::AlignLeft);
         auto* entry = new QLineEdit;
@@ -113,10 +149,8 @@ void App::build_ui() {
     column->addWidget(notebook, 1);
     root->setCentralWidget(central);
 
-    override_vars.clear();
-    child_check_vars.clear();
-    child_factor_vars.clear();
-    _visual_vars.clear();
+    tables_.clear_vars();
+    visual_._visual_vars.clear();
 
     build_tab_overview(pad);
     build_tab_stars(pad);
@@ -138,7 +172,7 @@ void App::_factor_row(QWidget* parent, QGridLayout* grid, std::string_view key, 
     auto* entry = new QLineEdit(parent);
     entry->setObjectName(QStringLiteral("factor_") + qs(key));
     entry->setFixedWidth(entry->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10 + 12);
-    bind_entry(entry, *fields.find(std::string(key)));
+    bind_entry(entry, *session_.fields.find(std::string(key)));
     grid->addWidget(entry, row, 1);
 
     auto* help = new QPushButton(QStringLiteral("?"), parent);
@@ -168,14 +202,14 @@ void App::on_language_change() {
 }
 
 void App::choose_folder() {
-    const std::string chosen = dialogs_.choose_folder(root, tr("dlg_folder_title"), folder_var->get());
+    const std::string chosen = dialogs_.choose_folder(root, tr("dlg_folder_title"), session_.folder_var->get());
     if (chosen.empty()) return;
-    folder_var->set(chosen);
+    session_.folder_var->set(chosen);
     persist_config();
 }
 
 void App::choose_output() {
-    const std::filesystem::path current(output_var->get());
+    const std::filesystem::path current(session_.output_var->get());
     FileDialogSpec request;
     request.title = tr("dlg_save_title");
     request.default_suffix = "xml";
@@ -185,7 +219,7 @@ void App::choose_output() {
     request.initial_name = current.filename().empty() ? std::string("OrbTypes_zorvek.xml") : current.filename().string();
     const std::string chosen = dialogs_.save_file(root, request);
     if (chosen.empty()) return;
-    output_var->set(chosen);
+    session_.output_var->set(chosen);
     persist_config();
 }
 

@@ -80,6 +80,8 @@ QVariant ChildGridModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     if (role == Qt::DisplayRole || role == Qt::EditRole) return qs(parent.factors[candidate]->get());
+    if (role == WRONG_ENTRY_ROLE) return parent.factors[candidate]->typed_wrong();
+    if (role == Qt::ToolTipRole && parent.factors[candidate]->typed_wrong()) return qs(texts_.not_a_number);
     return {};
 }
 

@@ -14,6 +14,7 @@ struct ChildGridTexts {
     std::string legend;
     std::string check_header;
     std::string factor_header;
+    std::string not_a_number;  // tooltip of a factor typed wrong
 };
 
 // A child grid as a flat four-column table (see grid_row): tick cells bound to the

@@ -34,6 +34,13 @@ void EntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     frame.state = (option.state | QStyle::State_Sunken) & ~QStyle::State_Selected;
     frame.lineWidth = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, widget);
     style->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, painter, widget);
+    if (index.data(WRONG_ENTRY_ROLE).toBool()) {
+        painter->save();
+        painter->setPen(QPen(QColor(Qt::red), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(frame.rect.adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
 
     const QRect text_rect = frame.rect.adjusted(frame.lineWidth + 3, 0, -frame.lineWidth - 3, 0);
     const QString text = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,

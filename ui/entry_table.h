@@ -7,6 +7,10 @@
 
 namespace ui {
 
+// Item data role: true for an entry cell that held a number and now holds text that
+// does not read as one; the cell is drawn with a red frame.
+inline constexpr int WRONG_ENTRY_ROLE = Qt::UserRole + 1;
+
 // Draws editable cells as entry fields, edits them in a line edit that writes through
 // on every keystroke, and toggles a tick box on a click anywhere in its cell.
 class EntryDelegate : public QStyledItemDelegate {

@@ -14,8 +14,7 @@ namespace {
 
 using Column = OrbitTableModel::Column;
 
-constexpr std::array<const char*, 4> FIELD_HEADERS = {"Orb-Min", "Orb-Max", "DMin", "DMax"};
-constexpr int FIELD_COUNT = static_cast<int>(FIELD_HEADERS.size());
+constexpr int FIELD_COUNT = static_cast<int>(ORBIT_FIELD_HEADERS.size());
 const QColor HINT_COLOUR(Qt::gray);
 const QColor PREVIEW_COLOUR(QStringLiteral("#3a9bdc"));
 
@@ -50,7 +49,7 @@ void OrbitTableModel::show_rows(std::vector<OrbitTableRow> rows, bool show_energ
     // A field set elsewhere (the star distribution) shows at once.
     for (int r = 0; r < static_cast<int>(rows_.size()); ++r)
         for (int f = 0; f < FIELD_COUNT; ++f) {
-            const TextVarPtr& var = rows_[static_cast<std::size_t>(r)].vars[static_cast<std::size_t>(f)];
+            const NumberVarPtr& var = rows_[static_cast<std::size_t>(r)].vars[static_cast<std::size_t>(f)];
             const int id = var->on_change([this, r, f](const std::string&) {
                 const QModelIndex cell = index(r, 2 + f);
                 emit dataChanged(cell, cell);
@@ -105,7 +104,11 @@ QVariant OrbitTableModel::data(const QModelIndex& index, int role) const {
         // Long names and previews are cut to their column.
         if (kind == Column::name) return qs(row.name);
         if (kind == Column::preview) return qs(row.preview);
+        if (kind == Column::field && row.vars[static_cast<std::size_t>(field)]->typed_wrong())
+            return qs(headers_.not_a_number);
         return {};
+    case WRONG_ENTRY_ROLE:
+        return kind == Column::field && row.vars[static_cast<std::size_t>(field)]->typed_wrong();
     default:
         return {};
     }
@@ -117,7 +120,7 @@ QVariant OrbitTableModel::headerData(int section, Qt::Orientation orientation, i
     switch (kind) {
     case Column::id: return QStringLiteral("Id");
     case Column::name: return qs(headers_.name);
-    case Column::field: return QString::fromLatin1(FIELD_HEADERS[static_cast<std::size_t>(field)]);
+    case Column::field: return qs(ORBIT_FIELD_HEADERS[static_cast<std::size_t>(field)]);
     case Column::energy: return QStringLiteral("Energy");
     case Column::spawn_factor: return qs(headers_.spawn_factor);
     case Column::preview: return qs(headers_.preview);
@@ -135,7 +138,7 @@ bool OrbitTableModel::setData(const QModelIndex& index, const QVariant& value, i
     if (!index.isValid() || role != Qt::EditRole) return false;
     const auto [kind, field] = column_kind(index.column());
     if (kind != Column::field) return false;
-    const TextVarPtr& var = rows_[static_cast<std::size_t>(index.row())].vars[static_cast<std::size_t>(field)];
+    const NumberVarPtr& var = rows_[static_cast<std::size_t>(index.row())].vars[static_cast<std::size_t>(field)];
     const std::string text = to_std(value.toString());
     if (text != var->get()) var->set(text);  // the listener reports the change
     return true;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "inputs/orbit_tables.h"
 #include "ui/entry_table.h"
-#include "ui/logic/orbit_tables.h"
+#include "ui/logic/input_names.h"
 
 #include <QAbstractTableModel>
 
@@ -16,6 +17,7 @@ struct OrbitTableHeaders {
     std::string name;
     std::string spawn_factor;
     std::string preview;
+    std::string not_a_number;  // tooltip of a field typed wrong
 };
 
 // Orbit rows as a table: id, name, the four fields bound to the row's variables, the
@@ -49,7 +51,7 @@ private:
     bool show_energy_ = false;
     OrbitTableHeaders headers_;
     // The row variables outlive the model: their listeners must go with it.
-    std::vector<std::pair<TextVarPtr, int>> listeners_;
+    std::vector<std::pair<NumberVarPtr, int>> listeners_;
 };
 
 // One orbit table: a view that draws only the rows in sight, so hundreds of types load quickly.

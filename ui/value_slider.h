@@ -1,6 +1,7 @@
 #pragma once
 
-#include "ui/logic/var.h"
+#include "inputs/var.h"
+#include "ui/logic/input_names.h"
 #include "ui/logic/visual_slider.h"
 
 class QLineEdit;

@@ -92,6 +92,7 @@ TEST(translations, every_language_holds_exactly_the_keys_the_window_reads) {
         "preview_refresh", "override_title", "child_title", "child_sort_by", "child_sort_id", "override_name",
         "spawn_factor_header", "preview_after", "preview_not_run", "check_name_header", "child_legend",
         "tab_moons", "override_original", "moon_base", "moon_tab_hint", "no_help",
+        "tables_filled", "err_cells", "cell_not_number", "close_unsaved", "shortcut_tip", "key_ctrl",
         "labels.target_max_orbit", "labels.moon_orbit_factor", "labels.moon_diameter_factor",
         "labels.planet_diameter_factor", "labels.star_diameter_factor", "labels.moon_resource_factor",
         "labels.max_id",

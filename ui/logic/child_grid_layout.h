@@ -1,6 +1,7 @@
 #pragma once
 
-#include "ui/logic/child_selection.h"
+#include "inputs/child_selection.h"
+#include "ui/logic/input_names.h"
 
 #include <cstddef>
 

@@ -1,8 +1,9 @@
 #include "ui/logic/colour_preview.h"
 
 #include "engine/text_forms.h"
+#include "inputs/entry_number.h"
 #include "ui/logic/colour_preview_random.h"
-#include "ui/logic/entry_number.h"
+#include "ui/logic/input_names.h"
 #include "ui/logic/visual_fields.h"
 #include "ui/logic/visual_values.h"
 

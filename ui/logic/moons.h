@@ -1,10 +1,11 @@
 #pragma once
 
 #include "engine/text_forms.h"
+#include "inputs/preview_values.h"
+#include "inputs/type_fields.h"
+#include "inputs/var.h"
 #include "settings/json.h"
-#include "ui/logic/preview_values.h"
-#include "ui/logic/type_fields.h"
-#include "ui/logic/var.h"
+#include "ui/logic/input_names.h"
 
 #include <string>
 #include <string_view>

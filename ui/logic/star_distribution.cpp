@@ -3,9 +3,10 @@
 #include "engine/error.h"
 #include "engine/fields.h"
 #include "engine/overrides.h"
+#include "inputs/entry_number.h"
 #include "settings/config_keys.h"
 #include "settings/stored_families.h"
-#include "ui/logic/entry_number.h"
+#include "ui/logic/input_names.h"
 
 #include <algorithm>
 #include <vector>

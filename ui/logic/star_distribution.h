@@ -1,8 +1,9 @@
 #pragma once
 
+#include "inputs/orbit_tables.h"
+#include "inputs/type_fields.h"
 #include "settings/json.h"
-#include "ui/logic/orbit_tables.h"
-#include "ui/logic/type_fields.h"
+#include "ui/logic/input_names.h"
 
 #include <string_view>
 #include <utility>

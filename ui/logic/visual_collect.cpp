@@ -1,7 +1,8 @@
 #include "ui/logic/visual_collect.h"
 
 #include "engine/fields.h"
-#include "ui/logic/entry_number.h"
+#include "inputs/entry_number.h"
+#include "ui/logic/input_names.h"
 #include "ui/logic/visual_fields.h"
 #include "ui/logic/visual_records.h"
 #include "ui/logic/visual_values.h"

@@ -3,8 +3,9 @@
 #include "engine/ordered_map.h"
 #include "engine/text_forms.h"
 #include "engine/xml_element.h"
+#include "inputs/var.h"
 #include "settings/json.h"
-#include "ui/logic/var.h"
+#include "ui/logic/input_names.h"
 
 #include <array>
 #include <cstdint>

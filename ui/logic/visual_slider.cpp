@@ -1,7 +1,8 @@
 #include "ui/logic/visual_slider.h"
 
 #include "engine/text_forms.h"
-#include "ui/logic/entry_number.h"
+#include "inputs/entry_number.h"
+#include "ui/logic/input_names.h"
 
 #include <algorithm>
 #include <cassert>

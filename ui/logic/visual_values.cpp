@@ -1,10 +1,12 @@
 #include "ui/logic/visual_values.h"
 
 #include "engine/text_forms.h"
-#include "ui/logic/entry_number.h"
+#include "inputs/entry_number.h"
+#include "ui/logic/input_names.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace ui {
 
@@ -39,9 +41,10 @@ std::int64_t as_channel_value(const TextVar* v, std::int64_t fallback) {
 }
 
 std::string significant_text(double v, int digits) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-    return buf;
+    // printf would write the desktop's decimal comma once Qt has set the locale.
+    std::array<char, 64> buf;
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general, digits);
+    return std::string(buf.data(), r.ptr);
 }
 
 SourceNumber source_decimal(std::optional<std::string_view> text, int digits) {

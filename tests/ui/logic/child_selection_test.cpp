@@ -1,7 +1,7 @@
-#include "ui/logic/child_selection.h"
+#include "inputs/child_selection.h"
 
 #include "settings/stored_families.h"
-#include "tests/ui/logic/source_types.h"
+#include "tests/inputs/source_types.h"
 #include "ui/logic/child_grid_layout.h"
 
 #include <gtest/gtest.h>

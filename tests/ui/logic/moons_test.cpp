@@ -1,6 +1,6 @@
 #include "ui/logic/moons.h"
 
-#include "tests/ui/logic/source_types.h"
+#include "tests/inputs/source_types.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ui/logic/star_distribution.h"
 
 #include "engine/error.h"
-#include "tests/ui/logic/source_types.h"
+#include "tests/inputs/source_types.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +37,8 @@ const ui::SourceTypes FOUR_STARS = uitest::types_of({
 });
 
 ui::OrbitRowVars row_vars(const std::array<std::string, 4>& texts) {
-    return {ui::make_text_var(texts[0]), ui::make_text_var(texts[1]), ui::make_text_var(texts[2]),
-            ui::make_text_var(texts[3])};
+    return {ui::make_number_var(texts[0]), ui::make_number_var(texts[1]), ui::make_number_var(texts[2]),
+            ui::make_number_var(texts[3])};
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/ui/logic/source_types.h"
+#include "tests/inputs/source_types.h"
 #include "ui/logic/visual_sources.h"
 
 #include <string>

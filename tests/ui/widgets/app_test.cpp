@@ -1,8 +1,8 @@
 #include "engine/mod_writer.h"
+#include "inputs/var.h"
 #include "settings/config_file.h"
 #include "tests/engine/test_support.h"
 #include "ui/app.h"
-#include "ui/logic/var.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -56,18 +56,20 @@ TEST_F(AppTest, starts_with_defaults_and_the_five_tabs) {
     EXPECT_EQ(tabs->tabText(0).toStdString(), "Übersicht && Mod erzeugen");
     EXPECT_EQ(find<QLineEdit>("factor_target_max_orbit")->text().toStdString(), "1.0");
     EXPECT_EQ(find<QLineEdit>("factor_max_id")->text().toStdString(), "255");
-    EXPECT_EQ(app->fields.find("moon_resource_factor")->get()->get(), "auto");
+    EXPECT_EQ(app->session().fields.find("moon_resource_factor")->get()->get(), "auto");
     EXPECT_FALSE(fs::exists(config));
 }
 
 TEST_F(AppTest, generate_refuses_a_bad_folder_or_factor_without_saving) {
     start();
     struct Case { std::string folder; std::string factor; std::string message; };
+    const std::string numbers = "Bitte nur Zahlen in die Faktor-Felder eintragen (z.B. 1.0 oder 0.4).\n\n"
+                                "Übersicht & Mod erzeugen → Ziel-Max-Orbit (größter Planet/Asteroid landet hier): ";
     const Case CASES[] = {
         {"", "1.0", "Bitte einen gültigen Quell-Ordner wählen."},
         {(tmp.path() / "missing").string(), "1.0", "Bitte einen gültigen Quell-Ordner wählen."},
-        {source.string(), "1.000,5", "Bitte nur Zahlen in die Faktor-Felder eintragen (z.B. 1.0 oder 0.4)."},
-        {source.string(), "2x", "Bitte nur Zahlen in die Faktor-Felder eintragen (z.B. 1.0 oder 0.4)."},
+        {source.string(), "1.000,5", numbers + "'1.000,5'"},
+        {source.string(), "2x", numbers + "'2x'"},
     };
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.folder + " " + c.factor);
@@ -81,6 +83,34 @@ TEST_F(AppTest, generate_refuses_a_bad_folder_or_factor_without_saving) {
         EXPECT_EQ(dialogs.shown[0].text, c.message);
         EXPECT_FALSE(fs::exists(config));
     }
+}
+
+TEST_F(AppTest, a_factor_that_does_not_read_is_named_with_its_tab_which_comes_to_the_front) {
+    start();
+    type("folder_entry", source.string());
+    app->session().fields.find("moon_orbit_factor")->get()->set("zehn");
+    app->session().fields.find("planet_diameter_factor")->get()->set("x");
+    struct Case { std::string lang, message, tab; };
+    const Case CASES[] = {
+        {"de", "Bitte nur Zahlen in die Faktor-Felder eintragen (z.B. 1.0 oder 0.4).\n\nMonde → Mond-Orbit-Faktor (kein Cap): 'zehn'",
+         "tab_moons"},
+        {"en", "Please only enter numbers in the factor fields (e.g. 1.0 or 0.4).\n\nMoons → Moon orbit factor (no cap): 'zehn'",
+         "tab_moons"},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.lang);
+        app->session().lang_var->set(c.lang);
+        dialogs.shown.clear();
+        find<QTabWidget>("notebook")->setCurrentIndex(0);
+        generate();
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].text, c.message);
+        EXPECT_EQ(find<QTabWidget>("notebook")->currentWidget()->objectName().toStdString(), c.tab);
+    }
+    app->session().fields.find("moon_orbit_factor")->get()->set("10");
+    generate();
+    EXPECT_EQ(find<QTabWidget>("notebook")->currentWidget()->objectName().toStdString(), "tab_planets");
+    EXPECT_FALSE(fs::exists(config));
 }
 
 TEST_F(AppTest, generate_writes_the_file_logs_and_saves_twice) {
@@ -141,7 +171,7 @@ TEST_F(AppTest, language_switch_saves_rebuilds_and_keeps_paths_and_factors) {
     start();
     type("folder_entry", source.string());
     type("factor_max_id", "200");
-    app->lang_var->set("en");
+    app->session().lang_var->set("en");
     app->on_language_change();
     QApplication::processEvents();
     EXPECT_EQ(find<QTabWidget>("notebook")->tabText(0).toStdString(), "Overview && generate mod");
@@ -180,4 +210,77 @@ TEST_F(AppTest, profile_round_trip_restores_the_values) {
     ASSERT_EQ(dialogs.shown.size(), 3u);
     EXPECT_EQ(dialogs.shown[2].title, "Fehler");
     EXPECT_EQ(dialogs.shown[2].text.rfind("Konnte Konfiguration nicht laden: ", 0), 0u);
+}
+
+TEST_F(AppTest, closing_saves_what_was_typed_and_a_failed_save_may_keep_the_window_open) {
+    start();
+    window->show();
+    type("factor_max_id", "200");
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(settings::load_config(config).object["factors"]["max_id"], "200");
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    // The configuration's folder is gone: the save fails, and the user is asked.
+    config = tmp.path() / "gone" / "vantis_config.json";
+    start();
+    window->show();
+    dialogs.answers = {false};
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, "question");
+    EXPECT_EQ(dialogs.shown[0].text.rfind("Die Einstellungen konnten nicht gespeichert werden:\n", 0), 0u);
+    EXPECT_NE(dialogs.shown[0].text.find((tmp.path() / "gone").string()), std::string::npos) << dialogs.shown[0].text;
+    EXPECT_TRUE(window->isVisible());
+    dialogs.answers = {true};
+    EXPECT_TRUE(window->close());
+}
+
+TEST_F(AppTest, shortcuts_run_their_buttons_and_show_in_their_tooltips_in_every_language) {
+    start();
+    struct Case { std::string lang, generate, refresh; };
+    const Case CASES[] = {{"de", "Tastenkürzel: Strg+G", "Tastenkürzel: F5"},
+                          {"en", "Shortcut: Ctrl+G", "Shortcut: F5"},
+                          {"zh", "快捷键：Ctrl+G", "快捷键：F5"},
+                          {"ja", "ショートカット：Ctrl+G", "ショートカット：F5"},
+                          {"ru", "Сочетание клавиш: Ctrl+G", "Сочетание клавиш: F5"}};
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.lang);
+        app->session().lang_var->set(c.lang);
+        app->on_language_change();
+        QApplication::processEvents();
+        EXPECT_EQ(find<QPushButton>("generate")->toolTip().toStdString(), c.generate);
+        EXPECT_EQ(in_tab<QPushButton>("tab_moons", "preview_refresh")->toolTip().toStdString(), c.refresh);
+    }
+    app->session().lang_var->set("de");
+    app->on_language_change();
+    QApplication::processEvents();
+    EXPECT_EQ(in_tab<QPushButton>("tab_planets", "override_load")->toolTip().toStdString(), "Tastenkürzel: Strg+L");
+    EXPECT_EQ(in_tab<QPushButton>("tab_visual", "visual_load")->toolTip().toStdString(), "Tastenkürzel: Strg+L");
+    EXPECT_EQ(find<QPushButton>("cfg_load")->toolTip().toStdString(), "Tastenkürzel: Strg+O");
+    EXPECT_EQ(find<QPushButton>("cfg_save_as")->toolTip().toStdString(), "Tastenkürzel: Strg+S");
+
+    dialogs.shown.clear();
+    press(Qt::CTRL | Qt::Key_G);  // no folder yet: the run's own error
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Bitte einen gültigen Quell-Ordner wählen.");
+
+    app->session().folder_var->set(source.string());
+    in_tab<QWidget>("tab_planets", "planet_override_frame");
+    press(Qt::CTRL | Qt::Key_L);
+    ASSERT_TRUE(app->tables().loaded());
+    EXPECT_EQ(app->tables().override_vars.size(), 1u);
+    press(Qt::Key_F5);
+    EXPECT_TRUE(app->tables().preview_values);
+
+    dialogs.paths = {"", ""};  // both file dialogs cancelled
+    press(Qt::CTRL | Qt::Key_O);
+    press(Qt::CTRL | Qt::Key_S);
+    ASSERT_EQ(dialogs.file_dialogs.size(), 2u);
+    EXPECT_EQ(dialogs.file_dialogs[0].title, "Konfigurationsdatei laden");
+    EXPECT_EQ(dialogs.file_dialogs[1].title, "Konfiguration speichern unter...");
+
+    type("factor_max_id", "200");
+    press(Qt::CTRL | Qt::Key_Q);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(settings::load_config(config).object["factors"]["max_id"], "200");
 }

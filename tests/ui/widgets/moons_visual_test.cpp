@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -67,7 +70,7 @@ protected:
     void start() {
         WindowTest::start();
         window->show();
-        app->folder_var->set(source.string());
+        app->session().folder_var->set(source.string());
     }
 
     template <class W>
@@ -131,7 +134,7 @@ protected:
     }
 
     engine::Id moon_id() {
-        for (const auto& [id, record] : *app->preview_values)
+        for (const auto& [id, record] : *app->tables().preview_values)
             if (record.at("name") == "Terra(P)") return id;
         ADD_FAILURE() << "no moon in the preview";
         return 0;
@@ -142,23 +145,23 @@ protected:
 
 TEST_F(MoonsVisualTest, load_lists_the_planets_shows_the_first_and_reports_what_it_cannot_load) {
     start();
-    app->folder_var->set("  ");
+    app->session().folder_var->set("  ");
     click("tab_visual", "visual_load");  // no folder: nothing happens
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_TRUE(type_list().empty());
     EXPECT_TRUE(picture().empty());
 
-    app->folder_var->set((tmp.path() / "missing").string());
+    app->session().folder_var->set((tmp.path() / "missing").string());
     click("tab_visual", "visual_load");
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, "error");
     EXPECT_EQ(dialogs.shown[0].title, "Fehler");
 
-    app->folder_var->set(" " + source.string() + " ");
+    app->session().folder_var->set(" " + source.string() + " ");
     click("tab_visual", "visual_load");
     EXPECT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(type_list(), (std::vector<std::string>{"3  Terra [Planet]", "4  Gas [Planet]"}));
-    EXPECT_EQ(app->_visual_current_oid, 3);
+    EXPECT_EQ(app->visual()._visual_current_oid, 3);
     // A colour without A shows 255; numbers show their source text.
     EXPECT_EQ(entry_text("AtmosphereColor.A"), "255");
     EXPECT_EQ(visual<QSlider>("AtmosphereColor.G.slider")->value(), 160);
@@ -172,8 +175,8 @@ TEST_F(MoonsVisualTest, load_lists_the_planets_shows_the_first_and_reports_what_
     const fs::path stars = tmp.path() / "stars";
     fs::create_directories(stars);
     tmp.write("stars/OrbTypes.xml", test::orb_file({test::body("1", "Sun", "Star", "0", "0", "500", "500")}));
-    app->loaded_current.reset();
-    app->folder_var->set(stars.string());
+    app->session().folder_var->set(stars.string());
+    app->load_override_table();  // the loaded types are the stars only now
     click("tab_visual", "visual_load");
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].title, "Info");
@@ -262,7 +265,7 @@ TEST_F(MoonsVisualTest, copy_to_moon_and_generate_write_the_values_of_the_planet
     type("AtmosphereColor.R", "50");
 
     const fs::path out = tmp.path() / "mod.xml";
-    app->output_var->set(out.string());
+    app->session().output_var->set(out.string());
     QTest::mouseClick(find<QPushButton>("generate"), Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 3u);
     EXPECT_EQ(dialogs.shown[2].title, "Fertig");
@@ -298,11 +301,11 @@ TEST_F(MoonsVisualTest, moons_tab_lists_the_duplicates_after_its_refresh_and_kee
     EXPECT_EQ(row_texts(list, 2).size(), 0u) << "only the one duplicate";
 
     // A bad factor: the box of the preview, and the list stays.
-    app->fields.find("moon_orbit_factor")->get()->set("x");
+    app->session().fields.find("moon_orbit_factor")->get()->set("x");
     click("tab_moons", "preview_refresh");
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(content_of("tab_moons", "moon_preview_frame"), list);
-    app->fields.find("moon_orbit_factor")->get()->set("10.0");
+    app->session().fields.find("moon_orbit_factor")->get()->set("10.0");
 
     QLineEdit* suffix = in_tab<QLineEdit>("tab_moons", "moon_suffix");
     suffix->clear();
@@ -312,4 +315,34 @@ TEST_F(MoonsVisualTest, moons_tab_lists_the_duplicates_after_its_refresh_and_kee
     EXPECT_EQ(in_tab<QLineEdit>("tab_moons", "moon_suffix")->text().toStdString(), " [M]");
     EXPECT_TRUE(row_texts(content_of("tab_moons", "moon_preview_frame"), 1).empty());
     EXPECT_EQ(app->_get_moon_suffix(), " [M]");
+}
+
+TEST_F(MoonsVisualTest, numbers_keep_their_point_under_a_german_numeric_locale) {
+    // Qt takes the desktop's locale at start; under German printf writes a decimal comma.
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "scripts/install-deps.sh generates de_DE.UTF-8";
+    struct Restore {
+        std::string locale;
+        ~Restore() { std::setlocale(LC_NUMERIC, locale.c_str()); }
+    } restore{before};
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%g", 0.25);
+    ASSERT_STREQ(probe, "0,25");
+
+    start();
+    click("tab_moons", "preview_refresh");
+    click("tab_visual", "visual_load");
+    QWidget* params = content_of("tab_visual", "visual_param_frame");
+    auto* grid = qobject_cast<QGridLayout*>(params->layout());
+    ASSERT_NE(grid, nullptr);
+    std::vector<std::string> density;
+    for (int r = 0; r < grid->rowCount() && density.empty(); ++r)
+        if (const auto texts = row_texts(params, r); !texts.empty() && texts[0] == "AtmosphereDensity") density = texts;
+    EXPECT_EQ(density, (std::vector<std::string>{"AtmosphereDensity", "0.5"}));
+    EXPECT_EQ(entry_text("AtmosphereDensity"), "0.5");
+
+    pick(std::to_string(moon_id()) + "  Terra(P) [Mond]");
+    QWidget* resources = content_of("tab_visual", "visual_res_frame");
+    EXPECT_EQ(row_texts(resources, 1)[2], "Effektiv (x2.5)");
+    EXPECT_EQ(row_texts(resources, 3), (std::vector<std::string>{"2 - Gold", "0.25", "0.625"}));
 }

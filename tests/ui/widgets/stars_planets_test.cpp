@@ -2,6 +2,7 @@
 #include "settings/config_file.h"
 #include "settings/json_writer.h"
 #include "tests/engine/test_support.h"
+#include "texts/translations.h"
 #include "ui/app.h"
 #include "ui/child_grid_view.h"
 #include "ui/orbit_table_view.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -66,7 +68,7 @@ protected:
 
     void start_and_load(const fs::path& folder) {
         start();
-        app->folder_var->set(folder.string());
+        app->session().folder_var->set(folder.string());
         click("tab_planets", "override_load");
     }
 
@@ -118,7 +120,7 @@ TEST_F(StarsPlanetsTest, load_fills_both_tables_and_grids_from_the_source_and_th
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Bitte einen gültigen Quell-Ordner wählen.");
 
-    app->folder_var->set(" " + source.string() + " ");
+    app->session().folder_var->set(" " + source.string() + " ");
     click("tab_stars", "override_load");
     EXPECT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(column(star_table(), NAME), (std::vector<std::string>{"Sun", "Dwarf"}));
@@ -154,12 +156,12 @@ TEST_F(StarsPlanetsTest, load_fills_both_tables_and_grids_from_the_source_and_th
     EXPECT_EQ(planet_table()->model()->rowCount(), 4);
     fs::create_directories(tmp.path() / "other");
     tmp.write("other/OrbTypes.xml", test::orb_file({test::body("8", "Lone", "Planet", "1", "2", "3", "4")}));
-    app->folder_var->set((tmp.path() / "other").string());
+    app->session().folder_var->set((tmp.path() / "other").string());
     click("tab_planets", "override_load");
     EXPECT_EQ(column(planet_table(), NAME), std::vector<std::string>{"Lone"});
     EXPECT_EQ(star_table()->model()->rowCount(), 0);
-    EXPECT_EQ(app->override_vars.size(), 1u);
-    EXPECT_EQ(app->child_check_vars.size(), 1u);
+    EXPECT_EQ(app->tables().override_vars.size(), 1u);
+    EXPECT_EQ(app->tables().child_check_vars.size(), 1u);
 }
 
 TEST_F(StarsPlanetsTest, preview_before_a_load_builds_without_orbit_values_and_keeps_the_stored_ones) {
@@ -167,20 +169,20 @@ TEST_F(StarsPlanetsTest, preview_before_a_load_builds_without_orbit_values_and_k
                                         "dmax": 6.0}}})");
     settings::save_config(config, stored);
     start();
-    app->folder_var->set(source.string());
+    app->session().folder_var->set(source.string());
     click("tab_planets", "preview_refresh");
     EXPECT_TRUE(dialogs.shown.empty());
-    ASSERT_TRUE(app->preview_values);
-    EXPECT_EQ(*app->preview_values, ui::preview_values_from(engine::build_mod(source, test::default_params(),
+    ASSERT_TRUE(app->tables().preview_values);
+    EXPECT_EQ(*app->tables().preview_values, ui::preview_values_from(engine::build_mod(source, test::default_params(),
                                                                               [](std::string_view) {})));
-    EXPECT_EQ(app->cfg, stored);
+    EXPECT_EQ(app->session().cfg, stored);
 }
 
 TEST_F(StarsPlanetsTest, preview_rerenders_only_its_own_table_with_the_typed_values) {
     start_and_load(source);
     type(planet_table(), 0, ORB_MIN, "0,5");
     type(planet_table(), 0, ORB_MAX, "1");
-    type(star_table(), 1, DMIN, "abc");
+    type(star_table(), 1, DMIN, "100,5");
     EXPECT_EQ(app->collect_overrides().find(3)->at(0), 0.5);
 
     click("tab_planets", "preview_refresh");
@@ -189,25 +191,27 @@ TEST_F(StarsPlanetsTest, preview_rerenders_only_its_own_table_with_the_typed_val
     EXPECT_EQ(cell(planet_table(), 0, ORB_MAX), "1.0");
     EXPECT_EQ(cell(planet_table(), 0, PLANET_PREVIEW).rfind("→ ", 0), 0u);
     EXPECT_EQ(cell(star_table(), 0, STAR_PREVIEW), NOT_RUN);
-    EXPECT_EQ(cell(star_table(), 1, DMIN), "abc");  // not re-rendered
-    EXPECT_EQ(app->cfg["orbit_overrides"]["3"]["min"], 0.5);
-    EXPECT_FALSE(app->cfg["orbit_overrides"].contains("2"));
+    EXPECT_EQ(cell(star_table(), 1, DMIN), "100,5");  // not re-rendered
+    // The configuration keeps what was last saved.
+    EXPECT_FALSE(app->session().cfg.contains("orbit_overrides"));
     EXPECT_FALSE(fs::exists(config));
 
     click("tab_stars", "preview_refresh");
     EXPECT_EQ(cell(star_table(), 0, STAR_PREVIEW).rfind("→ ", 0), 0u);
-    EXPECT_EQ(cell(star_table(), 1, DMIN), "100");  // the source text again
+    EXPECT_EQ(cell(star_table(), 1, DMIN), "100.5");
+    EXPECT_EQ(cell(planet_table(), 0, ORB_MIN), "0.5");
 
     // A factor that does not read stops the preview before anything changes.
-    const ui::PreviewValues before = *app->preview_values;
-    const Json cfg_before = app->cfg;
+    const ui::PreviewValues before = *app->tables().preview_values;
+    const Json cfg_before = app->session().cfg;
     type_entry("tab_planets", "factor_planet_diameter_factor", "x");
     type(planet_table(), 0, ORB_MIN, "0.7");
     click("tab_planets", "preview_refresh");
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, "Bitte nur Zahlen in die Faktor-Felder eintragen (z.B. 1.0 oder 0.4).");
-    EXPECT_EQ(*app->preview_values, before);
-    EXPECT_EQ(app->cfg, cfg_before);
+    EXPECT_EQ(dialogs.shown[0].text, "Bitte nur Zahlen in die Faktor-Felder eintragen (z.B. 1.0 oder 0.4).\n\n"
+                                     "Planeten → Planet-Durchmesser-Faktor: 'x'");
+    EXPECT_EQ(*app->tables().preview_values, before);
+    EXPECT_EQ(app->session().cfg, cfg_before);
 }
 
 TEST_F(StarsPlanetsTest, restore_asks_and_on_yes_forgets_the_table_and_child_values) {
@@ -219,7 +223,7 @@ TEST_F(StarsPlanetsTest, restore_asks_and_on_yes_forgets_the_table_and_child_val
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, "error");  // nothing loaded yet
 
-    app->folder_var->set(source.string());
+    app->session().folder_var->set(source.string());
     click("tab_stars", "override_load");
     type(planet_table(), 1, ORB_MIN, "0.55");
     dialogs.answers = {false};
@@ -269,7 +273,7 @@ TEST_F(StarsPlanetsTest, star_distribution_sets_the_star_rows_and_the_stored_ent
         EXPECT_TRUE(dialogs.shown.empty());
         EXPECT_EQ(column(star_table(), ORB_MIN), c.lows);
         EXPECT_EQ(column(star_table(), ORB_MAX), c.highs);
-        const Json& family = app->cfg["orbit_overrides"];
+        const Json& family = app->session().cfg["orbit_overrides"];
         ASSERT_TRUE(family.is_object());
         ASSERT_EQ(family.size(), static_cast<std::size_t>(c.stars));
         if (c.stars > 0) {
@@ -285,16 +289,16 @@ TEST_F(StarsPlanetsTest, star_distribution_refuses_what_does_not_read_and_needs_
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Bitte einen gültigen Quell-Ordner wählen.");
 
-    app->folder_var->set(source.string());
+    app->session().folder_var->set(source.string());
     click("tab_stars", "override_load");
-    const Json cfg_before = app->cfg;
+    const Json cfg_before = app->session().cfg;
     type_entry("tab_stars", "star_max", "eins");
     click("tab_stars", "star_dist_apply");
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].text, "Bitte nur Zahlen in die Faktor-Felder eintragen (z.B. 1.0 oder 0.4).\n\n"
                                      "Stern-Verteilung: Max 'eins' ist keine Zahl.");
     EXPECT_EQ(cell(star_table(), 0, ORB_MIN), "0");
-    EXPECT_EQ(app->cfg, cfg_before);
+    EXPECT_EQ(app->session().cfg, cfg_before);
 }
 
 TEST_F(StarsPlanetsTest, grid_ticks_and_factors_reach_the_child_family_and_survive_a_sort) {
@@ -314,7 +318,7 @@ TEST_F(StarsPlanetsTest, grid_ticks_and_factors_reach_the_child_family_and_survi
 
     // A sort choice renders the grid again, highest average first, and keeps what was typed.
     QTest::mouseClick(in_tab<QRadioButton>("tab_planets", "sort_factor"), Qt::LeftButton);
-    EXPECT_EQ(app->planet_sort_var->get(), "factor");
+    EXPECT_EQ(app->session().planet_sort_var->get(), "factor");
     EXPECT_EQ(cell(planet_grid(), 3, 0), "* 5 Ice");
     EXPECT_EQ(cell(planet_grid(), 3, 2), "  6 Belt");
     EXPECT_EQ(cell(planet_grid(), 4, 0), "  3 Rock");
@@ -356,10 +360,9 @@ TEST_F(StarsPlanetsTest, profile_load_renders_the_tables_from_the_profile) {
     EXPECT_EQ(*family.find(5), (engine::ChildFactors{{6, 0.1}}));
 }
 
-TEST_F(StarsPlanetsTest, command_line_config_run_writes_the_bytes_the_window_writes) {
+TEST_F(StarsPlanetsTest, after_a_restart_ctrl_g_builds_with_the_stored_overrides_as_the_command_line_does) {
     const fs::path dw2 = fs::path(TEST_DATA_DIR) / "fixtures" / "dw2";
     const fs::path window_out = tmp.path() / "window.xml";
-    const fs::path cli_out = tmp.path() / "cli.xml";
     Json stored = Json::parse(R"json({"factors": {"target_max_orbit": "1,2", "moon_diameter_factor": "0.3"},
         "orbit_overrides": {"7": {"min": 0.05, "max": 0.2, "dmin": 3000.0, "dmax": 3900.0},
                             "0": {"min": 0.0, "max": 0.5, "dmin": 30000.0, "dmax": 32000.0}},
@@ -367,18 +370,72 @@ TEST_F(StarsPlanetsTest, command_line_config_run_writes_the_bytes_the_window_wri
     stored["source_folder"] = dw2.string();
     stored["output_path"] = window_out.string();
     settings::save_config(config, stored);
-    const fs::path cli_config = tmp.path() / "cli_config.json";
-    fs::copy_file(config, cli_config);
 
-    std::ostringstream out, err;
-    ASSERT_EQ(cli::run_cli({"--config", cli_config.string(), "--out", cli_out.string()}, out, err), 0) << err.str();
+    auto cli_bytes = [&](const std::string& name) {
+        const fs::path cli_config = tmp.path() / (name + ".json");
+        fs::copy_file(config, cli_config, fs::copy_options::overwrite_existing);
+        const fs::path cli_out = tmp.path() / (name + ".xml");
+        std::ostringstream out, err;
+        EXPECT_EQ(cli::run_cli({"--config", cli_config.string(), "--out", cli_out.string()}, out, err), 0) << err.str();
+        return test::read_bytes(cli_out);
+    };
+    const std::string before_start = cli_bytes("before");
 
-    start();
-    click("tab_planets", "override_load");
+    // A restart, and a run after a language switch: no click but "Mod erzeugen".
+    for (const std::string lang : {"de", "en"}) {
+        SCOPED_TRACE(lang);
+        start();
+        if (lang != "de") {
+            app->session().lang_var->set(lang);
+            app->on_language_change();
+        }
+        dialogs.shown.clear();
+        press(Qt::CTRL | Qt::Key_G);
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].kind, "info") << dialogs.shown[0].text;
+        const std::string window_bytes = test::read_bytes(window_out);
+        EXPECT_EQ(test::field_of(window_bytes, "7", "DiameterMinimum"), "3000");
+        EXPECT_EQ(window_bytes, before_start);
+        EXPECT_EQ(window_bytes, cli_bytes("after_" + lang));
+        const QString log = find<QPlainTextEdit>("log_text")->toPlainText();
+        EXPECT_TRUE(log.startsWith(QString::fromStdString(std::string(texts::t(lang, "tables_filled"))) + QLatin1Char('\n')))
+            << log.left(200).toStdString();
+    }
+}
+
+TEST_F(StarsPlanetsTest, a_number_typed_wrong_is_marked_stops_generate_and_keeps_the_stored_value) {
+    settings::save_config(config, Json::parse(R"({"orbit_overrides": {"4": {"min": 0.45, "max": 0.9, "dmin": 1000.0,
+                                                  "dmax": 2000.0}}})"));
+    // A planet whose DiameterMaximum is empty: its field holds no number from the start.
+    tmp.write("src/OrbTypes_Extra.xml", test::orb_file({test::body("8", "Bare", "Planet", "0.3", "0.4", "10", "")}));
+    start_and_load(source);
+    constexpr int DMAX = 5;
+    type(planet_table(), 1, ORB_MIN, "abc");
+    type(planet_table(), 4, DMAX, "abc");
+    type(planet_grid(), 4, 1, "x");
+    const QModelIndex wrong = planet_table()->model()->index(1, ORB_MIN);
+    EXPECT_TRUE(wrong.data(ui::WRONG_ENTRY_ROLE).toBool());
+    EXPECT_EQ(wrong.data(Qt::ToolTipRole).toString().toStdString(),
+              "Keine Zahl: \"Mod erzeugen\" und \"Vorschau aktualisieren\" halten hier an.");
+    EXPECT_FALSE(planet_table()->model()->index(4, DMAX).data(ui::WRONG_ENTRY_ROLE).toBool()) << "empty since loading";
+    EXPECT_TRUE(planet_grid()->model()->index(4, 1).data(ui::WRONG_ENTRY_ROLE).toBool());
+
+    const fs::path out = tmp.path() / "mod.xml";
+    app->session().output_var->set(out.string());
+    in_tab<QWidget>("tab_overview", "log_text");
     click("tab_overview", "generate");
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].title, "Fertig");
-    const std::string window_bytes = test::read_bytes(window_out);
-    EXPECT_EQ(window_bytes, test::read_bytes(cli_out));
-    EXPECT_EQ(test::field_of(window_bytes, "7", "DiameterMinimum"), "3000");
+    EXPECT_EQ(dialogs.shown[0].text,
+              "Diese Felder enthalten keine Zahl mehr. Bitte eine Zahl eintragen (z.B. 0.5):\n\n"
+              "Planeten: 4 Gas – Orb-Min: 'abc'\n"
+              "Planeten: 3 Rock → 5 Ice – Ø Spawn-Factor: 'x'");
+    EXPECT_EQ(find<QTabWidget>("notebook")->currentWidget()->objectName().toStdString(), "tab_planets");
+    EXPECT_FALSE(fs::exists(out));
+
+    // Any auto-save keeps the stored value of the row typed wrong.
+    app->on_language_change();
+    const Json saved = settings::load_config(config).object["orbit_overrides"];
+    EXPECT_EQ(saved["4"], Json::parse(R"({"min": 0.45, "max": 0.9, "dmin": 1000.0, "dmax": 2000.0})"));
+    EXPECT_FALSE(saved.contains("8"));
+    EXPECT_TRUE(saved.contains("3"));
 }

@@ -5,6 +5,7 @@
 #include "ui/app.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMainWindow>
 #include <QTabWidget>
 #include <QTest>
@@ -40,6 +41,15 @@ protected:
         W* w = t->findChild<W*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << tab_name << "/" << name;
         return w;
+    }
+
+    // Types a key combination into the active window, as a shortcut is pressed.
+    void press(QKeyCombination keys) {
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), keys.key(), keys.keyboardModifiers());
+        QApplication::processEvents();
     }
 
     void click(const char* tab_name, const char* button) {

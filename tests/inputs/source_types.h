@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/xml_reader.h"
+#include "inputs/type_fields.h"
 #include "tests/engine/test_support.h"
-#include "ui/logic/type_fields.h"
 
 #include <string>
 #include <vector>
@@ -10,9 +10,9 @@
 namespace uitest {
 
 // The types as a load of one file would give them.
-inline ui::SourceTypes types_of(const std::vector<std::string>& types) {
+inline inputs::SourceTypes types_of(const std::vector<std::string>& types) {
     const engine::Element root = engine::parse_xml(test::orb_file(types), "OrbTypes.xml");
-    ui::SourceTypes out;
+    inputs::SourceTypes out;
     for (const engine::Element* type : root.find_all("OrbType"))
         out.insert_or_assign(*engine::read_integer(*type->field_text("OrbTypeId")), *type);
     return out;

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-namespace ui {
+namespace inputs {
 
 // `preview_values`: id -> "min", "max", "dmin", "dmax", "name" texts of every type of
 // the last preview build, moon duplicates included; a key is missing where the type
@@ -20,4 +20,4 @@ PreviewValues preview_values_from(const engine::Element& root);
 // "→ min-max / dmin-dmax" of one type's preview texts, "?" for a missing one.
 std::string preview_after_text(const std::map<std::string, std::string>& texts);
 
-}  // namespace ui
+}  // namespace inputs

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ui {
+namespace inputs {
 
 // `loaded_current`: id -> OrbType element, in order of first appearance. (The moon
 // list declares the same alias.)
@@ -41,4 +41,4 @@ bool in_categories(const engine::Element& type, Categories categories);
 // The ids of the types in `categories`, ascending.
 std::vector<engine::Id> ids_in_categories(const SourceTypes& current, Categories categories);
 
-}  // namespace ui
+}  // namespace inputs

@@ -1,13 +1,13 @@
-#include "ui/logic/child_selection.h"
+#include "inputs/child_selection.h"
 
+#include "inputs/entry_number.h"
 #include "settings/stored_families.h"
-#include "ui/logic/entry_number.h"
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
-namespace ui {
+namespace inputs {
 namespace {
 
 namespace fields = engine::fields;
@@ -93,7 +93,7 @@ ChildGrid make_child_grid(const SourceTypes& current, Categories parent_categori
             const bool ticked = stored_ticks ? stored_ticks->contains(c.id) : own_factor != nullptr;
             p.own.push_back(own_factor != nullptr);
             p.ticks.push_back(make_bool_var(ticked));
-            p.factors.push_back(make_text_var(factor_text(shown)));
+            p.factors.push_back(make_number_var(factor_text(shown)));
         }
         grid.parents.push_back(std::move(p));
     }
@@ -131,7 +131,7 @@ engine::ChildOverrides collect_child_overrides(const ChildCheckVars& check_vars,
         bool same_set = true;
         for (const auto& [child, tick] : checks) {
             if (!tick->get()) continue;
-            const TextVarPtr* text = factors ? factors->find(child) : nullptr;
+            const NumberVarPtr* text = factors ? factors->find(child) : nullptr;
             const auto read = text ? read_entry_number((*text)->get()) : std::nullopt;
             const std::optional<double>* own_factor = own.find(child);
             same_set = same_set && own_factor != nullptr;
@@ -162,4 +162,4 @@ engine::ChildOverrides ticked_children(const ChildCheckVars& check_vars) {
     return out;
 }
 
-}  // namespace ui
+}  // namespace inputs

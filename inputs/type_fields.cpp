@@ -1,11 +1,11 @@
-#include "ui/logic/type_fields.h"
+#include "inputs/type_fields.h"
 
 #include "engine/fields.h"
 #include "engine/log_forms.h"
 
 #include <algorithm>
 
-namespace ui {
+namespace inputs {
 
 namespace fields = engine::fields;
 
@@ -40,4 +40,4 @@ std::vector<engine::Id> ids_in_categories(const SourceTypes& current, Categories
     return ids;
 }
 
-}  // namespace ui
+}  // namespace inputs

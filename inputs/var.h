@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace ui {
+namespace inputs {
 
 // A value that tells its listeners of every write, so that a slider and an entry can
 // share one and rules can read and set it without any widget.
@@ -49,4 +49,4 @@ using BoolVarPtr = std::shared_ptr<BoolVar>;
 inline TextVarPtr make_text_var(std::string value = {}) { return std::make_shared<TextVar>(std::move(value)); }
 inline BoolVarPtr make_bool_var(bool value = false) { return std::make_shared<BoolVar>(value); }
 
-}  // namespace ui
+}  // namespace inputs

@@ -1,11 +1,11 @@
-#include "ui/logic/orbit_tables.h"
+#include "inputs/orbit_tables.h"
 
+#include "inputs/entry_number.h"
 #include "settings/config_keys.h"
 #include "settings/stored_families.h"
 #include "texts/translations.h"
-#include "ui/logic/entry_number.h"
 
-namespace ui {
+namespace inputs {
 namespace {
 
 namespace fields = engine::fields;
@@ -76,7 +76,7 @@ std::vector<OrbitTableRow> orbit_table_rows(const SourceTypes& current, Categori
         row.id = id;
         row.name = type_name(type);
         const auto start = row_start_texts(type, id, stored_orbit);
-        for (std::size_t i = 0; i < start.size(); ++i) row.vars[i] = make_text_var(start[i]);
+        for (std::size_t i = 0; i < start.size(); ++i) row.vars[i] = make_number_var(start[i]);
         if (show_energy) row.energy = energy_text(type);
         row.spawn_factor = spawn_factor_text(record, id);
         row.preview = preview_text(preview_values, id, lang);
@@ -110,4 +110,4 @@ void remove_table_overrides(settings::Json& cfg) {
     cfg.erase(std::string(settings::CHILD_OVERRIDES));
 }
 
-}  // namespace ui
+}  // namespace inputs

@@ -1,7 +1,7 @@
-#include "ui/logic/orbit_tables.h"
+#include "inputs/orbit_tables.h"
 
-#include "tests/ui/logic/source_types.h"
-#include "ui/logic/entry_number.h"
+#include "inputs/entry_number.h"
+#include "tests/inputs/source_types.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 
 // Child 3 is listed by a star (twice: the later factor counts), a planet and a type of
 // another category; the star's entry for 9 has no readable factor and one entry no id.
-const ui::SourceTypes TYPES = uitest::types_of({
+const inputs::SourceTypes TYPES = uitest::types_of({
     bare("4", "Sun", "Star",
          field("EnergyOutputMinimum", "1.5") + field("DiameterMinimum", "100") +
              children({{"3", "0.1"}, {"5", "0.2"}, {"3", "0.3"}, {"9", "viel"}, {"x", "0.5"}})),
@@ -27,30 +27,30 @@ const ui::SourceTypes TYPES = uitest::types_of({
     test::field("OrbTypeId", "8") + field("Category", "Planet"),
 });
 
-std::vector<Id> ids_of(const std::vector<ui::OrbitTableRow>& rows) {
+std::vector<Id> ids_of(const std::vector<inputs::OrbitTableRow>& rows) {
     std::vector<Id> ids;
     for (const auto& row : rows) ids.push_back(row.id);
     return ids;
 }
 
-std::array<std::string, 4> texts_of(const ui::OrbitRowVars& vars) {
+std::array<std::string, 4> texts_of(const inputs::OrbitRowVars& vars) {
     return {vars[0]->get(), vars[1]->get(), vars[2]->get(), vars[3]->get()};
 }
 
-ui::OrbitRowVars row_vars(const std::array<std::string, 4>& texts) {
-    return {ui::make_text_var(texts[0]), ui::make_text_var(texts[1]), ui::make_text_var(texts[2]),
-            ui::make_text_var(texts[3])};
+inputs::OrbitRowVars row_vars(const std::array<std::string, 4>& texts) {
+    return {inputs::make_number_var(texts[0]), inputs::make_number_var(texts[1]), inputs::make_number_var(texts[2]),
+            inputs::make_number_var(texts[3])};
 }
 
 }  // namespace
 
 TEST(orbit_tables, rows_show_stored_values_source_texts_spawn_means_and_preview) {
     const Json stored = Json::parse(R"({"5": {"min": 0.5, "dmax": 12}, "3": {"min": "x"}, "99": {"min": 1}})");
-    const ui::PreviewValues preview = {
+    const inputs::PreviewValues preview = {
         {3, {{"min", "0.01"}, {"max", "0.4"}, {"dmin", "100"}, {"dmax", "200"}, {"name", "Rock"}}},
         {5, {{"min", "0.2"}, {"name", "Ice"}}},
     };
-    const auto planets = ui::orbit_table_rows(TYPES, ui::PLANET_TABLE, false, stored, preview, "de");
+    const auto planets = inputs::orbit_table_rows(TYPES, inputs::PLANET_TABLE, false, stored, preview, "de");
     ASSERT_EQ(ids_of(planets), (std::vector<Id>{3, 5, 8, 9}));
 
     struct Want {
@@ -77,7 +77,7 @@ TEST(orbit_tables, rows_show_stored_values_source_texts_spawn_means_and_preview)
         EXPECT_EQ(planets[i].energy, "");
     }
 
-    const auto stars = ui::orbit_table_rows(TYPES, ui::STAR_TABLE, true, Json::object(), {}, "en");
+    const auto stars = inputs::orbit_table_rows(TYPES, inputs::STAR_TABLE, true, Json::object(), {}, "en");
     ASSERT_EQ(ids_of(stars), (std::vector<Id>{1, 4}));
     EXPECT_EQ(stars[0].energy, "?-?");
     EXPECT_EQ(stars[1].energy, "1.5-?");
@@ -98,11 +98,11 @@ TEST(orbit_tables, collect_overrides_takes_rows_whose_four_fields_read) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ui::read_entry_number(c.text), c.want);
-        ui::OverrideVars vars;
+        EXPECT_EQ(inputs::read_entry_number(c.text), c.want);
+        inputs::OverrideVars vars;
         vars.insert_or_assign(6, row_vars({"0.1", "0.2", "10", "20"}));
         vars.insert_or_assign(2, row_vars({"0.3", c.text, "30", "40"}));
-        const auto collected = ui::collect_overrides(vars);
+        const auto collected = inputs::collect_overrides(vars);
         if (c.want) {
             ASSERT_EQ(collected.size(), 2u);
             EXPECT_EQ((collected.begin() + 1)->first, 2);
@@ -116,22 +116,22 @@ TEST(orbit_tables, collect_overrides_takes_rows_whose_four_fields_read) {
 }
 
 TEST(orbit_tables, a_rendered_table_replaces_its_rows_in_place_and_collects_source_values) {
-    ui::OverrideVars vars;
-    ui::enter_row_vars(vars, ui::orbit_table_rows(TYPES, ui::STAR_TABLE, true, Json::object(), {}, "de"));
-    const auto planets = ui::orbit_table_rows(TYPES, ui::PLANET_TABLE, false, Json::object(), {}, "de");
-    ui::enter_row_vars(vars, planets);
+    inputs::OverrideVars vars;
+    inputs::enter_row_vars(vars, inputs::orbit_table_rows(TYPES, inputs::STAR_TABLE, true, Json::object(), {}, "de"));
+    const auto planets = inputs::orbit_table_rows(TYPES, inputs::PLANET_TABLE, false, Json::object(), {}, "de");
+    inputs::enter_row_vars(vars, planets);
     planets[0].vars[0]->set("0,25");
 
     // Rendering the stars again keeps their place before the planets and drops old variables.
-    const ui::TextVarPtr old_star_field = vars.find(4)->at(2);
-    ui::enter_row_vars(vars, ui::orbit_table_rows(TYPES, ui::STAR_TABLE, true, Json::object(), {}, "de"));
+    const inputs::NumberVarPtr old_star_field = vars.find(4)->at(2);
+    inputs::enter_row_vars(vars, inputs::orbit_table_rows(TYPES, inputs::STAR_TABLE, true, Json::object(), {}, "de"));
     EXPECT_NE(vars.find(4)->at(2), old_star_field);
     std::vector<Id> order;
     for (const auto& [id, row] : vars) order.push_back(id);
     EXPECT_EQ(order, (std::vector<Id>{1, 4, 3, 5, 8, 9}));
 
     // Only Rock has four readable fields; Ice's "0,2" reads, its empty DMax does not.
-    const auto collected = ui::collect_overrides(vars);
+    const auto collected = inputs::collect_overrides(vars);
     ASSERT_EQ(collected.size(), 1u);
     EXPECT_EQ(*collected.find(3), (engine::OrbitOverride{0.25, 0.4, 100.0, 200.0}));
 }
@@ -144,7 +144,7 @@ TEST(orbit_tables, preview_values_cover_every_built_type_with_its_texts) {
                                   bare("5", "Odd", "Nebula"),
                               }));
     const engine::Element root = engine::build_mod(tmp.path(), test::default_params(), [](std::string_view) {});
-    const ui::PreviewValues preview = ui::preview_values_from(root);
+    const inputs::PreviewValues preview = inputs::preview_values_from(root);
 
     ASSERT_EQ(preview.size(), 3u);
     EXPECT_EQ(preview.at(3), (std::map<std::string, std::string>{
@@ -152,12 +152,12 @@ TEST(orbit_tables, preview_values_cover_every_built_type_with_its_texts) {
     EXPECT_EQ(preview.at(5), (std::map<std::string, std::string>{{"name", "Odd"}}));
     const auto& moon = preview.rbegin()->second;
     EXPECT_EQ(moon.at("name"), "Rock(P)");
-    EXPECT_EQ(ui::preview_after_text(moon), "→ 1-4 / 40-80");
-    EXPECT_EQ(ui::preview_text(preview, 5, "de"), "→ ?-? / ?-?");
+    EXPECT_EQ(inputs::preview_after_text(moon), "→ 1-4 / 40-80");
+    EXPECT_EQ(inputs::preview_text(preview, 5, "de"), "→ ?-? / ?-?");
 }
 
 TEST(orbit_tables, restore_forgets_orbit_and_child_families_only) {
     Json cfg = Json::parse(R"({"language": "en", "orbit_overrides": {}, "child_overrides": {"4": []}, "star_min": "0"})");
-    ui::remove_table_overrides(cfg);
+    inputs::remove_table_overrides(cfg);
     EXPECT_EQ(cfg, Json::parse(R"({"language": "en", "star_min": "0"})"));
 }

@@ -2,9 +2,10 @@
 
 #include "engine/fields.h"
 #include "engine/overrides.h"
+#include "inputs/entry_number.h"
+#include "inputs/type_fields.h"
+#include "inputs/var.h"
 #include "settings/json.h"
-#include "ui/logic/type_fields.h"
-#include "ui/logic/var.h"
 
 #include <array>
 #include <cstddef>
@@ -13,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ui {
+namespace inputs {
 
 // The parent categories of the two grids.
 inline constexpr std::array<std::string_view, 1> STAR_GRID = {engine::fields::STAR};
@@ -25,7 +26,7 @@ inline constexpr double DEFAULT_CHILD_FACTOR = 0.05;
 // `child_check_vars` and `child_factor_vars`: parent id -> child id -> variable, for
 // every box the grids show, parents in the order first entered.
 using ChildCheckVars = engine::OrderedMap<engine::Id, engine::OrderedMap<engine::Id, BoolVarPtr>>;
-using ChildFactorVars = engine::OrderedMap<engine::Id, engine::OrderedMap<engine::Id, TextVarPtr>>;
+using ChildFactorVars = engine::OrderedMap<engine::Id, engine::OrderedMap<engine::Id, NumberVarPtr>>;
 
 struct ChildCandidate {
     engine::Id id = 0;
@@ -38,7 +39,7 @@ struct ChildGridParent {
     std::string heading;             // "7  Continental"
     std::vector<bool> own;           // per candidate: the parent's own list holds it
     std::vector<BoolVarPtr> ticks;   // per candidate
-    std::vector<TextVarPtr> factors; // per candidate
+    std::vector<NumberVarPtr> factors; // per candidate
 };
 
 // One grid: the same candidates, in display order, for every parent (ascending id).
@@ -76,4 +77,4 @@ engine::ChildOverrides collect_child_overrides(const ChildCheckVars& check_vars,
 // Every parent's ticked children, factors absent (for the profile's stored form).
 engine::ChildOverrides ticked_children(const ChildCheckVars& check_vars);
 
-}  // namespace ui
+}  // namespace inputs

@@ -1,13 +1,13 @@
-#include "ui/logic/preview_values.h"
+#include "inputs/preview_values.h"
 
 #include "engine/fields.h"
+#include "inputs/type_fields.h"
 #include "settings/config_keys.h"
-#include "ui/logic/type_fields.h"
 
 #include <array>
 #include <utility>
 
-namespace ui {
+namespace inputs {
 namespace {
 
 std::string text_or_missing(const std::map<std::string, std::string>& texts, std::string_view key) {
@@ -44,4 +44,4 @@ std::string preview_after_text(const std::map<std::string, std::string>& texts) 
            " / " + text_or_missing(texts, settings::DIAMETER_MIN) + "-" + text_or_missing(texts, settings::DIAMETER_MAX);
 }
 
-}  // namespace ui
+}  // namespace inputs

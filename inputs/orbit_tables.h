@@ -2,25 +2,29 @@
 
 #include "engine/fields.h"
 #include "engine/overrides.h"
+#include "inputs/entry_number.h"
+#include "inputs/preview_values.h"
+#include "inputs/type_fields.h"
+#include "inputs/var.h"
 #include "settings/json.h"
-#include "ui/logic/preview_values.h"
-#include "ui/logic/type_fields.h"
-#include "ui/logic/var.h"
 
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace ui {
+namespace inputs {
 
 // The categories of the two tables.
 inline constexpr std::array<std::string_view, 1> STAR_TABLE = {engine::fields::STAR};
 inline constexpr std::array<std::string_view, 2> PLANET_TABLE = {engine::fields::PLANET, engine::fields::ASTEROID};
 
+// The headers of the four entry columns, in the order of engine::OrbitOverride.
+inline constexpr std::array<std::string_view, 4> ORBIT_FIELD_HEADERS = {"Orb-Min", "Orb-Max", "DMin", "DMax"};
+
 // One table row's entry variables, in the order of engine::OrbitOverride:
 // "min", "max", "dmin", "dmax".
-using OrbitRowVars = std::array<TextVarPtr, 4>;
+using OrbitRowVars = std::array<NumberVarPtr, 4>;
 
 // `override_vars`: id -> row variables, for every row shown in the two tables.
 using OverrideVars = engine::OrderedMap<engine::Id, OrbitRowVars>;
@@ -72,4 +76,4 @@ engine::OrbitOverrides collect_overrides(const OverrideVars& override_vars);
 // Drops what the restore action forgets from `cfg`: `orbit_overrides` and `child_overrides`.
 void remove_table_overrides(settings::Json& cfg);
 
-}  // namespace ui
+}  // namespace inputs

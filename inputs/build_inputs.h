@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/build_pipeline.h"
+#include "engine/overrides.h"
+#include "inputs/tables.h"
+#include "settings/config_values.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <variant>
+
+namespace inputs {
+
+// A factor text that does not read: its index in FACTOR_KEYS.
+struct UnreadableFactor {
+    std::size_t index = 0;
+};
+
+// The build parameters from the seven factor texts as typed (FACTOR_KEYS order) and
+// the moon suffix, or the first factor that does not read.
+std::variant<engine::BuildParams, UnreadableFactor> params_from_texts(const std::array<std::string, 7>& factors,
+                                                                      std::string moon_suffix);
+
+// The four families a generate run builds with: orbit and child from the tables and
+// grids while they are filled (else none), visual and resource as stored.
+engine::Overrides generate_families(const Tables& tables, const settings::Json& stored_visual,
+                                    const settings::Json& stored_resource);
+
+// What `lunavex-cli --config` builds with: the window's families after a restart and
+// "Mod erzeugen", which fills the tables and grids from `folder` first when the
+// configuration stores orbit or child overrides. `output` is never read as a source.
+// Throws engine::Error when the sources do not load.
+engine::Overrides families_after_restart(const std::filesystem::path& folder, const settings::ConfigValues& values,
+                                         const std::filesystem::path& output);
+
+}  // namespace inputs
