@@ -22,6 +22,10 @@ public:
     std::string choose_folder(QWidget*, const std::string&, const std::string&) override { return {}; }
     std::string save_file(QWidget*, const ui::FileDialogSpec&) override { return {}; }
     std::string open_file(QWidget*, const ui::FileDialogSpec&) override { return {}; }
+    std::optional<ui::ModExportRequest> ask_mod_export(QWidget*, const ui::ModExportLabels&,
+                                                       const ui::ModExportRequest&) override {
+        return std::nullopt;
+    }
 };
 
 // Runs the registered benchmarks under an offscreen application, then `clean_up`.

@@ -3,6 +3,8 @@
 #include "error.h"
 #include "fields.h"
 #include "mod_writer.h"
+#include "orbit_picture.h"
+#include "png_image.h"
 #include "regular_file.h"
 #include "text_forms.h"
 #include "type_fields.h"
@@ -244,6 +246,21 @@ fs::path write_game_mod(const fs::path& mods_folder, const ModInfo& info, const 
     }
     sync_folder(mods_folder);
     return target;
+}
+
+fs::path export_build(const fs::path& mods_folder, const ModInfo& info, const std::string& mod_file_name,
+                      const std::string& mod_file_bytes, const Element& mod_root, const BuildParams& params,
+                      const Overrides& overrides, const std::string& source_folder) {
+    BuildSummary summary;
+    summary.params = params;
+    summary.orbit_overrides = !overrides.orbit_overrides.empty();
+    summary.child_overrides = !overrides.child_overrides.empty();
+    summary.visual_overrides = !overrides.visual_overrides.empty();
+    summary.resource_overrides = !overrides.resource_overrides.empty();
+    summary.source_folder = source_folder;
+    summary.date = today_utc();
+    return write_game_mod(mods_folder, info, mod_file_name, mod_file_bytes, description_text(info, summary, mod_root),
+                          encode_png(orbit_picture(mod_root)));
 }
 
 }  // namespace engine

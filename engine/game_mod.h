@@ -41,6 +41,13 @@ std::string description_text(const ModInfo& info, const BuildSummary& summary, c
 // Today's date in UTC as YYYY-MM-DD.
 std::string today_utc();
 
+// The export of one finished build: writes the folder as write_game_mod does, with
+// the description and the orbit picture made from the build. Returns the folder.
+std::filesystem::path export_build(const std::filesystem::path& mods_folder, const ModInfo& info,
+                                   const std::string& mod_file_name, const std::string& mod_file_bytes,
+                                   const Element& mod_root, const BuildParams& params, const Overrides& overrides,
+                                   const std::string& source_folder);
+
 // Throws Error when the mod cannot go to <mods_folder>/<info.name>/: an invalid
 // name or version, no such mods folder, or a folder of that name that this program
 // did not make. Front ends call it before building.

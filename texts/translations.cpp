@@ -70,6 +70,14 @@ constexpr Entry DE_TEXTS[] = {
     {"cell_not_number", "Keine Zahl: \"Mod erzeugen\" und \"Vorschau aktualisieren\" halten hier an."},
     {"close_unsaved", "Die Einstellungen konnten nicht gespeichert werden:\n{error}\n\nTrotzdem schließen? Änderungen seit dem letzten Speichern gehen dann verloren."},
     {"shortcut_tip", "Tastenkürzel: {keys}"},
+    {"mod_export", "Als Spiel-Mod exportieren…"},
+    {"mod_export_title", "Als Spiel-Mod exportieren"},
+    {"mod_folder", "Mods-Ordner des Spiels:"},
+    {"mod_name", "Mod-Name:"},
+    {"mod_description", "Kurzbeschreibung:"},
+    {"mod_version", "Version:"},
+    {"mod_saved", "Spiel-Mod gespeichert unter: {path}"},
+    {"mod_done_msg", "Spiel-Mod erstellt:\n{path}"},
     {"key_ctrl", "Strg"},
 };
 
@@ -183,6 +191,14 @@ constexpr Entry EN_TEXTS[] = {
     {"cell_not_number", "Not a number: \"Generate mod\" and \"Refresh preview\" stop here."},
     {"close_unsaved", "The settings could not be saved:\n{error}\n\nClose anyway? Changes since the last save will be lost."},
     {"shortcut_tip", "Shortcut: {keys}"},
+    {"mod_export", "Export as game mod…"},
+    {"mod_export_title", "Export as game mod"},
+    {"mod_folder", "Game's mods folder:"},
+    {"mod_name", "Mod name:"},
+    {"mod_description", "Short description:"},
+    {"mod_version", "Version:"},
+    {"mod_saved", "Game mod saved to: {path}"},
+    {"mod_done_msg", "Game mod created:\n{path}"},
     {"key_ctrl", "Ctrl"},
 };
 
@@ -287,6 +303,14 @@ constexpr Entry ZH_TEXTS[] = {
     {"cell_not_number", "不是数字：“生成模组”和“刷新预览”将在此停止。"},
     {"close_unsaved", "无法保存设置：\n{error}\n\n仍要关闭吗？自上次保存以来的更改将会丢失。"},
     {"shortcut_tip", "快捷键：{keys}"},
+    {"mod_export", "导出为游戏模组…"},
+    {"mod_export_title", "导出为游戏模组"},
+    {"mod_folder", "游戏的 mods 文件夹："},
+    {"mod_name", "模组名称："},
+    {"mod_description", "简短描述："},
+    {"mod_version", "版本："},
+    {"mod_saved", "游戏模组已保存到：{path}"},
+    {"mod_done_msg", "游戏模组已创建：\n{path}"},
     {"key_ctrl", "Ctrl"},
 };
 
@@ -382,6 +406,14 @@ constexpr Entry JA_TEXTS[] = {
     {"cell_not_number", "数値ではありません：「Mod を生成」と「プレビューを更新」はここで止まります。"},
     {"close_unsaved", "設定を保存できませんでした：\n{error}\n\nそれでも閉じますか？最後の保存以降の変更は失われます。"},
     {"shortcut_tip", "ショートカット：{keys}"},
+    {"mod_export", "ゲーム Mod として書き出す…"},
+    {"mod_export_title", "ゲーム Mod として書き出す"},
+    {"mod_folder", "ゲームの mods フォルダー："},
+    {"mod_name", "Mod 名："},
+    {"mod_description", "短い説明："},
+    {"mod_version", "バージョン："},
+    {"mod_saved", "ゲーム Mod の保存先：{path}"},
+    {"mod_done_msg", "ゲーム Mod を作成しました：\n{path}"},
     {"key_ctrl", "Ctrl"},
 };
 
@@ -485,6 +517,14 @@ constexpr Entry RU_TEXTS[] = {
     {"cell_not_number", "Не число: «Создать мод» и «Обновить предпросмотр» остановятся здесь."},
     {"close_unsaved", "Не удалось сохранить настройки:\n{error}\n\nВсё равно закрыть? Изменения с последнего сохранения будут потеряны."},
     {"shortcut_tip", "Сочетание клавиш: {keys}"},
+    {"mod_export", "Экспортировать как мод игры…"},
+    {"mod_export_title", "Экспорт мода игры"},
+    {"mod_folder", "Папка mods игры:"},
+    {"mod_name", "Название мода:"},
+    {"mod_description", "Краткое описание:"},
+    {"mod_version", "Версия:"},
+    {"mod_saved", "Мод игры сохранён в: {path}"},
+    {"mod_done_msg", "Мод игры создан:\n{path}"},
     {"key_ctrl", "Ctrl"},
 };
 

@@ -87,6 +87,9 @@ public:
     void choose_output();
     void log(std::string_view line);
     void run();
+    // "Als Spiel-Mod exportieren…": asks for the mods folder and the mod's name,
+    // description and version, runs the generate flow and writes the mod folder.
+    void export_game_mod();
     // The factor reading rule over a factor variable; nullopt when it does not read.
     std::optional<double> _parse_val(const TextVarPtr& var) const;
 
@@ -177,6 +180,17 @@ private:
                      const settings::Json& stored_orbit);
     void _refresh_preview_table(bool stars);
     void _refresh_children(bool stars);
+    // What a generate run made: the written file and what it was built from.
+    struct Generated {
+        std::string folder;
+        std::string output;
+        std::string bytes;
+        engine::Element document;
+        engine::BuildParams params;
+        engine::Overrides overrides;
+    };
+    // The generate flow of "Mod erzeugen"; nullopt when it stopped. `announce` shows the done box.
+    std::optional<Generated> _generate(bool announce);
 
     QMainWindow* root;
     Dialogs& dialogs_;

@@ -1,6 +1,8 @@
 #include "ui/app.h"
 
 #include "engine/error.h"
+#include "engine/atomic_file.h"
+#include "engine/game_mod.h"
 #include "engine/mod_writer.h"
 #include "engine/source_set.h"
 #include "engine/text_forms.h"
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -115,12 +118,14 @@ bool App::_fill_tables_before_generate(const std::string& folder) {
     return true;
 }
 
-void App::run() {
+void App::run() { _generate(true); }
+
+std::optional<App::Generated> App::_generate(bool announce) {
     const auto folder = _checked_source_folder();
-    if (!folder) return;
+    if (!folder) return std::nullopt;
     auto params = _checked_build_params();
-    if (!params) return;
-    if (!_checked_entries()) return;
+    if (!params) return std::nullopt;
+    if (!_checked_entries()) return std::nullopt;
 
     persist_config();
 
@@ -139,7 +144,7 @@ void App::run() {
             return false;
         }
     };
-    if (!params->output_path.empty() && !target_ok(params->output_path.string())) return;
+    if (!params->output_path.empty() && !target_ok(params->output_path.string())) return std::nullopt;
 
     // After a restart or a language switch the stored orbit and child overrides reach
     // the build only through the tables and grids.
@@ -147,7 +152,7 @@ void App::run() {
         if (_fill_tables_before_generate(*folder)) log(tr("tables_filled"));
     } catch (const std::exception& e) {
         fail(e.what());
-        return;
+        return std::nullopt;
     }
     // The auto-save has just merged the visual editor's changes into the configuration.
     const engine::Overrides overrides =
@@ -164,14 +169,14 @@ void App::run() {
             return false;
         }
     };
-    if (!build()) return;
+    if (!build()) return std::nullopt;
 
     std::string output = _output_path();
     if (output.empty()) {
         choose_output();
         output = _output_path();
         if (!output.empty()) {
-            if (!target_ok(output)) return;
+            if (!target_ok(output)) return std::nullopt;
             // The build read every extension file; one of them is now the target and
             // must not feed the mod written over it.
             const auto sources = engine::source_files(*folder);
@@ -179,23 +184,62 @@ void App::run() {
                             [&](const auto& p) { return engine::same_file(p, output); })) {
                 params->output_path = output;
                 log_text->clear();
-                if (!build()) return;
+                if (!build()) return std::nullopt;
             }
         }
     }
     if (output.empty()) {
         log(tr("cancelled"));
-        return;
+        return std::nullopt;
     }
+    std::string bytes;
     try {
-        engine::write_mod_file(*document, output);
+        bytes = engine::serialize_mod(*document);
+        engine::write_file_atomically(output, bytes);
     } catch (const std::exception& e) {
         fail(e.what());
-        return;
+        return std::nullopt;
     }
     log(texts::replace_placeholder(tr("saved"), "{path}", output));
     persist_config();
-    dialogs_.info(root, tr("done_title"), texts::replace_placeholder(tr("done_msg"), "{path}", output));
+    if (announce) dialogs_.info(root, tr("done_title"), texts::replace_placeholder(tr("done_msg"), "{path}", output));
+    return Generated{*folder, output, std::move(bytes), std::move(*document), *params, overrides};
+}
+
+void App::export_game_mod() {
+    // Remembered in Qt's own settings: the configuration file keeps its members.
+    QSettings store;
+    ModExportRequest defaults{to_std(store.value(QStringLiteral("mod_export/mods_folder")).toString()),
+                              to_std(store.value(QStringLiteral("mod_export/name")).toString()),
+                              to_std(store.value(QStringLiteral("mod_export/description")).toString()),
+                              to_std(store.value(QStringLiteral("mod_export/version"), QStringLiteral("1.0.0")).toString())};
+    const ModExportLabels labels{tr("mod_export_title"), tr("mod_folder"),  tr("mod_name"), tr("mod_description"),
+                                 tr("mod_version"),      tr("choose"),      tr("mod_folder")};
+    const auto request = dialogs_.ask_mod_export(root, labels, defaults);
+    if (!request) return;
+    store.setValue(QStringLiteral("mod_export/mods_folder"), qs(request->mods_folder));
+    store.setValue(QStringLiteral("mod_export/name"), qs(request->name));
+    store.setValue(QStringLiteral("mod_export/description"), qs(request->description));
+    store.setValue(QStringLiteral("mod_export/version"), qs(request->version));
+    const engine::ModInfo info{request->name, request->description, request->version};
+    try {
+        engine::check_mod_target(request->mods_folder, info);
+    } catch (const engine::Error& e) {
+        dialogs_.error(root, tr("err_title"), e.what());
+        return;
+    }
+    const auto made = _generate(false);
+    if (!made) return;
+    try {
+        const auto folder = engine::export_build(request->mods_folder, info,
+                                                 std::filesystem::path(made->output).filename().string(), made->bytes,
+                                                 made->document, made->params, made->overrides, made->folder);
+        log(texts::replace_placeholder(tr("mod_saved"), "{path}", folder.string()));
+        dialogs_.info(root, tr("done_title"), texts::replace_placeholder(tr("mod_done_msg"), "{path}", folder.string()));
+    } catch (const std::exception& e) {
+        dialogs_.error(root, tr("err_title"), e.what());
+        log("ERROR: " + std::string(e.what()));
+    }
 }
 
 }  // namespace ui

@@ -47,8 +47,16 @@ void App::build_tab_overview(const Pad& pad) {
     generate->setObjectName(QStringLiteral("generate"));
     generate->setToolTip(_shortcut_tip(true, "G"));
     QObject::connect(generate, &QPushButton::clicked, tab, [this] { run(); });
+    auto* export_mod = new QPushButton(literal_label(tr("mod_export")));
+    export_mod->setObjectName(QStringLiteral("mod_export"));
+    QObject::connect(export_mod, &QPushButton::clicked, tab, [this] { export_game_mod(); });
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    actions->addWidget(generate);
+    actions->addWidget(export_mod);
+    actions->addStretch(1);
     column->addSpacing(10);
-    column->addWidget(generate, 0, Qt::AlignHCenter);
+    column->addLayout(actions);
     column->addSpacing(10);
 
     auto* log_frame = new QGroupBox(literal_label(tr("log")));

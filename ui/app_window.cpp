@@ -36,7 +36,10 @@ namespace ui {
 std::filesystem::path default_config_path() {
     const QString program_dir = QCoreApplication::applicationDirPath();
     const QString beside = QDir(program_dir).filePath(qs(settings::CONFIG_FILE_NAME));
-    if (QFileInfo::exists(beside) || QFileInfo(program_dir).isWritable()) return beside.toStdString();
+    // An installed program (under /usr) keeps its settings per user, even for root,
+    // who could write beside it.
+    const bool installed = program_dir.startsWith(QStringLiteral("/usr/"));
+    if (!installed && (QFileInfo::exists(beside) || QFileInfo(program_dir).isWritable())) return beside.toStdString();
     // Installed into a folder the user cannot write: settings would be lost there.
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(dir);

@@ -2,9 +2,15 @@
 
 #include "ui/qt_text.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace ui {
 namespace {
@@ -43,6 +49,37 @@ std::string QtDialogs::save_file(QWidget* parent, const FileDialogSpec& request)
 
 std::string QtDialogs::open_file(QWidget* parent, const FileDialogSpec& request) {
     return to_std(QFileDialog::getOpenFileName(parent, qs(request.title), qs(request.initial_dir), filter_of(request)));
+}
+
+std::optional<ModExportRequest> QtDialogs::ask_mod_export(QWidget* parent, const ModExportLabels& labels,
+                                                          const ModExportRequest& defaults) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(qs(labels.title));
+    auto* form = new QFormLayout(&dialog);
+    auto* folder = new QLineEdit(qs(defaults.mods_folder));
+    auto* choose = new QPushButton(literal_label(labels.choose));
+    QObject::connect(choose, &QPushButton::clicked, &dialog, [&] {
+        const QString picked = QFileDialog::getExistingDirectory(&dialog, qs(labels.choose_title), folder->text());
+        if (!picked.isEmpty()) folder->setText(picked);
+    });
+    auto* folder_row = new QHBoxLayout;
+    folder_row->addWidget(folder, 1);
+    folder_row->addWidget(choose);
+    auto* name = new QLineEdit(qs(defaults.name));
+    auto* description = new QLineEdit(qs(defaults.description));
+    auto* version = new QLineEdit(qs(defaults.version));
+    folder->setMinimumWidth(320);
+    form->addRow(qs(labels.mods_folder), folder_row);
+    form->addRow(qs(labels.name), name);
+    form->addRow(qs(labels.description), description);
+    form->addRow(qs(labels.version), version);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return ModExportRequest{to_std(folder->text().trimmed()), to_std(name->text().trimmed()),
+                            to_std(description->text().trimmed()), to_std(version->text().trimmed())};
 }
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -16,6 +17,18 @@ struct FileDialogSpec {
     std::string filter_pattern;  // e.g. "*.xml"
 };
 
+// What the export asks for: the game's mods folder and the mod's name, short
+// description and version. The labels are in the window's language.
+struct ModExportRequest {
+    std::string mods_folder;
+    std::string name;
+    std::string description;
+    std::string version;
+};
+struct ModExportLabels {
+    std::string title, mods_folder, name, description, version, choose, choose_title;
+};
+
 // Every message box and file dialog of the window goes through here, so tests can
 // answer them. Texts are UTF-8.
 class Dialogs {
@@ -30,6 +43,9 @@ public:
     // The chosen path, or "" when cancelled.
     virtual std::string save_file(QWidget* parent, const FileDialogSpec& request) = 0;
     virtual std::string open_file(QWidget* parent, const FileDialogSpec& request) = 0;
+    // The filled-in form, starting from `defaults`, or nullopt when cancelled.
+    virtual std::optional<ModExportRequest> ask_mod_export(QWidget* parent, const ModExportLabels& labels,
+                                                           const ModExportRequest& defaults) = 0;
 };
 
 // The real boxes and dialogs of the platform.
@@ -41,6 +57,8 @@ public:
     std::string choose_folder(QWidget* parent, const std::string& title, const std::string& initial_dir) override;
     std::string save_file(QWidget* parent, const FileDialogSpec& request) override;
     std::string open_file(QWidget* parent, const FileDialogSpec& request) override;
+    std::optional<ModExportRequest> ask_mod_export(QWidget* parent, const ModExportLabels& labels,
+                                                   const ModExportRequest& defaults) override;
 };
 
 }  // namespace ui

@@ -21,12 +21,7 @@ namespace {
 
 class AppTest : public test::WindowTest {
 protected:
-    void SetUp() override {
-        fs::create_directories(source);
-        tmp.write("src/OrbTypes.xml",
-                  test::orb_file({test::body("3", "Rock", "Planet", "0.1", "0.4", "250", "375",
-                                             test::children({{"3", "0.5"}}))}));
-    }
+    void SetUp() override { write_one_planet_source(); }
 
     void type(const char* name, const std::string& text) {
         QLineEdit* e = find<QLineEdit>(name);

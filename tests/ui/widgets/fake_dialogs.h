@@ -3,6 +3,7 @@
 #include "ui/dialogs.h"
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     std::deque<std::string> paths;  // answers to file and folder dialogs; "" cancels
     std::deque<bool> answers;       // answers to yes/no questions
     std::vector<ui::FileDialogSpec> file_dialogs;
+    std::deque<std::optional<ui::ModExportRequest>> mod_exports;  // answers to the export form
+    std::vector<ui::ModExportRequest> mod_export_defaults;       // what the form started from
 
     void info(QWidget*, const std::string& title, const std::string& text) override {
         shown.push_back({"info", title, text});
@@ -43,6 +46,15 @@ public:
     std::string open_file(QWidget*, const ui::FileDialogSpec& request) override {
         file_dialogs.push_back(request);
         return next_path();
+    }
+
+    std::optional<ui::ModExportRequest> ask_mod_export(QWidget*, const ui::ModExportLabels&,
+                                                       const ui::ModExportRequest& defaults) override {
+        mod_export_defaults.push_back(defaults);
+        if (mod_exports.empty()) return std::nullopt;
+        auto answer = mod_exports.front();
+        mod_exports.pop_front();
+        return answer;
     }
 
 private:

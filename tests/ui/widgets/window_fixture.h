@@ -26,6 +26,13 @@ protected:
         app = std::make_unique<ui::App>(window.get(), dialogs, config);
     }
 
+    // A source folder with one planet that lists itself as a moon.
+    void write_one_planet_source() {
+        std::filesystem::create_directories(source);
+        tmp.write("src/OrbTypes.xml", orb_file({body("3", "Rock", "Planet", "0.1", "0.4", "250", "375",
+                                                     children({{"3", "0.5"}}))}));
+    }
+
     template <class W>
     W* find(const char* name) {
         W* w = window->findChild<W*>(QString::fromLatin1(name));

@@ -1,0 +1,103 @@
+// The window with a real game folder: targets that would harm a source are refused,
+// a mod written into the folder is not read back, and the export writes a whole mod folder.
+#include "fake_dialogs.h"
+#include "tests/engine/test_support.h"
+#include "window_fixture.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class GameFolderTest : public test::WindowTest {
+protected:
+    void SetUp() override {
+        write_one_planet_source();
+        tmp.write("src/Resources.xml", "<ArrayOfResource/>");
+        // The export remembers its answers in Qt's settings; start each test from none.
+        QSettings().remove(QStringLiteral("mod_export"));
+        start();
+        set("folder_entry", source.string());
+    }
+
+    void set(const char* name, const std::string& text) { find<QLineEdit>(name)->setText(QString::fromStdString(text)); }
+    void press_button(const char* name) { QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton); }
+    std::string last_log_line() {
+        const QStringList lines = find<QPlainTextEdit>("log_text")->toPlainText().split(QLatin1Char('\n'));
+        return lines.isEmpty() ? std::string() : lines.back().toStdString();
+    }
+};
+
+}  // namespace
+
+TEST_F(GameFolderTest, a_source_file_as_target_is_refused_before_building) {
+    for (const fs::path target : {source / "OrbTypes.xml", source / ".." / "src" / "Resources.xml"}) {
+        SCOPED_TRACE(target.string());
+        const std::string before = test::read_bytes(source / "OrbTypes.xml");
+        dialogs.shown.clear();
+        set("output_entry", target.string());
+        press_button("generate");
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].kind, "error");
+        EXPECT_NE(dialogs.shown[0].text.find("Quelldatei"), std::string::npos) << dialogs.shown[0].text;
+        EXPECT_EQ(last_log_line(), "ERROR: " + dialogs.shown[0].text);
+        EXPECT_EQ(test::read_bytes(source / "OrbTypes.xml"), before);
+    }
+}
+
+TEST_F(GameFolderTest, regenerating_into_the_game_folder_gives_the_same_bytes) {
+    const fs::path mod = source / "OrbTypes_zorvek.xml";
+    set("output_entry", mod.string());
+    press_button("generate");
+    const std::string first = test::read_bytes(mod);
+    ASSERT_FALSE(first.empty());
+    press_button("generate");
+    EXPECT_EQ(test::read_bytes(mod), first);
+    const QString log = find<QPlainTextEdit>("log_text")->toPlainText();
+    EXPECT_TRUE(log.contains(QStringLiteral("Nicht gelesen (Ziel der Ausgabe): OrbTypes_zorvek.xml\nGeladene Dateien: OrbTypes.xml")))
+        << log.toStdString();
+}
+
+TEST_F(GameFolderTest, export_writes_the_mod_folder_and_remembers_its_answers) {
+    const fs::path mods = tmp.path() / "mods";
+    fs::create_directories(mods);
+    const fs::path out = tmp.path() / "OrbTypes_zorvek.xml";
+    set("output_entry", out.string());
+    const ui::ModExportRequest answer{mods.string(), "Meine Monde", "Kleinere Monde", "1.2.3"};
+    dialogs.mod_exports.push_back(answer);
+    press_button("mod_export");
+
+    const fs::path folder = mods / "Meine Monde";
+    ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.shown[0].text;
+    EXPECT_EQ(dialogs.shown[0].kind, "info");
+    EXPECT_NE(dialogs.shown[0].text.find(folder.string()), std::string::npos);
+    EXPECT_EQ(last_log_line(), "Spiel-Mod gespeichert unter: " + folder.string());
+    EXPECT_EQ(test::read_bytes(folder / "OrbTypes_zorvek.xml"), test::read_bytes(out));
+    const auto json = nlohmann::json::parse(test::read_bytes(folder / "mod.json"));
+    EXPECT_EQ(json["displayName"], "Meine Monde");
+    EXPECT_EQ(json["version"], "1.2.3");
+    EXPECT_TRUE(fs::is_regular_file(folder / "preview.png"));
+
+    // The next export starts from these answers; a foreign folder of the chosen name is refused.
+    fs::create_directories(mods / "Fremd");
+    dialogs.shown.clear();
+    dialogs.mod_exports.push_back(ui::ModExportRequest{mods.string(), "Fremd", "", "1.0.0"});
+    press_button("mod_export");
+    ASSERT_EQ(dialogs.mod_export_defaults.size(), 2u);
+    EXPECT_EQ(dialogs.mod_export_defaults[1].name, "Meine Monde");
+    EXPECT_EQ(dialogs.mod_export_defaults[1].version, "1.2.3");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, "error");
+    EXPECT_TRUE(fs::is_empty(mods / "Fremd"));
+
+    // Cancelling the form does nothing at all.
+    dialogs.shown.clear();
+    press_button("mod_export");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
