@@ -112,24 +112,32 @@ void write_file_atomically(const std::filesystem::path& given, std::string_view 
         ::close(fd);
         fail(given, err);
     };
+    if (const int err = write_all(fd, bytes)) abandon(err);
+    if (::fchmod(fd, mode_for(exists ? &existing : nullptr)) != 0) abandon(errno);
+    if (::fsync(fd) != 0) abandon(errno);
+    if (::rename(tmp.c_str(), path.c_str()) != 0) abandon(errno);
+    ::close(fd);  // the data is on disk already: a late close error loses nothing
+    sync_folder(dir);  // makes the rename itself durable
+}
+
+int write_all(int fd, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            abandon(errno);
+            return errno;
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fchmod(fd, mode_for(exists ? &existing : nullptr)) != 0) abandon(errno);
-    if (::fsync(fd) != 0) abandon(errno);
-    if (::rename(tmp.c_str(), path.c_str()) != 0) abandon(errno);
-    ::close(fd);  // the data is on disk already: a late close error loses nothing
-    // Make the rename itself durable.
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
+    return 0;
+}
+
+void sync_folder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
     }
 }
 

@@ -11,4 +11,12 @@ namespace engine {
 // that killed writers left behind are removed on the way.
 void write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
 
+// Writes all of `bytes` to the open file `fd`, retrying after signals. Returns 0, or
+// the errno of the write that failed.
+int write_all(int fd, std::string_view bytes);
+
+// Flushes a folder's entries to disk, so that a rename or a new file in it lasts.
+// Failures are ignored: the files themselves are already on disk.
+void sync_folder(const std::filesystem::path& folder);
+
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "game_mod.h"
 
+#include "atomic_file.h"
 #include "error.h"
 #include "fields.h"
 #include "mod_writer.h"
@@ -59,31 +60,15 @@ std::string upper_ascii(std::string_view s) {
 }
 
 void write_whole(const fs::path& path, std::string_view bytes) {
+    const auto fail = [&](int err) {
+        throw Error("Datei '" + path.string() + "' kann nicht geschrieben werden: " + std::strerror(err));
+    };
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) throw Error("Datei '" + path.string() + "' kann nicht geschrieben werden: " + std::strerror(errno));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            throw Error("Datei '" + path.string() + "' kann nicht geschrieben werden: " + std::strerror(err));
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    const int err = errno;
+    if (fd < 0) fail(errno);
+    int err = write_all(fd, bytes);
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
     ::close(fd);
-    if (!synced) throw Error("Datei '" + path.string() + "' kann nicht geschrieben werden: " + std::strerror(err));
-}
-
-void sync_folder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    if (err != 0) fail(err);
 }
 
 // True when `folder` is a mod folder an earlier export made.
