@@ -6,6 +6,8 @@
 int main(int argc, char** argv) {
     ui::QtDialogs dialogs;
     ui::GuardedApplication application(argc, argv, dialogs);
+    // Qt's settings store (window state, export answers) lands in ~/.config/Lunavex/.
+    QApplication::setOrganizationName(QStringLiteral("Lunavex"));
     QApplication::setApplicationName(QStringLiteral("Lunavex"));
     QMainWindow window;
     ui::App app(&window, dialogs, ui::default_config_path());

@@ -78,6 +78,8 @@ constexpr Entry DE_TEXTS[] = {
     {"mod_version", "Version:"},
     {"mod_saved", "Spiel-Mod gespeichert unter: {path}"},
     {"mod_done_msg", "Spiel-Mod erstellt:\n{path}"},
+    {"star_dist_done", "{count} Sterne haben neue Werte (markiert)."},
+    {"star_dist_load_first", "Bitte zuerst 'Werte laden' klicken: die Stern-Werte sind noch nicht geladen."},
     {"key_ctrl", "Strg"},
 };
 
@@ -199,6 +201,8 @@ constexpr Entry EN_TEXTS[] = {
     {"mod_version", "Version:"},
     {"mod_saved", "Game mod saved to: {path}"},
     {"mod_done_msg", "Game mod created:\n{path}"},
+    {"star_dist_done", "{count} stars got new values (marked)."},
+    {"star_dist_load_first", "Please click 'Load values' first: the star values are not loaded yet."},
     {"key_ctrl", "Ctrl"},
 };
 
@@ -311,6 +315,8 @@ constexpr Entry ZH_TEXTS[] = {
     {"mod_version", "版本："},
     {"mod_saved", "游戏模组已保存到：{path}"},
     {"mod_done_msg", "游戏模组已创建：\n{path}"},
+    {"star_dist_done", "{count} 个恒星获得了新值（已标记）。"},
+    {"star_dist_load_first", "请先点击“加载数值”：恒星数值尚未加载。"},
     {"key_ctrl", "Ctrl"},
 };
 
@@ -414,6 +420,8 @@ constexpr Entry JA_TEXTS[] = {
     {"mod_version", "バージョン："},
     {"mod_saved", "ゲーム Mod の保存先：{path}"},
     {"mod_done_msg", "ゲーム Mod を作成しました：\n{path}"},
+    {"star_dist_done", "{count} 個の恒星に新しい値が入りました（マーク付き）。"},
+    {"star_dist_load_first", "先に「値を読み込む」をクリックしてください：恒星の値はまだ読み込まれていません。"},
     {"key_ctrl", "Ctrl"},
 };
 
@@ -525,6 +533,8 @@ constexpr Entry RU_TEXTS[] = {
     {"mod_version", "Версия:"},
     {"mod_saved", "Мод игры сохранён в: {path}"},
     {"mod_done_msg", "Мод игры создан:\n{path}"},
+    {"star_dist_done", "Новые значения получили звёзды: {count} (отмечены)."},
+    {"star_dist_load_first", "Сначала нажмите «Загрузить значения»: значения звёзд ещё не загружены."},
     {"key_ctrl", "Ctrl"},
 };
 

@@ -21,6 +21,7 @@
 
 class QComboBox;
 class QGridLayout;
+class QLabel;
 class QMainWindow;
 class QObject;
 class QString;
@@ -208,6 +209,7 @@ private:
     ChildGridView* star_child_frame = nullptr;
     ChildGridView* planet_child_frame = nullptr;
     QWidget* moon_preview_frame = nullptr;
+    QLabel* star_dist_status_ = nullptr;
 };
 
 // Where the configuration lives: beside the program when the file is there or the

@@ -5,6 +5,7 @@
 #include "settings/config_keys.h"
 #include "settings/config_values.h"
 #include "settings/stored_families.h"
+#include "texts/placeholder.h"
 #include "ui/bindings.h"
 #include "ui/child_grid_view.h"
 #include "ui/flow_layout.h"
@@ -21,6 +22,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -30,23 +32,37 @@
 namespace ui {
 namespace {
 
-constexpr int FRAME_HEIGHT = 300;
+// Tables and grids share the tab's height; each keeps a few rows at least.
+constexpr int FRAME_HEIGHT = 110;
 
-struct Columns {
-    QVBoxLayout* left;
-    QVBoxLayout* right;
+// A tab's parts: the controls on top, then the table and the grid one above the other
+// in a splitter, so that each takes the tab's whole width and the user shares the height.
+struct TabPanes {
+    QVBoxLayout* controls;
+    QVBoxLayout* table;
+    QVBoxLayout* grid;
 };
 
-// Two columns of equal weight that both stretch with the window.
-Columns two_columns(QWidget* tab, const Pad& pad) {
+QVBoxLayout* splitter_pane(QSplitter* split, int stretch) {
+    auto* pane = new QWidget;
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    split->addWidget(pane);
+    split->setStretchFactor(split->count() - 1, stretch);
+    return layout;
+}
+
+TabPanes tab_panes(QWidget* tab, const Pad& pad, const char* split_name) {
     auto* outer = static_cast<QVBoxLayout*>(tab->layout());
     outer->setContentsMargins(pad.x, pad.y, pad.x, pad.y);
-    auto* row = new QHBoxLayout;
-    outer->addLayout(row, 1);
-    Columns c{new QVBoxLayout, new QVBoxLayout};
-    row->addLayout(c.left, 1);
-    row->addLayout(c.right, 1);
-    return c;
+    auto* controls = new QVBoxLayout;
+    outer->addLayout(controls);
+    auto* split = new QSplitter(Qt::Vertical);
+    split->setObjectName(QString::fromLatin1(split_name));
+    split->setChildrenCollapsible(false);
+    outer->addWidget(split, 1);
+    QVBoxLayout* table = splitter_pane(split, 3);
+    return {controls, table, splitter_pane(split, 2)};
 }
 
 QPushButton* action_button(QWidget* context, const char* name, const std::string& text, std::function<void()> action) {
@@ -151,8 +167,8 @@ void App::build_tab_stars(const Pad& pad) {
         session_.star_sort_var = make_text_var("id");
     }
     QWidget* tab = _add_tab("tab_stars", tr("tab_stars"));
-    const Columns columns = two_columns(tab, pad);
-    factor_box(*this, columns.left, "star_diameter_factor");
+    const TabPanes panes = tab_panes(tab, pad, "stars_splitter");
+    factor_box(*this, panes.controls, "star_diameter_factor");
 
     // Each label stays with its field when the row wraps.
     auto* distribution = new FlowLayout;
@@ -174,7 +190,12 @@ void App::build_tab_stars(const Pad& pad) {
     distribution->addWidget(together(
         {action_button(tab, "star_dist_apply", tr("star_dist_apply"), [this] { apply_star_auto_distribution(); }),
          help("help_star_dist_apply", "star_dist_apply")}));
-    columns.left->addLayout(distribution);
+    panes.controls->addLayout(distribution);
+    star_dist_status_ = new QLabel;
+    star_dist_status_->setObjectName(QStringLiteral("star_dist_status"));
+    star_dist_status_->setWordWrap(true);
+    star_dist_status_->hide();
+    panes.controls->addWidget(star_dist_status_);
 
     auto* buttons = new FlowLayout;
     buttons->addWidget(with_tip(action_button(tab, "override_load", tr("override_load"), [this] { load_override_table(); }),
@@ -183,18 +204,18 @@ void App::build_tab_stars(const Pad& pad) {
     buttons->addWidget(
         with_tip(action_button(tab, "preview_refresh", tr("preview_refresh"), [this] { refresh_preview_stars(); }),
                  _shortcut_tip(false, "F5")));
-    columns.left->addLayout(buttons);
+    panes.controls->addLayout(buttons);
 
-    star_override_frame = orbit_table(*this, tab, columns.left, "star_override_frame", true);
-    star_child_frame = child_column(*this, tab, columns.right, "star_child_frame", session_.star_sort_var,
+    star_override_frame = orbit_table(*this, tab, panes.table, "star_override_frame", true);
+    star_child_frame = child_column(*this, tab, panes.grid, "star_child_frame", session_.star_sort_var,
                                     [this] { _refresh_star_children(); });
 }
 
 void App::build_tab_planets(const Pad& pad) {
     if (!session_.planet_sort_var) session_.planet_sort_var = make_text_var("id");
     QWidget* tab = _add_tab("tab_planets", tr("tab_planets"));
-    const Columns columns = two_columns(tab, pad);
-    factor_box(*this, columns.left, "planet_diameter_factor");
+    const TabPanes panes = tab_panes(tab, pad, "planets_splitter");
+    factor_box(*this, panes.controls, "planet_diameter_factor");
 
     auto* buttons = new FlowLayout;
     buttons->addWidget(with_tip(action_button(tab, "override_load", tr("override_load"), [this] { load_override_table(); }),
@@ -202,10 +223,10 @@ void App::build_tab_planets(const Pad& pad) {
     buttons->addWidget(
         with_tip(action_button(tab, "preview_refresh", tr("preview_refresh"), [this] { refresh_preview_planets(); }),
                  _shortcut_tip(false, "F5")));
-    columns.left->addLayout(buttons);
+    panes.controls->addLayout(buttons);
 
-    planet_override_frame = orbit_table(*this, tab, columns.left, "planet_override_frame", false);
-    planet_child_frame = child_column(*this, tab, columns.right, "planet_child_frame", session_.planet_sort_var,
+    planet_override_frame = orbit_table(*this, tab, panes.table, "planet_override_frame", false);
+    planet_child_frame = child_column(*this, tab, panes.grid, "planet_child_frame", session_.planet_sort_var,
                                       [this] { _refresh_planet_children(); });
 }
 
@@ -312,14 +333,23 @@ void App::refresh_preview_stars() { _refresh_preview_table(true); }
 void App::refresh_preview_planets() { _refresh_preview_table(false); }
 
 void App::apply_star_auto_distribution() {
-    if (!tables_.loaded()) {
-        dialogs_.error(root, tr("err_title"), tr("err_folder"));
+    auto status = [this](const std::string& text) {
+        star_dist_status_->setText(qs(text));
+        star_dist_status_->setVisible(!text.empty());
+    };
+    // Without the table's rows the distribution would have nowhere to go.
+    if (!tables_.loaded() || !tables_.tables_filled()) {
+        status(tr("star_dist_load_first"));
         return;
     }
     try {
-        ui::apply_star_auto_distribution(*tables_.loaded_current, session_.star_criterion_var->get(), session_.star_min_var->get(),
-                                         session_.star_max_var->get(), tables_.override_vars, session_.cfg);
+        const std::vector<engine::Id> changed = ui::apply_star_auto_distribution(
+            *tables_.loaded_current, session_.star_criterion_var->get(), session_.star_min_var->get(),
+            session_.star_max_var->get(), tables_.override_vars, session_.cfg);
+        star_override_frame->mark_rows({changed.begin(), changed.end()});
+        status(texts::replace_placeholder(tr("star_dist_done"), "{count}", std::to_string(changed.size())));
     } catch (const engine::Error& e) {
+        status({});
         // The rule names the bound, star or field at fault.
         dialogs_.error(root, tr("err_title"), tr("err_numbers") + "\n\n" + e.what());
     }

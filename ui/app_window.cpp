@@ -6,6 +6,7 @@
 #include "ui/bindings.h"
 #include "ui/close_guard.h"
 #include "ui/qt_text.h"
+#include "ui/window_state.h"
 #include "ui/scroll_frame.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -41,7 +43,8 @@ std::filesystem::path default_config_path() {
     const bool installed = program_dir.startsWith(QStringLiteral("/usr/"));
     if (!installed && (QFileInfo::exists(beside) || QFileInfo(program_dir).isWritable())) return beside.toStdString();
     // Installed into a folder the user cannot write: settings would be lost there.
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    const QString dir =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(QStringLiteral("Lunavex"));
     QDir().mkpath(dir);
     return QDir(dir).filePath(qs(settings::CONFIG_FILE_NAME)).toStdString();
 }
@@ -51,13 +54,13 @@ App::App(QMainWindow* main_window, Dialogs& dialogs, std::filesystem::path confi
       dialogs_(dialogs),
       config_file_(std::move(config_path)),
       session_(inputs::Session::from_config(config_file_.load())) {
-    root->resize(760, 780);
+    restore_window_geometry(root);
     build_ui();
     _make_shortcuts();
     close_guard_ = std::make_unique<CloseGuard>(root, [this] { return _may_close(); });
 }
 
-App::~App() = default;
+App::~App() { remember_window_geometry(root); }
 
 void App::_make_shortcuts() {
     auto bind = [this](QKeySequence keys, std::function<void()> action) {
@@ -160,6 +163,8 @@ void App::build_ui() {
     build_tab_planets(pad);
     build_tab_moons(pad);
     build_tab_visual(pad);
+    keep_front_tab(notebook);
+    for (QSplitter* splitter : notebook->findChildren<QSplitter*>()) keep_splitter_positions(splitter);
 }
 
 void App::_factor_row(QWidget* parent, QGridLayout* grid, std::string_view key, int row) {

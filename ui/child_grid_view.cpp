@@ -12,9 +12,9 @@
 namespace ui {
 namespace {
 
-constexpr int COLUMNS = 4;
-constexpr int TICK_CHARS = 28;
-constexpr int FACTOR_HEADER_CHARS = 16;
+// The narrowest tick column that still shows a useful part of a name.
+constexpr int TICK_MIN_CHARS = 22;
+constexpr int FACTOR_CHARS = 9;
 
 bool is_tick_column(int column) { return column % 2 == 0; }
 
@@ -34,21 +34,29 @@ void ChildGridModel::show_grid(ChildGrid grid, ChildGridTexts texts) {
     endResetModel();
 }
 
+void ChildGridModel::set_per_row(std::size_t per_row) {
+    per_row = std::max<std::size_t>(per_row, 1);
+    if (per_row == per_row_) return;
+    beginResetModel();
+    per_row_ = per_row;
+    endResetModel();
+}
+
 long ChildGridModel::candidate_at(const GridRow& row, int column) const {
-    if (row.kind != GridRowKind::candidates) return -1;
-    const std::size_t slot = static_cast<std::size_t>(column / 2);
-    return slot < row.candidate_count ? static_cast<long>(row.first_candidate + slot) : -1;
+    return grid_candidate(grid_, row, static_cast<std::size_t>(column / 2), per_row_);
 }
 
 int ChildGridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(grid_row_count(grid_));
+    return parent.isValid() ? 0 : static_cast<int>(grid_row_count(grid_, per_row_));
 }
 
-int ChildGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : COLUMNS; }
+int ChildGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(2 * per_row_);
+}
 
 QVariant ChildGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    const GridRow row = grid_row(grid_, static_cast<std::size_t>(index.row()));
+    const GridRow row = grid_row(grid_, static_cast<std::size_t>(index.row()), per_row_);
     const int column = index.column();
     switch (row.kind) {
     case GridRowKind::legend:
@@ -56,6 +64,7 @@ QVariant ChildGridModel::data(const QModelIndex& index, int role) const {
         if (role == Qt::DisplayRole) return qs(texts_.legend);
         if (role == Qt::ForegroundRole) return QBrush(Qt::gray);
         if (role == Qt::FontRole) return sized_font(8, false);
+        if (role == WRAPPED_ROLE) return true;
         return {};
     case GridRowKind::heading:
         if (column != 0) return {};
@@ -87,14 +96,14 @@ QVariant ChildGridModel::data(const QModelIndex& index, int role) const {
 
 Qt::ItemFlags ChildGridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    const GridRow row = grid_row(grid_, static_cast<std::size_t>(index.row()));
+    const GridRow row = grid_row(grid_, static_cast<std::size_t>(index.row()), per_row_);
     if (candidate_at(row, index.column()) < 0) return Qt::ItemIsEnabled;
     return Qt::ItemIsEnabled | (is_tick_column(index.column()) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
 }
 
 bool ChildGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid()) return false;
-    const GridRow row = grid_row(grid_, static_cast<std::size_t>(index.row()));
+    const GridRow row = grid_row(grid_, static_cast<std::size_t>(index.row()), per_row_);
     const long c = candidate_at(row, index.column());
     if (c < 0) return false;
     const auto candidate = static_cast<std::size_t>(c);
@@ -116,27 +125,49 @@ ChildGridView::ChildGridView(QWidget* parent, int height)
     : EntryTable(parent, height), model_(new ChildGridModel(this)) {
     setModel(model_);
     horizontalHeader()->hide();
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMinimumWidth(char_width(TICK_MIN_CHARS + FACTOR_CHARS) + 40);
 }
 
 void ChildGridView::show_grid(ChildGrid grid, ChildGridTexts texts) {
-    const QString factor_header = qs(texts.factor_header);
-    model_->show_grid(std::move(grid), std::move(texts));
     const int padding = 2 * fontMetrics().horizontalAdvance(QLatin1Char(' ')) + 8;
+    factor_width_ =
+        std::max(char_width(FACTOR_CHARS), fontMetrics().horizontalAdvance(qs(texts.factor_header))) + padding;
+    model_->show_grid(std::move(grid), std::move(texts));
+    fit_to_width();
+}
+
+void ChildGridView::resizeEvent(QResizeEvent* event) {
+    EntryTable::resizeEvent(event);
+    fit_to_width();
+}
+
+void ChildGridView::fit_to_width() {
+    if (factor_width_ == 0) return;
+    const int width = viewport()->width();
     const int indicator = style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8;
-    const int tick_width = char_width(TICK_CHARS) + indicator + padding;
-    const int factor_width =
-        std::max(char_width(FACTOR_HEADER_CHARS), fontMetrics().horizontalAdvance(factor_header)) + padding;
-    for (int c = 0; c < COLUMNS; ++c) setColumnWidth(c, is_tick_column(c) ? tick_width : factor_width);
+    const int tick_min = char_width(TICK_MIN_CHARS) + indicator;
+    const int per_row = std::max(1, width / (tick_min + factor_width_));
+    model_->set_per_row(static_cast<std::size_t>(per_row));
+    const int tick_width = std::max(tick_min / 2, width / per_row - factor_width_);
+    const int columns = model_->columnCount();
+    for (int c = 0; c < columns; ++c) setColumnWidth(c, is_tick_column(c) ? tick_width : factor_width_);
 
     clearSpans();
     QHeaderView* rows = verticalHeader();
+    const QFont legend_font = model_->index(0, 0).data(Qt::FontRole).value<QFont>();
+    const QString legend = model_->index(0, 0).data(Qt::DisplayRole).toString();
+    const int legend_height =
+        QFontMetrics(legend_font).boundingRect(QRect(0, 0, std::max(width - 8, 40), 10000), Qt::TextWordWrap, legend).height();
+    setSpan(0, 0, 1, columns);
+    rows->resizeSection(0, std::max(rows->defaultSectionSize(), legend_height + 8));
     const int heading_height = rows->defaultSectionSize() * 8 / 5;
-    setSpan(0, 0, 1, COLUMNS);
     const ChildGrid& shown = model_->grid();
-    const int block = 2 + static_cast<int>((shown.candidates.size() + 1) / 2);
+    const int block = 2 + static_cast<int>(candidate_rows(shown, model_->per_row()));
     for (int r = 1; r < model_->rowCount(); r += block) {
-        assert(grid_row(shown, static_cast<std::size_t>(r)).kind == GridRowKind::heading);
-        setSpan(r, 0, 1, COLUMNS);
+        assert(grid_row(shown, static_cast<std::size_t>(r), model_->per_row()).kind == GridRowKind::heading);
+        setSpan(r, 0, 1, columns);
         rows->resizeSection(r, heading_height);
     }
 }

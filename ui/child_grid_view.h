@@ -17,14 +17,17 @@ struct ChildGridTexts {
     std::string not_a_number;  // tooltip of a factor typed wrong
 };
 
-// A child grid as a flat four-column table (see grid_row): tick cells bound to the
-// grid's tick variables, factor cells bound to its factor variables.
+// A child grid as a flat table of `per_row` column pairs (see grid_row): tick cells
+// bound to the grid's tick variables, factor cells bound to its factor variables.
 class ChildGridModel : public QAbstractTableModel {
 public:
     explicit ChildGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
     void show_grid(ChildGrid grid, ChildGridTexts texts);
     const ChildGrid& grid() const { return grid_; }
+    // Candidates side by side in a row; the rows are laid out again.
+    void set_per_row(std::size_t per_row);
+    std::size_t per_row() const { return per_row_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -38,10 +41,12 @@ private:
 
     ChildGrid grid_;
     ChildGridTexts texts_;
+    std::size_t per_row_ = 2;
 };
 
 // One child grid. Only the rows in sight are drawn, so a grid of a few hundred
-// parents times a few hundred candidates stays quick.
+// parents times a few hundred candidates stays quick. It never scrolls sideways: as
+// many candidates stand in a row as the width holds, at least one, and the legend wraps.
 class ChildGridView : public EntryTable {
 public:
     ChildGridView(QWidget* parent, int height);
@@ -50,8 +55,15 @@ public:
 
     const ChildGridModel& table() const { return *model_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Candidates per row, column widths, spans and the legend's height for the width.
+    void fit_to_width();
+
     ChildGridModel* model_;
+    int factor_width_ = 0;
 };
 
 }  // namespace ui

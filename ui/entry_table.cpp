@@ -26,6 +26,8 @@ void EntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
+    if (const QVariant marked = index.data(Qt::BackgroundRole); marked.canConvert<QBrush>())
+        painter->fillRect(option.rect, marked.value<QBrush>());
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     QStyleOptionFrame frame;
@@ -49,6 +51,11 @@ void EntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->setPen(option.palette.color(QPalette::Text));
     painter->drawText(text_rect, Qt::AlignLeft | Qt::AlignVCenter, text);
     painter->restore();
+}
+
+void EntryDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.data(WRAPPED_ROLE).toBool()) option->features |= QStyleOptionViewItem::WrapText;
 }
 
 QWidget* EntryDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {

@@ -10,6 +10,8 @@ namespace ui {
 // Item data role: true for an entry cell that held a number and now holds text that
 // does not read as one; the cell is drawn with a red frame.
 inline constexpr int WRONG_ENTRY_ROLE = Qt::UserRole + 1;
+// Item data role: true for a text cell that wraps its lines (the views wrap nothing else).
+inline constexpr int WRAPPED_ROLE = Qt::UserRole + 2;
 
 // Draws editable cells as entry fields, edits them in a line edit that writes through
 // on every keystroke, and toggles a tick box on a click anywhere in its cell.
@@ -23,6 +25,7 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
 protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
 };

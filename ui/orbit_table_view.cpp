@@ -5,6 +5,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <array>
@@ -17,19 +18,23 @@ using Column = OrbitTableModel::Column;
 constexpr int FIELD_COUNT = static_cast<int>(ORBIT_FIELD_HEADERS.size());
 const QColor HINT_COLOUR(Qt::gray);
 const QColor PREVIEW_COLOUR(QStringLiteral("#3a9bdc"));
+const QColor MARKED_COLOUR(QStringLiteral("#fff2b3"));
 
-// Widths in characters: the wider of header and cell.
+// Widths in characters of the cells; fields and id also fit their header. Name and
+// preview share what is left and cut their texts, showing them whole in a tooltip.
 int column_chars(Column kind) {
     switch (kind) {
-    case Column::id: return 10;
-    case Column::name: return 20;
-    case Column::field: return 10;
-    case Column::energy: return 12;
-    case Column::spawn_factor: return 16;
-    case Column::preview: return 30;
+    case Column::id: return 3;
+    case Column::name: return 8;
+    case Column::field: return 7;
+    case Column::energy: return 10;
+    case Column::spawn_factor: return 7;
+    case Column::preview: return 8;
     }
-    return 10;
+    return 7;
 }
+
+bool shares_the_rest(Column kind) { return kind == Column::name || kind == Column::preview; }
 
 }  // namespace
 
@@ -44,6 +49,7 @@ void OrbitTableModel::show_rows(std::vector<OrbitTableRow> rows, bool show_energ
     beginResetModel();
     stop_listening();
     rows_ = std::move(rows);
+    marked_.clear();
     show_energy_ = show_energy;
     headers_ = std::move(headers);
     // A field set elsewhere (the star distribution) shows at once.
@@ -57,6 +63,11 @@ void OrbitTableModel::show_rows(std::vector<OrbitTableRow> rows, bool show_energ
             listeners_.emplace_back(var, id);
         }
     endResetModel();
+}
+
+void OrbitTableModel::mark_rows(std::set<engine::Id> ids) {
+    marked_ = std::move(ids);
+    if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
 }
 
 std::pair<Column, int> OrbitTableModel::column_kind(int column) const {
@@ -92,6 +103,9 @@ QVariant OrbitTableModel::data(const QModelIndex& index, int role) const {
         case Column::preview: return qs(row.preview);
         }
         return {};
+    case Qt::BackgroundRole:
+        if (marked_.contains(row.id)) return QBrush(MARKED_COLOUR);
+        return {};
     case Qt::ForegroundRole:
         if (kind == Column::energy || kind == Column::spawn_factor) return QBrush(HINT_COLOUR);
         if (kind == Column::preview) return QBrush(PREVIEW_COLOUR);
@@ -115,6 +129,8 @@ QVariant OrbitTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant OrbitTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    // A header cut to its column shows itself whole on hover.
+    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole) role = Qt::DisplayRole;
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     const auto [kind, field] = column_kind(section);
     switch (kind) {
@@ -147,17 +163,37 @@ bool OrbitTableModel::setData(const QModelIndex& index, const QVariant& value, i
 OrbitTableView::OrbitTableView(QWidget* parent, int height)
     : EntryTable(parent, height), model_(new OrbitTableModel(this)) {
     setModel(model_);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    horizontalHeader()->setTextElideMode(Qt::ElideRight);
 }
 
 void OrbitTableView::show_rows(std::vector<OrbitTableRow> rows, bool show_energy, OrbitTableHeaders headers) {
     model_->show_rows(std::move(rows), show_energy, std::move(headers));
     const int padding = 2 * fontMetrics().horizontalAdvance(QLatin1Char(' ')) + 8;
+    QHeaderView* header = horizontalHeader();
+    int least = verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
     for (int c = 0; c < model_->columnCount(); ++c) {
-        const int header = horizontalHeader()->fontMetrics().horizontalAdvance(
-                               model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) +
-                           padding;
-        setColumnWidth(c, std::max(char_width(column_chars(model_->column_kind(c).first)) + padding, header));
+        const Column kind = model_->column_kind(c).first;
+        int width = char_width(column_chars(kind)) + padding;
+        if (kind == Column::id || kind == Column::field)
+            width = std::max(width, header->fontMetrics().horizontalAdvance(
+                                        model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + padding);
+        header->setSectionResizeMode(c, shares_the_rest(kind) ? QHeaderView::Stretch : QHeaderView::Fixed);
+        setColumnWidth(c, width);
+        least += width;
     }
+    header->setMinimumSectionSize(char_width(3));
+    setMinimumWidth(least);
+}
+
+void OrbitTableView::mark_rows(std::set<engine::Id> ids) {
+    const auto& rows = model_->rows();
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        if (ids.contains(rows[r].id)) {
+            scrollTo(model_->index(static_cast<int>(r), 0));
+            break;
+        }
+    model_->mark_rows(std::move(ids));
 }
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     std::pair<Column, int> column_kind(int column) const;
 
     const std::vector<OrbitTableRow>& rows() const { return rows_; }
+    // Rows drawn on a marked background until the rows are shown again.
+    void mark_rows(std::set<engine::Id> ids);
+    bool marked(engine::Id id) const { return marked_.contains(id); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -50,6 +54,7 @@ private:
     std::vector<OrbitTableRow> rows_;
     bool show_energy_ = false;
     OrbitTableHeaders headers_;
+    std::set<engine::Id> marked_;
     // The row variables outlive the model: their listeners must go with it.
     std::vector<std::pair<NumberVarPtr, int>> listeners_;
 };
@@ -62,6 +67,8 @@ public:
     void show_rows(std::vector<OrbitTableRow> rows, bool show_energy, OrbitTableHeaders headers);
 
     const OrbitTableModel& table() const { return *model_; }
+    // Marks the rows of `ids` and scrolls the first of them into view.
+    void mark_rows(std::set<engine::Id> ids);
 
 private:
     OrbitTableModel* model_;

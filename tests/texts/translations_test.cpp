@@ -93,7 +93,7 @@ TEST(translations, every_language_holds_exactly_the_keys_the_window_reads) {
         "spawn_factor_header", "preview_after", "preview_not_run", "check_name_header", "child_legend",
         "tab_moons", "override_original", "moon_base", "moon_tab_hint", "no_help",
         "tables_filled", "err_cells", "cell_not_number", "close_unsaved", "shortcut_tip", "mod_export",
-        "mod_export_title", "mod_folder", "mod_name", "mod_description", "mod_version", "mod_saved", "mod_done_msg",
+        "mod_export_title", "mod_folder", "mod_name", "mod_description", "mod_version", "mod_saved", "mod_done_msg", "star_dist_done", "star_dist_load_first",
         "key_ctrl",
         "labels.target_max_orbit", "labels.moon_orbit_factor", "labels.moon_diameter_factor",
         "labels.planet_diameter_factor", "labels.star_diameter_factor", "labels.moon_resource_factor",

@@ -66,7 +66,7 @@ StarDistribution compute_star_distribution(const SourceTypes& current, std::stri
     return out;
 }
 
-void apply_star_auto_distribution(const SourceTypes& current, std::string_view criterion,
+std::vector<engine::Id> apply_star_auto_distribution(const SourceTypes& current, std::string_view criterion,
                                   std::string_view star_min_text, std::string_view star_max_text,
                                   const OverrideVars& override_vars, settings::Json& cfg) {
     const double star_min = read_bound(star_min_text, "Min");
@@ -75,6 +75,7 @@ void apply_star_auto_distribution(const SourceTypes& current, std::string_view c
 
     // Read every diameter first, so that a bad field leaves the table and cfg untouched.
     struct Update {
+        engine::Id id;
         const OrbitRowVars* vars;
         std::string key;
         double low, high, dmin, dmax;
@@ -83,15 +84,19 @@ void apply_star_auto_distribution(const SourceTypes& current, std::string_view c
     for (const auto& [id, range] : distribution) {
         const OrbitRowVars* vars = override_vars.find(id);
         if (vars == nullptr) continue;
-        updates.push_back({vars, settings::id_key(id), range.first, range.second,
+        updates.push_back({id, vars, settings::id_key(id), range.first, range.second,
                            read_row_field((*vars)[2], id, "DMin"), read_row_field((*vars)[3], id, "DMax")});
     }
 
     settings::Json& family = cfg[std::string(settings::ORBIT_OVERRIDES)];
     if (!family.is_object()) family = settings::Json::object();
+    std::vector<engine::Id> changed;
     for (const Update& u : updates) {
-        (*u.vars)[0]->set(engine::double_text(u.low));
-        (*u.vars)[1]->set(engine::double_text(u.high));
+        const std::string low = engine::double_text(u.low);
+        const std::string high = engine::double_text(u.high);
+        if ((*u.vars)[0]->get() != low || (*u.vars)[1]->get() != high) changed.push_back(u.id);
+        (*u.vars)[0]->set(low);
+        (*u.vars)[1]->set(high);
         settings::Json& entry = family[u.key];
         if (!entry.is_object()) entry = settings::Json::object();
         entry[std::string(settings::ORBIT_MIN)] = u.low;
@@ -99,6 +104,7 @@ void apply_star_auto_distribution(const SourceTypes& current, std::string_view c
         entry[std::string(settings::DIAMETER_MIN)] = u.dmin;
         entry[std::string(settings::DIAMETER_MAX)] = u.dmax;
     }
+    return changed;
 }
 
 }  // namespace ui

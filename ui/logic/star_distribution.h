@@ -7,6 +7,7 @@
 
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -24,8 +25,8 @@ StarDistribution compute_star_distribution(const SourceTypes& current, std::stri
 // row in `override_vars` sets the row's min and max fields and the id's entry in
 // cfg's `orbit_overrides` (created when absent) with the row's DMin and DMax. Throws
 // engine::Error naming the bound, star or field that does not read; nothing is
-// changed then.
-void apply_star_auto_distribution(const SourceTypes& current, std::string_view criterion,
+// changed then. Returns the stars whose min or max field now reads differently.
+std::vector<engine::Id> apply_star_auto_distribution(const SourceTypes& current, std::string_view criterion,
                                   std::string_view star_min_text, std::string_view star_max_text,
                                   const OverrideVars& override_vars, settings::Json& cfg);
 

@@ -201,28 +201,38 @@ TEST(child_selection, stored_forms_of_the_auto_save_and_the_profile) {
     EXPECT_EQ(settings::profile_child_family(ui::ticked_children(v.checks)).dump(), R"({"1":[3,6,9],"3":[5,9]})");
 }
 
-TEST(child_selection, grid_rows_lay_out_parents_and_candidate_pairs) {
+TEST(child_selection, grid_rows_lay_out_parents_and_candidates_down_the_columns) {
     const ui::ChildGrid grid = ui::make_child_grid(TYPES, ui::PLANET_GRID, "id", Json::object());
-    // Legend, then per parent: heading, header and four rows for seven candidates.
-    ASSERT_EQ(ui::grid_row_count(grid), 1u + 5u * 6u);
+    ASSERT_EQ(grid.candidates.size(), 7u);
+    // Legend, then per parent: heading, header and the candidate rows.
     struct Want {
-        std::size_t row;
-        ui::GridRowKind kind;
-        std::size_t parent, first, count;
+        std::size_t per_row, rows;
+        std::vector<std::vector<long>> first_block;  // candidate per slot, row by row
     };
     const Want want[] = {
-        {0, ui::GridRowKind::legend, 0, 0, 0},      {1, ui::GridRowKind::heading, 0, 0, 0},
-        {2, ui::GridRowKind::header, 0, 0, 0},      {3, ui::GridRowKind::candidates, 0, 0, 2},
-        {6, ui::GridRowKind::candidates, 0, 6, 1},  {7, ui::GridRowKind::heading, 1, 0, 0},
-        {30, ui::GridRowKind::candidates, 4, 6, 1},
+        {1, 1 + 5 * 9, {{0}, {1}, {2}, {3}, {4}, {5}, {6}}},
+        {2, 1 + 5 * 6, {{0, 4}, {1, 5}, {2, 6}, {3, -1}}},
+        {3, 1 + 5 * 5, {{0, 3, 6}, {1, 4, -1}, {2, 5, -1}}},
+        {9, 1 + 5 * 3, {{0, 1, 2, 3, 4, 5, 6, -1, -1}}},
     };
-    for (const auto& w : want) {
-        SCOPED_TRACE(w.row);
-        const ui::GridRow r = ui::grid_row(grid, w.row);
-        EXPECT_EQ(r.kind, w.kind);
-        EXPECT_EQ(r.parent, w.parent);
-        EXPECT_EQ(r.first_candidate, w.first);
-        EXPECT_EQ(r.candidate_count, w.count);
+    for (const Want& w : want) {
+        SCOPED_TRACE(w.per_row);
+        ASSERT_EQ(ui::grid_row_count(grid, w.per_row), w.rows);
+        EXPECT_EQ(ui::grid_row(grid, 0, w.per_row).kind, ui::GridRowKind::legend);
+        EXPECT_EQ(ui::grid_row(grid, 1, w.per_row).kind, ui::GridRowKind::heading);
+        EXPECT_EQ(ui::grid_row(grid, 2, w.per_row).kind, ui::GridRowKind::header);
+        for (std::size_t line = 0; line < w.first_block.size(); ++line) {
+            const ui::GridRow r = ui::grid_row(grid, 3 + line, w.per_row);
+            ASSERT_EQ(r.kind, ui::GridRowKind::candidates);
+            std::vector<long> slots;
+            for (std::size_t slot = 0; slot < w.per_row; ++slot)
+                slots.push_back(ui::grid_candidate(grid, r, slot, w.per_row));
+            EXPECT_EQ(slots, w.first_block[line]) << "line " << line;
+        }
+        // The last parent's heading starts its block.
+        const ui::GridRow last = ui::grid_row(grid, 1 + 4 * (w.rows - 1) / 5, w.per_row);
+        EXPECT_EQ(last.kind, ui::GridRowKind::heading);
+        EXPECT_EQ(last.parent, 4u);
     }
     EXPECT_EQ(ui::grid_row_count(ui::make_child_grid(uitest::types_of({}), ui::STAR_GRID, "id", Json::object())), 1u);
 }

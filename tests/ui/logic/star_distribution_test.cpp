@@ -113,8 +113,12 @@ TEST(star_distribution, apply_sets_star_rows_and_stored_entries) {
     // Star 40 has no row; an earlier entry of star 20 keeps its place and other members.
     Json cfg = Json::parse(R"({"orbit_overrides": {"11": {"min": 0.1}, "20": {"dmax": 1.0, "note": 1}}})");
 
-    ui::apply_star_auto_distribution(FOUR_STARS, "diameter", " 0,5 ", "1", vars, cfg);
+    // Star 30's row already holds its new range: it is not reported as changed.
+    vars.find(30)->at(0)->set("0.75");
+    vars.find(30)->at(1)->set("0.875");
+    const std::vector<Id> changed = ui::apply_star_auto_distribution(FOUR_STARS, "diameter", " 0,5 ", "1", vars, cfg);
 
+    EXPECT_EQ(changed, (std::vector<Id>{10, 20}));
     EXPECT_EQ(vars.find(10)->at(0)->get(), "0.625");
     EXPECT_EQ(vars.find(10)->at(1)->get(), "0.75");
     EXPECT_EQ(vars.find(10)->at(2)->get(), "1,5");

@@ -2,6 +2,7 @@
 #include "settings/config_file.h"
 #include "settings/json_writer.h"
 #include "tests/engine/test_support.h"
+#include "texts/placeholder.h"
 #include "texts/translations.h"
 #include "ui/app.h"
 #include "ui/child_grid_view.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QMainWindow>
@@ -86,6 +88,40 @@ protected:
         return out;
     }
 
+    // The first row of `parent`'s block in a grid, and the rows of candidates after its header.
+    static std::pair<int, int> grid_block(QTableView* grid, engine::Id parent) {
+        const QString heading = QString::number(parent) + QStringLiteral("  ");
+        const int rows = grid->model()->rowCount();
+        int first = 1;
+        while (first < rows && !cell(grid, first, 0).starts_with(heading.toStdString())) ++first;
+        int end = first + 2;
+        while (end < rows && grid->columnSpan(end, 0) == 1) ++end;
+        return {first + 2, end};
+    }
+
+    // Where `child` stands in `parent`'s block: its tick cell's row and column.
+    static std::pair<int, int> grid_cell(QTableView* grid, engine::Id parent, engine::Id child) {
+        const auto [first, end] = grid_block(grid, parent);
+        const std::string label = std::to_string(child) + " ";
+        for (int r = first; r < end; ++r)
+            for (int c = 0; c < grid->model()->columnCount(); c += 2) {
+                const std::string text = cell(grid, r, c);
+                if (text.size() > 2 && text.substr(2).starts_with(label)) return {r, c};
+            }
+        ADD_FAILURE() << "no cell of " << child << " under " << parent;
+        return {0, 0};
+    }
+
+    // A parent's candidate labels in reading order: down each column, then the next.
+    static std::vector<std::string> grid_order(QTableView* grid, engine::Id parent) {
+        const auto [first, end] = grid_block(grid, parent);
+        std::vector<std::string> out;
+        for (int c = 0; c < grid->model()->columnCount(); c += 2)
+            for (int r = first; r < end; ++r)
+                if (const std::string text = cell(grid, r, c); !text.empty()) out.push_back(text);
+        return out;
+    }
+
     // Clicks a cell as the user would; an entry cell opens its editor.
     static void click_cell(QTableView* view, int row, int column) {
         const QModelIndex index = view->model()->index(row, column);
@@ -132,21 +168,23 @@ TEST_F(StarsPlanetsTest, load_fills_both_tables_and_grids_from_the_source_and_th
     EXPECT_EQ(column(planet_table(), 6),
               (std::vector<std::string>{"0.5000 (n=1)", "–", "0.2500 (n=2)", "0.1000 (n=1)"}));
 
-    // Legend, then per parent a heading, a header row and the candidates two to a row.
+    // Legend, then per parent a heading, a header row and the candidates down the columns.
     ui::ChildGridView* grid = planet_grid();
-    ASSERT_EQ(grid->model()->rowCount(), 1 + 3 * 4);
     EXPECT_EQ(cell(grid, 1, 0), "3  Rock");
     EXPECT_EQ(cell(grid, 2, 0), "✓ Name");
-    EXPECT_EQ(cell(grid, 4, 0), "* 5 Ice");
-    EXPECT_EQ(cell(grid, 4, 1), "0.2000");
-    EXPECT_EQ(cell(grid, 4, 2), "  6 Belt");
-    EXPECT_EQ(cell(grid, 4, 3), "0.1000");  // the average of the parents that list it
-    EXPECT_EQ(grid->model()->index(4, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(grid_order(grid, 3), (std::vector<std::string>{"  3 Rock", "  4 Gas", "* 5 Ice", "  6 Belt"}));
+    const auto [ice_row, ice_column] = grid_cell(grid, 3, 5);
+    EXPECT_EQ(cell(grid, ice_row, ice_column + 1), "0.2000");
+    EXPECT_EQ(grid->model()->index(ice_row, ice_column).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    const auto [belt_row, belt_column] = grid_cell(grid, 3, 6);
+    EXPECT_EQ(cell(grid, belt_row, belt_column + 1), "0.1000");  // the average of the parents that list it
     // Parent 4 is stored with only 3 ticked.
-    EXPECT_EQ(grid->model()->index(7, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
-    EXPECT_EQ(grid->model()->index(8, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    const auto [rock_row, rock_column] = grid_cell(grid, 4, 3);
+    const auto [gas_row, gas_column] = grid_cell(grid, 4, 5);
+    EXPECT_EQ(grid->model()->index(rock_row, rock_column).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(grid->model()->index(gas_row, gas_column).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
     ui::ChildGridView* stars = in_tab<ui::ChildGridView>("tab_stars", "star_child_frame");
-    EXPECT_EQ(cell(stars, 10, 0), "* 99 Id 99 (?)");  // parent 2, after candidates 3 to 6
+    EXPECT_EQ(grid_order(stars, 2).back(), "* 99 Id 99 (?)");  // a listed id no file defines
 
     // A folder that fails to load keeps what was shown; a second folder replaces every row.
     tmp.write("src/OrbTypes_Bad.xml", "<r><OrbType><OrbTypeId>x</OrbTypeId></OrbType></r>");
@@ -236,7 +274,8 @@ TEST_F(StarsPlanetsTest, restore_asks_and_on_yes_forgets_the_table_and_child_val
     dialogs.answers = {true};
     click("tab_stars", "reset_defaults");
     EXPECT_EQ(column(planet_table(), ORB_MIN), (std::vector<std::string>{"0.1", "0.5", "0.2", "0.6"}));
-    EXPECT_EQ(planet_grid()->model()->index(4, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    const auto [tick_row, tick_column] = grid_cell(planet_grid(), 3, 5);
+    EXPECT_EQ(planet_grid()->model()->index(tick_row, tick_column).data(Qt::CheckStateRole).toInt(), Qt::Checked);
     EXPECT_EQ(settings::load_config(config).object, Json::parse(R"({"language": "de"})"));
     EXPECT_TRUE(app->collect_child_overrides().empty());
 }
@@ -271,6 +310,10 @@ TEST_F(StarsPlanetsTest, star_distribution_sets_the_star_rows_and_the_stored_ent
         type_entry("tab_stars", "star_max", c.max);
         click("tab_stars", "star_dist_apply");
         EXPECT_TRUE(dialogs.shown.empty());
+        // Every star moved here: each is marked, and the status line counts them.
+        EXPECT_EQ(in_tab<QLabel>("tab_stars", "star_dist_status")->text().toStdString(),
+                  texts::replace_placeholder(texts::t("de", "star_dist_done"), "{count}", std::to_string(c.stars)));
+        for (int id = 1; id <= c.stars; ++id) EXPECT_TRUE(star_table()->table().marked(id)) << id;
         EXPECT_EQ(column(star_table(), ORB_MIN), c.lows);
         EXPECT_EQ(column(star_table(), ORB_MAX), c.highs);
         const Json& family = app->session().cfg["orbit_overrides"];
@@ -285,18 +328,22 @@ TEST_F(StarsPlanetsTest, star_distribution_sets_the_star_rows_and_the_stored_ent
 
 TEST_F(StarsPlanetsTest, star_distribution_refuses_what_does_not_read_and_needs_loaded_types) {
     start();
+    // Before the values are loaded the status line says so, instead of a box about the folder.
     click("tab_stars", "star_dist_apply");
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, "Bitte einen gültigen Quell-Ordner wählen.");
+    EXPECT_TRUE(dialogs.shown.empty());
+    auto* status = in_tab<QLabel>("tab_stars", "star_dist_status");
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->text().toStdString(), texts::t("de", "star_dist_load_first"));
 
     app->session().folder_var->set(source.string());
     click("tab_stars", "override_load");
     const Json cfg_before = app->session().cfg;
     type_entry("tab_stars", "star_max", "eins");
     click("tab_stars", "star_dist_apply");
-    ASSERT_EQ(dialogs.shown.size(), 2u);
-    EXPECT_EQ(dialogs.shown[1].text, "Bitte nur Zahlen in die Faktor-Felder eintragen (z.B. 1.0 oder 0.4).\n\n"
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Bitte nur Zahlen in die Faktor-Felder eintragen (z.B. 1.0 oder 0.4).\n\n"
                                      "Stern-Verteilung: Max 'eins' ist keine Zahl.");
+    EXPECT_FALSE(status->isVisible());
     EXPECT_EQ(cell(star_table(), 0, ORB_MIN), "0");
     EXPECT_EQ(app->session().cfg, cfg_before);
 }
@@ -304,14 +351,16 @@ TEST_F(StarsPlanetsTest, star_distribution_refuses_what_does_not_read_and_needs_
 TEST_F(StarsPlanetsTest, grid_ticks_and_factors_reach_the_child_family_and_survive_a_sort) {
     start_and_load(source);
     ui::ChildGridView* grid = planet_grid();
-    // Parent 3 lists only 5 (row 4, column 0); 6 shares its row.
-    click_cell(grid, 4, 0);
+    // Parent 3 lists only 5.
+    const auto [ice_row, ice_column] = grid_cell(grid, 3, 5);
+    click_cell(grid, ice_row, ice_column);
     engine::ChildOverrides family = app->collect_child_overrides();
     ASSERT_TRUE(family.contains(3));
     EXPECT_TRUE(family.find(3)->empty());  // nothing ticked: an empty map
 
-    click_cell(grid, 4, 2);
-    type(grid, 4, 3, "0,25");
+    const auto [belt_row, belt_column] = grid_cell(grid, 3, 6);
+    click_cell(grid, belt_row, belt_column);
+    type(grid, belt_row, belt_column + 1, "0,25");
     family = app->collect_child_overrides();
     ASSERT_TRUE(family.contains(3));
     EXPECT_EQ(*family.find(3), (engine::ChildFactors{{6, 0.25}}));
@@ -319,9 +368,10 @@ TEST_F(StarsPlanetsTest, grid_ticks_and_factors_reach_the_child_family_and_survi
     // A sort choice renders the grid again, highest average first, and keeps what was typed.
     QTest::mouseClick(in_tab<QRadioButton>("tab_planets", "sort_factor"), Qt::LeftButton);
     EXPECT_EQ(app->session().planet_sort_var->get(), "factor");
-    EXPECT_EQ(cell(planet_grid(), 3, 0), "* 5 Ice");
-    EXPECT_EQ(cell(planet_grid(), 3, 2), "  6 Belt");
-    EXPECT_EQ(cell(planet_grid(), 4, 0), "  3 Rock");
+    const std::vector<std::string> order = grid_order(planet_grid(), 3);
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3),
+              (std::vector<std::string>{"* 5 Ice", "  6 Belt", "  3 Rock"}));
     family = app->collect_child_overrides();
     ASSERT_TRUE(family.contains(3));
     EXPECT_EQ(*family.find(3), (engine::ChildFactors{{6, 0.25}}));
@@ -412,13 +462,14 @@ TEST_F(StarsPlanetsTest, a_number_typed_wrong_is_marked_stops_generate_and_keeps
     constexpr int DMAX = 5;
     type(planet_table(), 1, ORB_MIN, "abc");
     type(planet_table(), 4, DMAX, "abc");
-    type(planet_grid(), 4, 1, "x");
+    const auto [ice_row, ice_column] = grid_cell(planet_grid(), 3, 5);
+    type(planet_grid(), ice_row, ice_column + 1, "x");
     const QModelIndex wrong = planet_table()->model()->index(1, ORB_MIN);
     EXPECT_TRUE(wrong.data(ui::WRONG_ENTRY_ROLE).toBool());
     EXPECT_EQ(wrong.data(Qt::ToolTipRole).toString().toStdString(),
               "Keine Zahl: \"Mod erzeugen\" und \"Vorschau aktualisieren\" halten hier an.");
     EXPECT_FALSE(planet_table()->model()->index(4, DMAX).data(ui::WRONG_ENTRY_ROLE).toBool()) << "empty since loading";
-    EXPECT_TRUE(planet_grid()->model()->index(4, 1).data(ui::WRONG_ENTRY_ROLE).toBool());
+    EXPECT_TRUE(planet_grid()->model()->index(ice_row, ice_column + 1).data(ui::WRONG_ENTRY_ROLE).toBool());
 
     const fs::path out = tmp.path() / "mod.xml";
     app->session().output_var->set(out.string());

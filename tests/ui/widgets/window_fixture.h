@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMainWindow>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTest>
 
@@ -20,6 +21,9 @@ namespace test {
 // The window over a configuration file in a temporary folder, its boxes answered by FakeDialogs.
 class WindowTest : public ::testing::Test {
 protected:
+    // Each test starts as a first start: no remembered size, splitters or tab.
+    WindowTest() { QSettings().clear(); }
+
     void start() {
         app.reset();
         window = std::make_unique<QMainWindow>();
