@@ -81,10 +81,15 @@ void App::render_moon_preview() {
                                          _get_moon_suffix(), tr("moon_base"))) {
         grid->addWidget(cell(engine::integer_text(moon.id)), r, 0);
         grid->addWidget(cell(moon.name), r, 1);
-        grid->addWidget(cell(moon.base, 0, {.colour = GREY_TEXT}), r, 2);
+        // The two long texts wrap on a narrow window instead of widening the list.
+        QLabel* base = cell(moon.base, 0, {.colour = GREY_TEXT});
+        base->setWordWrap(true);
+        grid->addWidget(base, r, 2);
         grid->addWidget(cell(moon.base_dmin), r, 3);
         grid->addWidget(cell(moon.base_dmax), r, 4);
-        grid->addWidget(cell(moon.after, 0, {.colour = PREVIEW_BLUE}), r, 5);
+        QLabel* after = cell(moon.after, 0, {.colour = PREVIEW_BLUE});
+        after->setWordWrap(true);
+        grid->addWidget(after, r, 5);
         ++r;
     }
     grid->setColumnStretch(5, 1);

@@ -2,6 +2,7 @@
 
 #include "engine/source_set.h"
 #include "ui/colour_preview.h"
+#include "ui/flow_layout.h"
 #include "ui/logic/visual_collect.h"
 #include "ui/logic/visual_copy.h"
 #include "ui/logic/visual_moon_factor.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -32,17 +34,18 @@ namespace texts = visual_texts;
 
 constexpr int EDITOR_HEIGHT = 700;
 
-// A titled column of the editor holding a scroll frame; returns the frame's inner widget.
-QWidget* editor_column(QGridLayout* grid, int column, std::string_view title, const char* name) {
+// A titled column of the editor holding a scroll frame, added to `split`; returns the
+// frame's inner widget.
+QWidget* editor_column(QSplitter* split, std::string_view title, const char* name) {
     auto* box = new QGroupBox(literal_label(title));
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(2, 2, 2, 2);
     ScrollFrame* frame = wide_scroll_frame(box, EDITOR_HEIGHT);
     // 700 pixels is what the column asks for; a smaller screen still shows the window whole.
-    frame->setMinimumHeight(200);
+    frame->setMinimumHeight(120);
     layout->addWidget(frame);
     frame->inner()->setObjectName(QString::fromLatin1(name));
-    grid->addWidget(box, 1, column);
+    split->addWidget(box);
     return frame->inner();
 }
 
@@ -55,7 +58,7 @@ QPushButton* button(QWidget* context, const char* name, std::string_view text, s
 
 }  // namespace
 
-void App::build_tab_visual(const Pad&) {
+void App::build_tab_visual(const Pad& pad) {
     visual_._visual_vars.clear();
     visual_._visual_res_vars.clear();
     visual_._visual_current_oid.reset();
@@ -65,33 +68,42 @@ void App::build_tab_visual(const Pad&) {
     visual_._visual_add_res_var = make_text_var();
 
     QWidget* tab = _add_tab("tab_visual", "Visual / Resources");
-    auto* grid = new QGridLayout;
-    static_cast<QVBoxLayout*>(tab->layout())->addLayout(grid);
+    auto* column = static_cast<QVBoxLayout*>(tab->layout());
+    column->setContentsMargins(pad.x / 2, pad.y, pad.x / 2, pad.y);
 
-    auto* top = new QHBoxLayout;
+    // The row wraps on a narrow window; each label stays with its field.
+    auto* top = new FlowLayout;
     QPushButton* load = button(tab, "visual_load", texts::LOAD_BUTTON, [this] { _visual_load(); });
     load->setToolTip(_shortcut_tip(true, "L"));
     top->addWidget(load);
-    top->addWidget(new QLabel(qs(texts::TYPE_LABEL)));
     visual_._visual_planet_cb = new QComboBox;
     visual_._visual_planet_cb->setObjectName(QStringLiteral("visual_type"));
-    visual_._visual_planet_cb->setMinimumContentsLength(34);
+    visual_._visual_planet_cb->setMinimumContentsLength(26);
     visual_._visual_planet_cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     QObject::connect(visual_._visual_planet_cb, &QComboBox::activated, tab, [this](int index) {
         visual_._visual_planet_var->set(to_std(visual_._visual_planet_cb->itemText(index)));
         _visual_show();
     });
-    top->addWidget(visual_._visual_planet_cb);
+    auto* type_row = new QWidget;
+    auto* type_layout = new QHBoxLayout(type_row);
+    type_layout->setContentsMargins(0, 0, 0, 0);
+    type_layout->addWidget(new QLabel(qs(texts::TYPE_LABEL)));
+    type_layout->addWidget(visual_._visual_planet_cb);
+    top->addWidget(type_row);
     visual_._visual_copy_btn = button(tab, "visual_copy", texts::COPY_BUTTON, [this] { _visual_copy_to_moon(); });
     top->addWidget(visual_._visual_copy_btn);
-    // The note gives way first when the window is narrow.
-    QLabel* note = cell(texts::ONLY_CHANGES_NOTE, 0, {.point_size = 8, .colour = GREY_TEXT});
-    note->setWordWrap(true);
-    top->addWidget(note, 1);
-    grid->addLayout(top, 0, 0, 1, 3);
+    top->addWidget(cell(texts::ONLY_CHANGES_NOTE, 0, {.point_size = 8, .colour = GREY_TEXT}));
+    column->addLayout(top);
 
-    visual_._visual_param_frame = editor_column(grid, 0, texts::PARAMETER_FRAME, "visual_param_frame");
-    visual_._visual_res_frame = editor_column(grid, 1, texts::RESOURCE_FRAME, "visual_res_frame");
+    // Parameters on the left; resources above the colour preview on the right.
+    auto* split = new QSplitter(Qt::Horizontal);
+    split->setObjectName(QStringLiteral("visual_splitter"));
+    split->setChildrenCollapsible(false);
+    visual_._visual_param_frame = editor_column(split, texts::PARAMETER_FRAME, "visual_param_frame");
+    auto* right = new QSplitter(Qt::Vertical);
+    right->setObjectName(QStringLiteral("visual_right_splitter"));
+    right->setChildrenCollapsible(false);
+    visual_._visual_res_frame = editor_column(right, texts::RESOURCE_FRAME, "visual_res_frame");
 
     auto* preview_box = new QGroupBox(literal_label(texts::PREVIEW_FRAME));
     auto* preview_layout = new QVBoxLayout(preview_box);
@@ -100,12 +112,14 @@ void App::build_tab_visual(const Pad&) {
     visual_._visual_preview_canvas->setObjectName(QStringLiteral("visual_preview_canvas"));
     QObject::connect(visual_._visual_preview_canvas, &ColourPreview::resized, tab, [this] { _visual_update_preview(); });
     preview_layout->addWidget(visual_._visual_preview_canvas);
-    grid->addWidget(preview_box, 1, 2);
-
-    grid->setColumnStretch(0, 2);
-    grid->setColumnStretch(1, 2);
-    grid->setColumnStretch(2, 1);
-    grid->setRowStretch(1, 1);
+    right->addWidget(preview_box);
+    right->setStretchFactor(0, 3);
+    right->setStretchFactor(1, 2);
+    split->addWidget(right);
+    // First start: the parameters get the larger share, the resources more than the preview.
+    split->setSizes({420, 340});
+    right->setSizes({260, 200});
+    column->addWidget(split, 1);
 }
 
 void App::_visual_render_resources(engine::Id id, const engine::Element& el) {

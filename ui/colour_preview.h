@@ -21,6 +21,8 @@ public:
     const std::vector<DrawItem>& items() const { return items_; }
 
     QSize sizeHint() const override { return {260, 700}; }
+    // The picture scales down to what the window leaves it.
+    QSize minimumSizeHint() const override { return {120, 120}; }
 
 signals:
     void resized();

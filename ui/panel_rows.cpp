@@ -39,7 +39,7 @@ QLineEdit* narrow_line_edit(QWidget* measure, int chars) {
 
 ScrollFrame* wide_scroll_frame(QWidget* parent, int height) {
     auto* frame = new ScrollFrame(parent, height);
-    frame->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    frame->follow_content_width();
     return frame;
 }
 

@@ -16,6 +16,21 @@ ScrollFrame::ScrollFrame(QWidget* parent, int height) : QScrollArea(parent), inn
     verticalScrollBar()->setSingleStep(LINE_PIXELS);
 }
 
+void ScrollFrame::follow_content_width() {
+    inner_->installEventFilter(this);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+bool ScrollFrame::eventFilter(QObject* watched, QEvent* event) {
+    // A content laid out anew may need another width; it learns it as it is resized.
+    if (watched == inner_ && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)) {
+        const int needed =
+            inner_->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+        if (needed != minimumWidth()) setMinimumWidth(needed);
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
 void ScrollFrame::wheelEvent(QWheelEvent* event) {
     const int lines = wheel_.feed(event->angleDelta().y());
     if (lines != 0) verticalScrollBar()->setValue(verticalScrollBar()->value() + lines * LINE_PIXELS);

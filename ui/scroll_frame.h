@@ -15,10 +15,15 @@ public:
     // The frame into which the caller puts its content.
     QWidget* inner() const { return inner_; }
 
+    // From now on the frame is never narrower than its content needs, so it scrolls
+    // only up and down; the window's layout gives it that width.
+    void follow_content_width();
+
     static constexpr int LINE_PIXELS = 20;
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* inner_;

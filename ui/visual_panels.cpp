@@ -27,8 +27,9 @@ const CellStyle ORIGINAL{.colour = GREY_TEXT};
 const CellStyle EFFECTIVE{.colour = PREVIEW_BLUE};
 const CellStyle EFFECTIVE_HEADER{.bold = true, .point_size = 8, .colour = PREVIEW_BLUE};
 
-constexpr int PARAMETER_SLIDER = 140;
-constexpr int PREVALENCE_SLIDER = 120;
+// Sliders take what the column leaves; these are their widths before they stretch.
+constexpr int PARAMETER_SLIDER = 56;
+constexpr int PREVALENCE_SLIDER = 50;
 
 QLineEdit* bound_entry(QWidget* content, const TextVarPtr& var, int chars, const QString& name) {
     QLineEdit* entry = narrow_line_edit(content, chars);
@@ -52,8 +53,15 @@ QWidget* slider_and_entry(QWidget* content, const TextVarPtr& var, const SliderS
     return pair;
 }
 
+// A header that takes two lines rather than widening its column.
+QLabel* wrapped(QLabel* header) {
+    header->setWordWrap(true);
+    return header;
+}
+
 QGridLayout* panel_grid(QWidget* content) {
     auto* grid = new QGridLayout(content);
+    grid->setContentsMargins(4, 4, 4, 4);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(2);
     return grid;
@@ -66,8 +74,8 @@ void build_parameter_panel(QWidget* content, const VisualEntry& entry, const std
     int r = 0;
     grid->addWidget(cell(texts::PARAMETER_HEADING, 0, HEADING), r++, 0, 1, 3);
     grid->addWidget(cell(texts::PARAMETER_HEADER, 0, HEADER), r, 0);
-    grid->addWidget(cell(texts::ORIGINAL_HEADER, 8, HEADER), r, 1);
-    grid->addWidget(cell(texts::SLIDER_HEADER, 0, HEADER), r++, 2);
+    grid->addWidget(cell(texts::ORIGINAL_HEADER, 6, HEADER), r, 1);
+    grid->addWidget(wrapped(cell(texts::SLIDER_HEADER, 0, HEADER)), r++, 2);
 
     const SliderScale channel_scale(0, 255, 1);
     for (const auto& [tag, input] : entry.colours) {
@@ -75,9 +83,9 @@ void build_parameter_panel(QWidget* content, const VisualEntry& entry, const std
                         1, 3);
         for (std::size_t c = 0; c < COLOUR_CHANNELS.size(); ++c) {
             grid->addWidget(cell("  " + std::string(COLOUR_CHANNELS[c]), 6), r, 0);
-            grid->addWidget(cell(input.orig_text[c], 8, ORIGINAL), r, 1);
+            grid->addWidget(cell(input.orig_text[c], 6, ORIGINAL), r, 1);
             QLineEdit* channel_entry = nullptr;
-            grid->addWidget(slider_and_entry(content, input.channels[c], channel_scale, PARAMETER_SLIDER, 5,
+            grid->addWidget(slider_and_entry(content, input.channels[c], channel_scale, PARAMETER_SLIDER, 4,
                                              qs(tag) + QLatin1Char('.') + qs(COLOUR_CHANNELS[c]), &channel_entry),
                             r++, 2);
             // The entry follows its variable, so this sees typing and slider moves alike.
@@ -87,8 +95,8 @@ void build_parameter_panel(QWidget* content, const VisualEntry& entry, const std
     for (const auto& [tag, input] : entry.numbers) {
         const NumericField* field = numeric_field(tag);
         grid->addWidget(cell(tag, 0), r, 0);
-        grid->addWidget(cell(input.orig_text, 8, ORIGINAL), r, 1);
-        grid->addWidget(slider_and_entry(content, input.val, SliderScale(field->lo, field->hi), PARAMETER_SLIDER, 7,
+        grid->addWidget(cell(input.orig_text, 6, ORIGINAL), r, 1);
+        grid->addWidget(slider_and_entry(content, input.val, SliderScale(field->lo, field->hi), PARAMETER_SLIDER, 5,
                                          qs(tag)),
                         r++, 2);
     }
@@ -104,7 +112,7 @@ void build_resource_panel(QWidget* content, const ResourcePanel& panel, const Te
 
     grid->addWidget(cell(texts::RESOURCE_HEADING, 0, HEADING), r++, 0, 1, input_column + 1);
     grid->addWidget(cell(texts::RESOURCE_HEADER, 0, HEADER), r, 0);
-    grid->addWidget(cell(texts::ORIG_HEADER, 8, HEADER), r, 1);
+    grid->addWidget(cell(texts::ORIG_HEADER, 4, HEADER), r, 1);
     if (moon) grid->addWidget(cell(panel.effective_header, 0, EFFECTIVE_HEADER), r, 2);
     grid->addWidget(cell(panel.prevalence_header, 0, HEADER), r++, input_column);
 
@@ -112,10 +120,10 @@ void build_resource_panel(QWidget* content, const ResourcePanel& panel, const Te
     int index = 0;
     for (const ResourceRow& row : panel.resources) {
         grid->addWidget(cell(row.label, 0), r, 0);
-        grid->addWidget(cell(row.orig, 8, ORIGINAL), r, 1);
+        grid->addWidget(cell(row.orig, 4, ORIGINAL), r, 1);
         if (moon) grid->addWidget(cell(row.effective, 0, EFFECTIVE), r, 2);
         if (row.var != nullptr)
-            grid->addWidget(slider_and_entry(content, row.var, prevalence_scale, PREVALENCE_SLIDER, 7,
+            grid->addWidget(slider_and_entry(content, row.var, prevalence_scale, PREVALENCE_SLIDER, 5,
                                              QStringLiteral("resource.") + QString::number(index)),
                             r, input_column, 1, 2);
         ++r;
@@ -127,7 +135,7 @@ void build_resource_panel(QWidget* content, const ResourcePanel& panel, const Te
         auto* choices = new QComboBox;
         choices->setObjectName(QStringLiteral("visual_add_choice"));
         for (const std::string& choice : panel.add_choices) choices->addItem(qs(choice));
-        choices->setMinimumContentsLength(30);
+        choices->setMinimumContentsLength(12);
         choices->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         add_choice->set(panel.add_choices.front());
         bind_combo(choices, add_choice);
@@ -146,7 +154,7 @@ void build_resource_panel(QWidget* content, const ResourcePanel& panel, const Te
 
     grid->addWidget(cell(texts::BONUS_HEADING, 0, HEADING), r++, 0, 1, input_column + 1);
     grid->addWidget(cell(texts::BONUS_TYPE_HEADER, 0, HEADER), r, 0);
-    grid->addWidget(cell(texts::BONUS_ORIG_HEADER, 0, HEADER), r, 1);
+    grid->addWidget(wrapped(cell(texts::BONUS_ORIG_HEADER, 0, HEADER)), r, 1);
     if (moon) grid->addWidget(cell(panel.effective_header, 0, EFFECTIVE_HEADER), r, 2);
     grid->addWidget(cell(texts::BONUS_NEW_MIN_HEADER, 0, HEADER), r, input_column);
     grid->addWidget(cell(texts::BONUS_NEW_MAX_HEADER, 0, HEADER), r++, input_column + 1);
@@ -155,9 +163,9 @@ void build_resource_panel(QWidget* content, const ResourcePanel& panel, const Te
         grid->addWidget(cell(row.orig, 0, ORIGINAL), r, 1);
         if (moon) grid->addWidget(cell(row.effective, 0, EFFECTIVE), r, 2);
         const QString name = QStringLiteral("bonus.") + qs(row.type);
-        if (row.min != nullptr) grid->addWidget(bound_entry(content, row.min, 8, name + QStringLiteral(".min")), r, input_column);
+        if (row.min != nullptr) grid->addWidget(bound_entry(content, row.min, 5, name + QStringLiteral(".min")), r, input_column);
         if (row.max != nullptr)
-            grid->addWidget(bound_entry(content, row.max, 8, name + QStringLiteral(".max")), r, input_column + 1);
+            grid->addWidget(bound_entry(content, row.max, 5, name + QStringLiteral(".max")), r, input_column + 1);
         ++r;
     }
     grid->setColumnStretch(input_column, 1);

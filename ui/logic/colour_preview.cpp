@@ -97,13 +97,30 @@ std::optional<PreviewInputs> preview_inputs(const VisualEntry& entry) {
     return std::nullopt;
 }
 
+namespace {
+
+// Below the disc: 15 pixels, the swatch, its alpha bar and its label.
+constexpr int SWATCH_ROOM = 15 + 28 + 12;
+// From the first swatch's left edge to the end of the last one's label.
+constexpr double SWATCH_SPAN = 2 * 82 + 70;
+
+}  // namespace
+
 void colour_preview_items(const PreviewInputs& in, int width, int height, std::vector<DrawItem>& out) {
     out.clear();
     const int w_canvas = width > 0 ? width : 260;
     const int h_canvas = height > 0 ? height : 700;
     const int cx = w_canvas / 2;
     const int cy = h_canvas / 2 - 20;
-    const int r = std::min(w_canvas, h_canvas) / 2 - 20;
+    // A ring wider than twice the canvas lies wholly outside it.
+    const double ring =
+        std::clamp(std::trunc(8 + in.atmosphere_density * 12), 0.0, 2.0 * std::max(w_canvas, h_canvas));
+    // The disc with its ring, and the swatches below it, stay inside a small canvas: the
+    // disc shrinks to the width and to the height above the swatches. A canvas that holds
+    // the usual disc draws it unchanged.
+    const int r = std::max(2, std::min({std::min(w_canvas, h_canvas) / 2 - 20, w_canvas / 2 - static_cast<int>(ring),
+                                        h_canvas - cy - SWATCH_ROOM, cy - static_cast<int>(ring)}));
+    const double swatch_scale = std::clamp((w_canvas - 10) / SWATCH_SPAN, 0.3, 1.0);
     const int attempts =
         static_cast<int>(std::clamp(std::trunc(in.cloud_coverage * 20), 0.0, static_cast<double>(MAX_CLOUD_ATTEMPTS)));
     out.reserve(STAR_COUNT + std::max(r, 0) / 2 + 1 + attempts + 12);
@@ -126,9 +143,6 @@ void colour_preview_items(const PreviewInputs& in, int width, int height, std::v
     }
 
     const auto& a = in.atmosphere;
-    // A ring wider than twice the canvas lies wholly outside it.
-    const double ring =
-        std::clamp(std::trunc(8 + in.atmosphere_density * 12), 0.0, 2.0 * std::max(w_canvas, h_canvas));
     auto& halo = out.emplace_back(shape(DrawItem::Kind::oval, cx - r - ring, cy - r - ring, cx + r + ring, cy + r + ring));
     halo.outline = Rgb{channel(static_cast<double>(a[0]) + 60), channel(static_cast<double>(a[1]) + 40),
                        channel(static_cast<double>(a[2]) + 20)};
@@ -159,22 +173,23 @@ void colour_preview_items(const PreviewInputs& in, int width, int height, std::v
     const std::array<const char*, 3> labels{"Atm", "Cld", "Amb"};
     for (std::size_t k = 0; k < swatches.size(); ++k) {
         const auto& c = *swatches[k];
-        const double x = 10 + static_cast<double>(k) * 82;
+        const double x = 10 + std::trunc(static_cast<double>(k) * 82 * swatch_scale);
+        const double wide = std::trunc(60 * swatch_scale);
         const Rgb colour = rgb_of(c);
-        auto& box = out.emplace_back(shape(DrawItem::Kind::rectangle, x, y, x + 60, y + 18));
+        auto& box = out.emplace_back(shape(DrawItem::Kind::rectangle, x, y, x + wide, y + 18));
         box.fill = colour;
         box.outline = WHITE;
-        const double bar = std::clamp(std::trunc(60.0 * static_cast<double>(c[3]) / 255.0), 0.0, 60.0);
+        const double bar = std::clamp(std::trunc(wide * static_cast<double>(c[3]) / 255.0), 0.0, wide);
         auto& alpha = out.emplace_back(shape(DrawItem::Kind::rectangle, x, y + 20, x + bar, y + 26));
         alpha.fill = colour;
-        auto& frame = out.emplace_back(shape(DrawItem::Kind::rectangle, x, y + 20, x + 60, y + 26));
+        auto& frame = out.emplace_back(shape(DrawItem::Kind::rectangle, x, y + 20, x + wide, y + 26));
         frame.outline = GREY;
         auto& label = out.emplace_back(shape(DrawItem::Kind::text, x + 2, y + 28, x + 2, y + 28));
         label.fill = WHITE;
         label.text = labels[k];
         label.text += " A=";
         label.text += engine::integer_text(c[3]);
-        label.font_size = 7;
+        label.font_size = swatch_scale < 1 ? std::max(5, static_cast<int>(7 * swatch_scale + 0.5)) : 7;
     }
 }
 

@@ -182,10 +182,11 @@ TEST(colour_preview, cloud_alpha_decides_the_stipple_and_channels_are_held_to_th
 
 TEST(colour_preview, canvas_size_sets_the_geometry) {
     expect_box(picture({}, 0, 0)[STARS], 20, 220, 240, 440);  // an unreported size counts as 260 × 700
-    const auto wide = picture({}, 601, 301);                   // cx 300, cy 130, r 130
-    expect_box(wide[STARS], 170, 0, 430, 260);
-    EXPECT_EQ(wide.size() - clouds_of(wide, 65).size(), STARS + 65 + 1 + SWATCH_ITEMS);
-    EXPECT_EQ(wide[wide.size() - 1].y0, 130 + 130 + 15 + 28);
+    // cx 300, cy 130; r 130 would put the labels below the canvas: r 116 keeps them in.
+    const auto wide = picture({}, 601, 301);
+    expect_box(wide[STARS], 184, 14, 416, 246);
+    EXPECT_EQ(wide.size() - clouds_of(wide, 58).size(), STARS + 58 + 1 + SWATCH_ITEMS);
+    EXPECT_EQ(wide[wide.size() - 1].y0, 130 + 116 + 15 + 28);
 }
 
 TEST(colour_preview, inputs_come_from_the_shown_entry_with_defaults_for_missing_tags) {
@@ -208,6 +209,29 @@ TEST(colour_preview, inputs_come_from_the_shown_entry_with_defaults_for_missing_
     ice.colours.find("CloudColor")->channels[2]->set("");
     EXPECT_FALSE(ui::preview_inputs(ice));  // the canvas keeps its last good picture
     EXPECT_TRUE(ui::preview_inputs(ui::VisualEntry{}));
+}
+
+}  // namespace
+
+namespace {
+
+// A small canvas keeps the whole disc with its ring and the swatches with their labels.
+TEST(colour_preview, a_small_canvas_holds_the_disc_ring_and_swatches) {
+    ui::PreviewInputs in;
+    in.atmosphere_density = 1;  // the widest ring
+    const struct { int w, h; } SIZES[] = {{150, 700}, {340, 260}, {200, 200}, {120, 120}};
+    for (const auto& size : SIZES) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        const auto items = picture(in, size.w, size.h);
+        for (std::size_t k = STARS; k < items.size(); ++k) {
+            const ui::DrawItem& item = items[k];
+            EXPECT_GE(item.x0, 0) << k;
+            EXPECT_GE(item.y0, 0) << k;
+            EXPECT_LE(item.x1, size.w) << k;
+            // A label's box is its anchor; its text reaches about 10 pixels below.
+            EXPECT_LE(item.y1 + (item.kind == Kind::text ? 10 : 0), size.h) << k;
+        }
+    }
 }
 
 }  // namespace

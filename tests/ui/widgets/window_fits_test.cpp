@@ -1,0 +1,101 @@
+#include "settings/config_file.h"
+#include "texts/translations.h"
+#include "window_fixture.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WindowFitsTest : public test::WindowTest {
+protected:
+    // The window in `lang` over the game data, every tab filled as a user fills it.
+    void start_filled(std::string_view lang) {
+        settings::save_config(config, settings::Json{{"language", std::string(lang)},
+                                                     {"source_folder", (fs::path(TEST_DATA_DIR) / "fixtures" / "dw2").string()}});
+        start();
+        window->show();
+        click("tab_planets", "override_load");
+        click("tab_stars", "preview_refresh");
+        click("tab_planets", "preview_refresh");
+        click("tab_moons", "preview_refresh");
+        click("tab_visual", "visual_load");
+        ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
+    }
+
+    // The scroll areas of the front tab whose content is wider than their view, by name:
+    // a frame whose content needs more width, a table whose columns run past its edge.
+    std::vector<std::string> sideways(QWidget* tab) {
+        // A new content's width reaches the splitters in a few rounds of layout.
+        for (int round = 0; round < 3; ++round) QApplication::processEvents();
+        std::vector<std::string> out;
+        for (QAbstractScrollArea* area : tab->findChildren<QAbstractScrollArea*>()) {
+            if (!area->isVisible()) continue;
+            auto* frame = qobject_cast<QScrollArea*>(area);
+            const bool wider = frame ? frame->widget()->minimumSizeHint().width() > frame->viewport()->width()
+                                     : area->horizontalScrollBar()->maximum() > 0;
+            if (wider) out.push_back((frame ? frame->widget() : area)->objectName().toStdString());
+        }
+        return out;
+    }
+
+    QWidget* front(const char* tab_name) {
+        QWidget* tab = find<QWidget>(tab_name);
+        find<QTabWidget>("notebook")->setCurrentWidget(tab);
+        return tab;
+    }
+};
+
+// At the start size every tab shows its columns whole, in every language: nothing
+// scrolls sideways and nothing makes the window wider than it starts.
+TEST_F(WindowFitsTest, every_tab_fits_the_start_size_in_every_language) {
+    for (std::string_view lang : texts::LANGUAGE_CODES) {
+        SCOPED_TRACE(std::string(lang));
+        dialogs.shown.clear();
+        start_filled(lang);
+        for (const char* tab_name : {"tab_overview", "tab_stars", "tab_planets", "tab_moons", "tab_visual"}) {
+            SCOPED_TRACE(tab_name);
+            QWidget* tab = front(tab_name);
+            EXPECT_EQ(sideways(tab), std::vector<std::string>{});
+            EXPECT_EQ(window->size(), QSize(760, 780));
+            EXPECT_LE(window->minimumSizeHint().width(), 760);
+        }
+        // A moon's resources have one column more.
+        auto* types = in_tab<QComboBox>("tab_visual", "visual_type");
+        types->setCurrentIndex(types->count() - 1);
+        emit types->activated(types->count() - 1);
+        EXPECT_EQ(sideways(front("tab_visual")), std::vector<std::string>{});
+        EXPECT_LE(window->minimumSizeHint().width(), 760);
+    }
+}
+
+// The window comes back at the size, splitter positions and tab it was left with.
+TEST_F(WindowFitsTest, size_splitters_and_front_tab_come_back_at_the_next_start) {
+    start();
+    window->show();
+    window->resize(1000, 850);
+    find<QTabWidget>("notebook")->setCurrentWidget(find<QWidget>("tab_planets"));
+    auto* split = find<QSplitter>("planets_splitter");
+    QApplication::processEvents();
+    split->setSizes({100, 400});
+    emit split->splitterMoved(100, 1);
+    const QList<int> sizes = split->sizes();
+
+    start();  // the old window's App stores its geometry as it goes
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(1000, 850));
+    EXPECT_EQ(find<QTabWidget>("notebook")->currentWidget()->objectName().toStdString(), "tab_planets");
+    EXPECT_EQ(find<QSplitter>("planets_splitter")->sizes(), sizes);
+}
+
+}  // namespace
