@@ -56,12 +56,15 @@ void App::build_tab_moons(const Pad& pad) {
     moon_preview_frame = frame->inner();
     moon_preview_frame->setObjectName(QStringLiteral("moon_preview_frame"));
     replace_content(moon_preview_frame);
+    charts_.moons = _add_chart(tab, column, "moon_chart");
 }
 
 std::string App::_get_moon_suffix() const { return get_moon_suffix(session_.moon_suffix_var.get(), session_.cfg); }
 
 void App::refresh_preview_moons() {
-    if (compute_preview()) render_moon_preview();
+    if (!compute_preview()) return;
+    render_moon_preview();
+    _render_moon_chart();
 }
 
 void App::render_moon_preview() {

@@ -186,6 +186,7 @@ void App::build_tab_stars(const Pad& pad) {
     columns.left->addLayout(buttons);
 
     star_override_frame = orbit_table(*this, tab, columns.left, "star_override_frame", true);
+    charts_.stars = _add_chart(tab, columns.left, "star_chart");
     star_child_frame = child_column(*this, tab, columns.right, "star_child_frame", session_.star_sort_var,
                                     [this] { _refresh_star_children(); });
 }
@@ -205,6 +206,7 @@ void App::build_tab_planets(const Pad& pad) {
     columns.left->addLayout(buttons);
 
     planet_override_frame = orbit_table(*this, tab, columns.left, "planet_override_frame", false);
+    charts_.planets = _add_chart(tab, columns.left, "planet_chart");
     planet_child_frame = child_column(*this, tab, columns.right, "planet_child_frame", session_.planet_sort_var,
                                       [this] { _refresh_planet_children(); });
 }
@@ -228,6 +230,7 @@ void App::render_child_selection(ChildGridView* target_frame, Categories parent_
 void App::_render_tables() {
     render_override_rows(star_override_frame, STAR_TABLE, true);
     render_override_rows(planet_override_frame, PLANET_TABLE);
+    _render_charts();
 }
 
 void App::_render_grids() {
@@ -305,6 +308,7 @@ void App::_refresh_preview_table(bool stars) {
         _show_table(star_override_frame, STAR_TABLE, true, built_from);
     else
         _show_table(planet_override_frame, PLANET_TABLE, false, built_from);
+    _render_chart(stars);
 }
 
 void App::refresh_preview_stars() { _refresh_preview_table(true); }
