@@ -28,6 +28,7 @@ class QString;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace ui {
@@ -35,6 +36,7 @@ namespace ui {
 class ChildGridView;
 class ColourPreview;
 class OrbitTableView;
+class OrbitChartView;
 
 // Outer spacing every tab gets: 8 pixels across, 4 down.
 struct Pad {
@@ -58,6 +60,13 @@ struct VisualEditor {
     ColourPreview* _visual_preview_canvas = nullptr;
     // What the canvas last drew from; kept while an input does not read.
     std::optional<PreviewInputs> _visual_preview_inputs;
+};
+
+// The charts below the orbit tables and the moon list; null before the tab is built.
+struct Charts {
+    OrbitChartView* stars = nullptr;
+    OrbitChartView* planets = nullptr;
+    OrbitChartView* moons = nullptr;
 };
 
 // The main window: owns every piece of interface state, in three parts: the session
@@ -149,6 +158,7 @@ public:
     const inputs::Session& session() const { return session_; }
     const inputs::Tables& tables() const { return tables_; }
     const VisualEditor& visual() const { return visual_; }
+    const Charts& charts() const { return charts_; }
 
 private:
     // The auto-save; false when the file was not written (the in-memory configuration is set anyway).
@@ -192,6 +202,11 @@ private:
     };
     // The generate flow of "Mod erzeugen"; nullopt when it stopped. `announce` shows the done box.
     std::optional<Generated> _generate(bool announce);
+    // Charts: one under a tab's table, drawn from the loaded types and the last preview.
+    OrbitChartView* _add_chart(QWidget* tab, QVBoxLayout* column, const char* name);
+    void _render_charts();
+    void _render_chart(bool stars);
+    void _render_moon_chart();
 
     QMainWindow* root;
     Dialogs& dialogs_;
@@ -210,6 +225,7 @@ private:
     ChildGridView* planet_child_frame = nullptr;
     QWidget* moon_preview_frame = nullptr;
     QLabel* star_dist_status_ = nullptr;
+    Charts charts_;
 };
 
 // Where the configuration lives: beside the program when the file is there or the

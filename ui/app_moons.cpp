@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -51,17 +52,32 @@ void App::build_tab_moons(const Pad& pad) {
     QObject::connect(refresh, &QPushButton::clicked, tab, [this] { refresh_preview_moons(); });
     column->addWidget(refresh, 0, Qt::AlignLeft);
 
-    ScrollFrame* frame = wide_scroll_frame(tab, 300);
-    column->addWidget(frame);
+    // The moon list above its chart; the user shares the height between them.
+    auto* split = new QSplitter(Qt::Vertical);
+    split->setObjectName(QStringLiteral("moons_splitter"));
+    split->setChildrenCollapsible(false);
+    ScrollFrame* frame = wide_scroll_frame(split, 120);
+    split->addWidget(frame);
     moon_preview_frame = frame->inner();
     moon_preview_frame->setObjectName(QStringLiteral("moon_preview_frame"));
     replace_content(moon_preview_frame);
+    auto* chart_pane = new QWidget;
+    auto* chart_column = new QVBoxLayout(chart_pane);
+    chart_column->setContentsMargins(0, 0, 0, 0);
+    charts_.moons = _add_chart(tab, chart_column, "moon_chart");
+    split->addWidget(chart_pane);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    split->setSizes({300, 200});
+    column->addWidget(split, 1);
 }
 
 std::string App::_get_moon_suffix() const { return get_moon_suffix(session_.moon_suffix_var.get(), session_.cfg); }
 
 void App::refresh_preview_moons() {
-    if (compute_preview()) render_moon_preview();
+    if (!compute_preview()) return;
+    render_moon_preview();
+    _render_moon_chart();
 }
 
 void App::render_moon_preview() {

@@ -35,11 +35,13 @@ namespace {
 // Tables and grids share the tab's height; each keeps a few rows at least.
 constexpr int FRAME_HEIGHT = 110;
 
-// A tab's parts: the controls on top, then the table and the grid one above the other
-// in a splitter, so that each takes the tab's whole width and the user shares the height.
+// A tab's parts: the controls on top, then the table, its chart and the grid one above
+// the other in a splitter, so that each takes the tab's whole width and the user shares
+// the height.
 struct TabPanes {
     QVBoxLayout* controls;
     QVBoxLayout* table;
+    QVBoxLayout* chart;
     QVBoxLayout* grid;
 };
 
@@ -62,7 +64,11 @@ TabPanes tab_panes(QWidget* tab, const Pad& pad, const char* split_name) {
     split->setChildrenCollapsible(false);
     outer->addWidget(split, 1);
     QVBoxLayout* table = splitter_pane(split, 3);
-    return {controls, table, splitter_pane(split, 2)};
+    QVBoxLayout* chart = splitter_pane(split, 2);
+    QVBoxLayout* grid = splitter_pane(split, 2);
+    // First start: the table gets the larger share; each later start has the user's own.
+    split->setSizes({300, 180, 220});
+    return {controls, table, chart, grid};
 }
 
 QPushButton* action_button(QWidget* context, const char* name, const std::string& text, std::function<void()> action) {
@@ -207,6 +213,7 @@ void App::build_tab_stars(const Pad& pad) {
     panes.controls->addLayout(buttons);
 
     star_override_frame = orbit_table(*this, tab, panes.table, "star_override_frame", true);
+    charts_.stars = _add_chart(tab, panes.chart, "star_chart");
     star_child_frame = child_column(*this, tab, panes.grid, "star_child_frame", session_.star_sort_var,
                                     [this] { _refresh_star_children(); });
 }
@@ -226,6 +233,7 @@ void App::build_tab_planets(const Pad& pad) {
     panes.controls->addLayout(buttons);
 
     planet_override_frame = orbit_table(*this, tab, panes.table, "planet_override_frame", false);
+    charts_.planets = _add_chart(tab, panes.chart, "planet_chart");
     planet_child_frame = child_column(*this, tab, panes.grid, "planet_child_frame", session_.planet_sort_var,
                                       [this] { _refresh_planet_children(); });
 }
@@ -249,6 +257,7 @@ void App::render_child_selection(ChildGridView* target_frame, Categories parent_
 void App::_render_tables() {
     render_override_rows(star_override_frame, STAR_TABLE, true);
     render_override_rows(planet_override_frame, PLANET_TABLE);
+    _render_charts();
 }
 
 void App::_render_grids() {
@@ -326,6 +335,7 @@ void App::_refresh_preview_table(bool stars) {
         _show_table(star_override_frame, STAR_TABLE, true, built_from);
     else
         _show_table(planet_override_frame, PLANET_TABLE, false, built_from);
+    _render_chart(stars);
 }
 
 void App::refresh_preview_stars() { _refresh_preview_table(true); }

@@ -44,27 +44,36 @@ std::string remove_suffix(std::string_view name, std::string_view suffix) {
     return out;
 }
 
-std::vector<MoonRow> moon_rows(const PreviewValues& preview_values, const SourceTypes* loaded_current,
-                               std::string_view suffix, std::string_view moon_base_text) {
+std::vector<MoonMatch> moon_matches(const PreviewValues& preview_values, const SourceTypes* loaded_current,
+                                    std::string_view suffix) {
     std::unordered_map<std::string_view, const engine::Element*> by_name;
     if (loaded_current != nullptr)
         for (const auto& [id, el] : *loaded_current)
             if (const auto name = el.field_text(fields::NAME)) by_name[*name] = &el;
 
-    std::vector<MoonRow> rows;
+    std::vector<MoonMatch> matches;
     for (const auto& [id, record] : preview_values) {
         const auto name_it = record.find("name");
-        const std::string name = name_it == record.end() ? std::string() : name_it->second;
+        std::string name = name_it == record.end() ? std::string() : name_it->second;
         if (name.find(suffix) == std::string::npos) continue;
-        const std::string base_name = remove_suffix(name, suffix);
+        std::string base_name = remove_suffix(name, suffix);
         const auto found = by_name.find(base_name);
-        const engine::Element* base = found == by_name.end() ? nullptr : found->second;
-        const std::string orbit = base == nullptr ? UNKNOWN
-                                                  : field_or_unknown(base, fields::ORBIT_MIN) + "-" +
-                                                        field_or_unknown(base, fields::ORBIT_MAX);
-        rows.push_back({id, name, std::string(moon_base_text) + ": " + base_name + " (" + orbit + ")",
-                        field_or_unknown(base, fields::DIAMETER_MIN), field_or_unknown(base, fields::DIAMETER_MAX),
-                        preview_after_text(record)});
+        matches.push_back({id, std::move(name), std::move(base_name), &record,
+                           found == by_name.end() ? nullptr : found->second});
+    }
+    return matches;
+}
+
+std::vector<MoonRow> moon_rows(const PreviewValues& preview_values, const SourceTypes* loaded_current,
+                               std::string_view suffix, std::string_view moon_base_text) {
+    std::vector<MoonRow> rows;
+    for (const MoonMatch& m : moon_matches(preview_values, loaded_current, suffix)) {
+        const std::string orbit = m.base == nullptr ? UNKNOWN
+                                                    : field_or_unknown(m.base, fields::ORBIT_MIN) + "-" +
+                                                          field_or_unknown(m.base, fields::ORBIT_MAX);
+        rows.push_back({m.id, m.name, std::string(moon_base_text) + ": " + m.base_name + " (" + orbit + ")",
+                        field_or_unknown(m.base, fields::DIAMETER_MIN), field_or_unknown(m.base, fields::DIAMETER_MAX),
+                        preview_after_text(*m.texts)});
     }
     return rows;
 }

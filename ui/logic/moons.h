@@ -7,6 +7,7 @@
 #include "settings/json.h"
 #include "ui/logic/input_names.h"
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,20 @@ std::string get_moon_suffix(const TextVar* suffix_var, const settings::Json& cfg
 
 // `name` with every occurrence of `suffix` removed, left to right; `name` when `suffix` is empty.
 std::string remove_suffix(std::string_view name, std::string_view suffix);
+
+// A preview type whose name holds the suffix, with the source type its name less the
+// suffix names (the later one where names repeat); `base` is null when none is found.
+struct MoonMatch {
+    engine::Id id = 0;
+    std::string name;
+    std::string base_name;
+    const std::map<std::string, std::string>* texts = nullptr;  // its preview texts
+    const engine::Element* base = nullptr;
+};
+
+// The moon duplicates of a preview, ascending by id; `loaded_current` may be null.
+std::vector<MoonMatch> moon_matches(const PreviewValues& preview_values, const SourceTypes* loaded_current,
+                                    std::string_view suffix);
 
 // One line of the moon list, as its six cells show it.
 struct MoonRow {
