@@ -216,7 +216,7 @@ void App::choose_output() {
     FileDialogSpec request;
     request.title = tr("dlg_save_title");
     request.default_suffix = "xml";
-    request.filter_label = "XML";
+    request.filter_label = tr("xml_filter");
     request.filter_pattern = "*.xml";
     request.initial_dir = current.parent_path().string();
     request.initial_name = current.filename().empty() ? std::string("OrbTypes_zorvek.xml") : current.filename().string();

@@ -118,10 +118,10 @@ QVariant OrbitTableModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     const auto [kind, field] = column_kind(section);
     switch (kind) {
-    case Column::id: return QStringLiteral("Id");
+    case Column::id: return qs(headers_.id);
     case Column::name: return qs(headers_.name);
-    case Column::field: return qs(ORBIT_FIELD_HEADERS[static_cast<std::size_t>(field)]);
-    case Column::energy: return QStringLiteral("Energy");
+    case Column::field: return qs(headers_.fields[static_cast<std::size_t>(field)]);
+    case Column::energy: return qs(headers_.energy);
     case Column::spawn_factor: return qs(headers_.spawn_factor);
     case Column::preview: return qs(headers_.preview);
     }
