@@ -5,6 +5,7 @@
 #include "texts/translations.h"
 #include "ui/bindings.h"
 #include "ui/close_guard.h"
+#include "ui/qt_translations.h"
 #include "ui/qt_text.h"
 #include "ui/scroll_frame.h"
 
@@ -102,6 +103,7 @@ void App::build_ui() {
         old->hide();
         old->deleteLater();
     }
+    use_qt_translations(session_.lang_var->get());
     root->setWindowTitle(qs(tr("title")));
     const Pad pad;
 
