@@ -11,6 +11,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Lunavex"));
     QMainWindow window;
     ui::App app(&window, dialogs, ui::default_config_path());
+    application.follow_language([&app] { return app.session().lang_var->get(); });
     window.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    application.follow_language(nullptr);  // the window goes first
+    return status;
 }

@@ -21,6 +21,9 @@ inline constexpr std::array<std::string_view, 2> PLANET_TABLE = {engine::fields:
 
 // The headers of the four entry columns, in the order of engine::OrbitOverride.
 inline constexpr std::array<std::string_view, 4> ORBIT_FIELD_HEADERS = {"Orb-Min", "Orb-Max", "DMin", "DMax"};
+// The keys of the same headers in the translation table.
+inline constexpr std::array<std::string_view, 4> ORBIT_FIELD_HEADER_KEYS = {"header_orb_min", "header_orb_max",
+                                                                            "header_dmin", "header_dmax"};
 
 // One table row's entry variables, in the order of engine::OrbitOverride:
 // "min", "max", "dmin", "dmax".

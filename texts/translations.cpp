@@ -84,6 +84,56 @@ constexpr Entry DE_TEXTS[] = {
     {"star_dist_done", "{count} Sterne haben neue Werte (markiert)."},
     {"star_dist_load_first", "Bitte zuerst 'Werte laden' klicken: die Stern-Werte sind noch nicht geladen."},
     {"key_ctrl", "Strg"},
+    {"project_frame", "Projekt-Verwaltung"},
+    {"tab_visual", "Visual / Resources"},
+    {"header_id", "Id"},
+    {"header_energy", "Energy"},
+    {"header_orb_min", "Orb-Min"},
+    {"header_orb_max", "Orb-Max"},
+    {"header_dmin", "DMin"},
+    {"header_dmax", "DMax"},
+    {"child_sort_factor", "Spawn-Factor"},
+    {"criterion_diameter", "diameter"},
+    {"criterion_energy", "energy"},
+    {"moon_suffix_label", "Mond-Namens-Suffix (unterscheidet Mond von Planet):"},
+    {"visual_type", "  Typ:"},
+    {"visual_copy", "→ Auf Mond kopieren"},
+    {"visual_only_changes", "(Nur Änderungen zum Original werden gespeichert)"},
+    {"visual_param_frame", "Parameter"},
+    {"visual_res_frame", "Ressourcen & Boni"},
+    {"visual_preview_frame", "Farbvorschau"},
+    {"visual_planet_mark", " [Planet]"},
+    {"visual_moon_mark", " [Mond]"},
+    {"visual_param_heading", "— Visuelle Parameter —"},
+    {"visual_param_header", "Parameter"},
+    {"visual_original_header", "Original"},
+    {"visual_slider_header", "Schieber / Wert"},
+    {"visual_res_heading", "— Ressourcen (PossibleResources) —"},
+    {"visual_res_header", "Ressource"},
+    {"visual_orig_header", "Orig"},
+    {"visual_prevalence_manual", "Prevalence (manuell)"},
+    {"visual_add", "+ Hinzufügen"},
+    {"visual_bonus_heading", "— Boni (CommonBonuses) —"},
+    {"visual_bonus_orig", "Orig Min/Max"},
+    {"visual_bonus_new_min", "Neu Min"},
+    {"visual_bonus_new_max", "Neu Max"},
+    {"visual_effective", "Effektiv (x{factor})"},
+    {"info_title", "Info"},
+    {"visual_no_types", "Keine Planeten geladen. Erst 'Vorschau aktualisieren' im Übersicht-Tab klicken."},
+    {"visual_already_moon_title", "Bereits ein Mond"},
+    {"visual_already_moon",
+     "'{name}' ist bereits ein Mond-Duplikat.\nEin Mond kann nicht erneut zu einem Mond kopiert werden."},
+    {"visual_no_moon_title", "Kein Mond"},
+    {"visual_no_moon", "Kein Mond für '{name}' in Vorschau.\nBitte erst 'Vorschau aktualisieren' klicken."},
+    {"visual_copied_title", "Kopiert"},
+    {"cfg_filter", "JSON-Konfiguration"},
+    {"xml_filter", "XML"},
+    {"cfg_loaded_title", "Erfolg"},
+    {"cfg_loaded", "Konfiguration '{name}' geladen."},
+    {"cfg_load_failed", "Konnte Konfiguration nicht laden: {error}"},
+    {"out_of_memory", "Nicht genug Speicher: die Aktion wurde abgebrochen."},
+    {"star_dist_done", "{count} Sterne haben neue Werte."},
+    {"star_dist_load_first", "Bitte zuerst 'Werte laden' klicken: die Stern-Werte sind noch nicht geladen."},
 };
 
 constexpr Entry DE_LABELS[] = {
@@ -136,6 +186,21 @@ constexpr Entry DE_HELP[] = {
      "byte), so 255 is the maximum.“ – Ein früherer Absturz bei nicht fortlaufenden Ids wurde mit Spiel-Build "
      "1.3.6.1 behoben; unterhalb von 255 gibt es kein hartes Limit.\n\n"
      "Standard: 255 (maximal möglich). Nur verringern wenn du weniger Mond-Duplikate anlegen möchtest."},
+    {"moon_resource_factor",
+     "Mond-Ressourcen-Faktor: Multiplikator für die Ressourcen der Mond-Duplikate. Jede Ressource eines "
+     "Monds bekommt Prevalence = Prevalence beim Original-Planeten × Faktor; die Bonus-Bereiche (Min/Max) "
+     "werden genauso skaliert. Werte, die du im Reiter 'Visual / Resources' für einen Mond von Hand "
+     "einträgst, gelten so, wie sie dastehen.\n\n"
+     "'auto' (oder leer) = 1 / Mond-Durchmesser-Faktor: bei 0.4 also 2.5 – kleinere Monde bekommen "
+     "entsprechend reichere Vorkommen. Eine Zahl gilt genau so (1.0 = Ressourcen wie beim Planeten)."},
+    {"star_dist_apply",
+     "Auto-Verteilung berechnen: Sortiert alle Stern-Typen nach dem gewählten Kriterium ('diameter' = "
+     "DiameterMinimum, 'energy' = EnergyOutputMinimum; gleiche Werte behalten ihre Reihenfolge) und teilt "
+     "den Bereich Min–Max in gleich große Abschnitte, einen je Stern: der erste Stern bekommt den "
+     "untersten Abschnitt, der letzte den obersten. Die Grenzen (auf 4 Stellen gerundet) landen in den "
+     "Spalten Orb-Min und Orb-Max der Stern-Tabelle und in der Konfiguration; DMin und DMax bleiben, wie "
+     "sie sind.\n\n"
+     "Vorher 'Werte laden' klicken: ohne geladene Stern-Werte gibt es nichts zu verteilen."},
 };
 
 constexpr Entry EN_TEXTS[] = {
@@ -210,6 +275,55 @@ constexpr Entry EN_TEXTS[] = {
     {"star_dist_done", "{count} stars got new values (marked)."},
     {"star_dist_load_first", "Please click 'Load values' first: the star values are not loaded yet."},
     {"key_ctrl", "Ctrl"},
+    {"project_frame", "Project management"},
+    {"tab_visual", "Visuals / Resources"},
+    {"header_id", "Id"},
+    {"header_energy", "Energy"},
+    {"header_orb_min", "Orbit min"},
+    {"header_orb_max", "Orbit max"},
+    {"header_dmin", "Diam. min"},
+    {"header_dmax", "Diam. max"},
+    {"child_sort_factor", "Spawn factor"},
+    {"criterion_diameter", "diameter"},
+    {"criterion_energy", "energy"},
+    {"moon_suffix_label", "Moon name suffix (tells a moon from its planet):"},
+    {"visual_type", "  Type:"},
+    {"visual_copy", "→ Copy to moon"},
+    {"visual_only_changes", "(Only changes from the original are saved)"},
+    {"visual_param_frame", "Parameters"},
+    {"visual_res_frame", "Resources & bonuses"},
+    {"visual_preview_frame", "Colour preview"},
+    {"visual_planet_mark", " [Planet]"},
+    {"visual_moon_mark", " [Moon]"},
+    {"visual_param_heading", "— Visual parameters —"},
+    {"visual_param_header", "Parameter"},
+    {"visual_original_header", "Original"},
+    {"visual_slider_header", "Slider / value"},
+    {"visual_res_heading", "— Resources (PossibleResources) —"},
+    {"visual_res_header", "Resource"},
+    {"visual_orig_header", "Orig"},
+    {"visual_prevalence_manual", "Prevalence (manual)"},
+    {"visual_add", "+ Add"},
+    {"visual_bonus_heading", "— Bonuses (CommonBonuses) —"},
+    {"visual_bonus_orig", "Orig min/max"},
+    {"visual_bonus_new_min", "New min"},
+    {"visual_bonus_new_max", "New max"},
+    {"visual_effective", "Effective (x{factor})"},
+    {"info_title", "Information"},
+    {"visual_no_types", "No planets loaded. First click 'Refresh preview' on the overview tab."},
+    {"visual_already_moon_title", "Already a moon"},
+    {"visual_already_moon", "'{name}' is already a moon duplicate.\nA moon cannot be copied to a moon again."},
+    {"visual_no_moon_title", "No moon"},
+    {"visual_no_moon", "No moon for '{name}' in the preview.\nPlease click 'Refresh preview' first."},
+    {"visual_copied_title", "Copied"},
+    {"cfg_filter", "JSON configuration"},
+    {"xml_filter", "XML files"},
+    {"cfg_loaded_title", "Success"},
+    {"cfg_loaded", "Configuration '{name}' loaded."},
+    {"cfg_load_failed", "Could not load configuration: {error}"},
+    {"out_of_memory", "Not enough memory: the action was cancelled."},
+    {"star_dist_done", "{count} stars have new values."},
+    {"star_dist_load_first", "Please click 'Load values' first: the star values are not loaded yet."},
 };
 
 constexpr Entry EN_LABELS[] = {
@@ -254,6 +368,20 @@ constexpr Entry EN_HELP[] = {
      "byte), so 255 is the maximum.\" – An earlier crash with non-sequential ids was fixed in game build "
      "1.3.6.1; there is no hard limit below 255.\n\n"
      "Default: 255 (the largest possible). Only lower it if you want to create fewer moon duplicates."},
+    {"moon_resource_factor",
+     "Moon resource factor: multiplier for the resources of the moon duplicates. Every resource of a moon "
+     "gets Prevalence = the original planet's Prevalence × factor; the bonus ranges (min/max) are scaled "
+     "the same way. Values you type by hand for a moon on the 'Visuals / Resources' tab are used as they "
+     "stand.\n\n"
+     "'auto' (or empty) = 1 / moon diameter factor: with 0.4 that is 2.5, so smaller moons get richer "
+     "deposits. A number is used as it stands (1.0 = the same resources as the planet)."},
+    {"star_dist_apply",
+     "Compute auto distribution: sorts all star types by the chosen criterion ('diameter' = "
+     "DiameterMinimum, 'energy' = EnergyOutputMinimum; equal values keep their order) and splits the "
+     "Min–Max range into equal parts, one per star: the first star gets the lowest part, the last one the "
+     "highest. The bounds (rounded to 4 places) go into the Orbit min and Orbit max columns of the star "
+     "table and into the configuration; the diameter columns stay as they are.\n\n"
+     "Click 'Load values' first: without loaded star values there is nothing to distribute."},
 };
 
 constexpr Entry ZH_TEXTS[] = {
@@ -327,6 +455,55 @@ constexpr Entry ZH_TEXTS[] = {
     {"star_dist_done", "{count} 个恒星获得了新值（已标记）。"},
     {"star_dist_load_first", "请先点击“加载数值”：恒星数值尚未加载。"},
     {"key_ctrl", "Ctrl"},
+    {"project_frame", "项目管理"},
+    {"tab_visual", "外观 / 资源"},
+    {"header_id", "Id"},
+    {"header_energy", "能量"},
+    {"header_orb_min", "轨道最小"},
+    {"header_orb_max", "轨道最大"},
+    {"header_dmin", "直径最小"},
+    {"header_dmax", "直径最大"},
+    {"child_sort_factor", "生成系数"},
+    {"criterion_diameter", "直径 (diameter)"},
+    {"criterion_energy", "能量 (energy)"},
+    {"moon_suffix_label", "卫星名称后缀（区分卫星与行星）："},
+    {"visual_type", "  类型："},
+    {"visual_copy", "→ 复制到卫星"},
+    {"visual_only_changes", "（只保存与原始值不同的更改）"},
+    {"visual_param_frame", "参数"},
+    {"visual_res_frame", "资源与加成"},
+    {"visual_preview_frame", "颜色预览"},
+    {"visual_planet_mark", " [行星]"},
+    {"visual_moon_mark", " [卫星]"},
+    {"visual_param_heading", "— 外观参数 —"},
+    {"visual_param_header", "参数"},
+    {"visual_original_header", "原始值"},
+    {"visual_slider_header", "滑块 / 数值"},
+    {"visual_res_heading", "— 资源 (PossibleResources) —"},
+    {"visual_res_header", "资源"},
+    {"visual_orig_header", "原始"},
+    {"visual_prevalence_manual", "Prevalence（手动）"},
+    {"visual_add", "+ 添加"},
+    {"visual_bonus_heading", "— 加成 (CommonBonuses) —"},
+    {"visual_bonus_orig", "原始 最小/最大"},
+    {"visual_bonus_new_min", "新最小值"},
+    {"visual_bonus_new_max", "新最大值"},
+    {"visual_effective", "实际 (x{factor})"},
+    {"info_title", "提示"},
+    {"visual_no_types", "未加载行星。请先在总览页点击“刷新预览”。"},
+    {"visual_already_moon_title", "已经是卫星"},
+    {"visual_already_moon", "“{name}”已经是卫星副本。\n卫星不能再次复制到卫星。"},
+    {"visual_no_moon_title", "没有卫星"},
+    {"visual_no_moon", "预览中没有“{name}”的卫星。\n请先点击“刷新预览”。"},
+    {"visual_copied_title", "已复制"},
+    {"cfg_filter", "JSON 配置"},
+    {"xml_filter", "XML 文件"},
+    {"cfg_loaded_title", "成功"},
+    {"cfg_loaded", "已加载配置“{name}”。"},
+    {"cfg_load_failed", "无法加载配置：{error}"},
+    {"out_of_memory", "内存不足：操作已取消。"},
+    {"star_dist_done", "{count} 颗恒星有了新数值。"},
+    {"star_dist_load_first", "请先点击“加载数值”：恒星数值尚未加载。"},
 };
 
 constexpr Entry ZH_LABELS[] = {
@@ -361,6 +538,15 @@ constexpr Entry ZH_HELP[] = {
      "游戏开发者的说明：“OrbTypeId values have no upper limit beyond the data type itself (a byte), so 255 is "
      "the maximum.” – 此前 Id 不连续时出现的崩溃已在游戏版本 1.3.6.1 中修复；255 以下没有硬性限制。\n\n"
      "默认：255（可能的最大值）。仅当你想创建更少的卫星副本时才调低此值。"},
+    {"moon_resource_factor",
+     "卫星资源系数：卫星副本资源的倍数。卫星的每种资源的 Prevalence = 原始行星的 Prevalence × 系数；加成范围（最小/最大）也按同样方式缩放。你在“外观 / "
+     "资源”页为卫星手动填写的数值按原样使用。\n\n"
+     "'auto'（或留空）= 1 / 卫星直径系数：例如 0.4 时为 2.5——较小的卫星相应地获得更丰富的资源。填写数字则按原样使用（1.0 = 与行星相同的资源）。"},
+    {"star_dist_apply",
+     "计算自动分布：按所选依据对所有恒星类型排序（'diameter' = DiameterMinimum，'energy' = "
+     "EnergyOutputMinimum；数值相同者保持原有顺序），并把最小–最大范围等分成若干段，每颗恒星一段：第一颗恒星得到最低的一段，最后一颗得到最高的一段。边界值（四舍五入到 4 "
+     "位小数）会填入恒星表的“轨道最小”和“轨道最大”列，并写入配置；直径列保持不变。\n\n"
+     "请先点击“加载数值”：没有加载恒星数值时无法分布。"},
 };
 
 constexpr Entry JA_TEXTS[] = {
@@ -435,6 +621,55 @@ constexpr Entry JA_TEXTS[] = {
     {"star_dist_done", "{count} 個の恒星に新しい値が入りました（マーク付き）。"},
     {"star_dist_load_first", "先に「値を読み込む」をクリックしてください：恒星の値はまだ読み込まれていません。"},
     {"key_ctrl", "Ctrl"},
+    {"project_frame", "プロジェクト管理"},
+    {"tab_visual", "外観 / 資源"},
+    {"header_id", "Id"},
+    {"header_energy", "エネルギー"},
+    {"header_orb_min", "軌道最小"},
+    {"header_orb_max", "軌道最大"},
+    {"header_dmin", "直径最小"},
+    {"header_dmax", "直径最大"},
+    {"child_sort_factor", "スポーン係数"},
+    {"criterion_diameter", "直径 (diameter)"},
+    {"criterion_energy", "エネルギー (energy)"},
+    {"moon_suffix_label", "衛星名の接尾辞（衛星と惑星を区別）："},
+    {"visual_type", "  タイプ："},
+    {"visual_copy", "→ 衛星にコピー"},
+    {"visual_only_changes", "（元の値からの変更のみ保存されます）"},
+    {"visual_param_frame", "パラメーター"},
+    {"visual_res_frame", "資源とボーナス"},
+    {"visual_preview_frame", "色のプレビュー"},
+    {"visual_planet_mark", " [惑星]"},
+    {"visual_moon_mark", " [衛星]"},
+    {"visual_param_heading", "— 外観パラメーター —"},
+    {"visual_param_header", "パラメーター"},
+    {"visual_original_header", "元の値"},
+    {"visual_slider_header", "スライダー / 値"},
+    {"visual_res_heading", "— 資源 (PossibleResources) —"},
+    {"visual_res_header", "資源"},
+    {"visual_orig_header", "元"},
+    {"visual_prevalence_manual", "Prevalence（手動）"},
+    {"visual_add", "+ 追加"},
+    {"visual_bonus_heading", "— ボーナス (CommonBonuses) —"},
+    {"visual_bonus_orig", "元の最小/最大"},
+    {"visual_bonus_new_min", "新しい最小"},
+    {"visual_bonus_new_max", "新しい最大"},
+    {"visual_effective", "実効 (x{factor})"},
+    {"info_title", "情報"},
+    {"visual_no_types", "惑星が読み込まれていません。先に概要タブで「プレビューを更新」をクリックしてください。"},
+    {"visual_already_moon_title", "すでに衛星です"},
+    {"visual_already_moon", "「{name}」はすでに衛星の複製です。\n衛星をもう一度衛星にコピーすることはできません。"},
+    {"visual_no_moon_title", "衛星がありません"},
+    {"visual_no_moon", "プレビューに「{name}」の衛星がありません。\n先に「プレビューを更新」をクリックしてください。"},
+    {"visual_copied_title", "コピーしました"},
+    {"cfg_filter", "JSON 設定"},
+    {"xml_filter", "XML ファイル"},
+    {"cfg_loaded_title", "成功"},
+    {"cfg_loaded", "設定「{name}」を読み込みました。"},
+    {"cfg_load_failed", "設定を読み込めませんでした：{error}"},
+    {"out_of_memory", "メモリが不足しています：操作は中止されました。"},
+    {"star_dist_done", "{count} 個の恒星に新しい値が入りました。"},
+    {"star_dist_load_first", "先に「値を読み込む」をクリックしてください：恒星の値がまだ読み込まれていません。"},
 };
 
 constexpr Entry JA_LABELS[] = {
@@ -476,6 +711,15 @@ constexpr Entry JA_HELP[] = {
      "255 is the maximum.」 – Id が連番でない場合に起きていた以前のクラッシュはゲームビルド 1.3.6.1 で修正され"
      "ており、255 未満に厳密な制限はありません。\n\n"
      "既定値：255（設定できる最大値）。作成する衛星の複製を減らしたい場合にのみ下げてください。"},
+    {"moon_resource_factor",
+     "衛星の資源係数：衛星の複製が持つ資源の倍率。衛星の各資源の Prevalence = 元の惑星の Prevalence × 係数 "
+     "になり、ボーナス範囲（最小/最大）も同じように拡大縮小されます。「外観 / 資源」タブで衛星に手入力した値はそのまま使われます。\n\n"
+     "'auto'（または空欄）= 1 / 衛星の直径係数：0.4 なら 2.5 となり、小さい衛星ほど資源が豊富になります。数値を入れるとその値がそのまま使われます（1.0 = 惑星と同じ資源）。"},
+    {"star_dist_apply",
+     "自動分布を計算：すべての恒星タイプを選んだ基準で並べ替え（'diameter' = DiameterMinimum、'energy' = EnergyOutputMinimum。同じ値のものは元の順序"
+     "のまま）、最小–最大の範囲を恒星ごとに等しい区間に分けます。最初の恒星が一番下の区間、最後の恒星が一番上の区間を受け取ります。境界値（小数 4 "
+     "桁に丸め）は恒星の表の「軌道最小」「軌道最大」列と設定に入り、直径の列は変わりません。\n\n"
+     "先に「値を読み込む」をクリックしてください。恒星の値が読み込まれていないと分布するものがありません。"},
 };
 
 constexpr Entry RU_TEXTS[] = {
@@ -551,6 +795,55 @@ constexpr Entry RU_TEXTS[] = {
     {"star_dist_done", "Новые значения получили звёзды: {count} (отмечены)."},
     {"star_dist_load_first", "Сначала нажмите «Загрузить значения»: значения звёзд ещё не загружены."},
     {"key_ctrl", "Ctrl"},
+    {"project_frame", "Управление проектом"},
+    {"tab_visual", "Внешний вид / Ресурсы"},
+    {"header_id", "Id"},
+    {"header_energy", "Энергия"},
+    {"header_orb_min", "Орбита мин"},
+    {"header_orb_max", "Орбита макс"},
+    {"header_dmin", "Диам. мин"},
+    {"header_dmax", "Диам. макс"},
+    {"child_sort_factor", "Фактор появления"},
+    {"criterion_diameter", "диаметр (diameter)"},
+    {"criterion_energy", "энергия (energy)"},
+    {"moon_suffix_label", "Суффикс имени луны (отличает луну от планеты):"},
+    {"visual_type", "  Тип:"},
+    {"visual_copy", "→ Копировать на луну"},
+    {"visual_only_changes", "(Сохраняются только изменения относительно оригинала)"},
+    {"visual_param_frame", "Параметры"},
+    {"visual_res_frame", "Ресурсы и бонусы"},
+    {"visual_preview_frame", "Предпросмотр цвета"},
+    {"visual_planet_mark", " [Планета]"},
+    {"visual_moon_mark", " [Луна]"},
+    {"visual_param_heading", "— Визуальные параметры —"},
+    {"visual_param_header", "Параметр"},
+    {"visual_original_header", "Оригинал"},
+    {"visual_slider_header", "Ползунок / значение"},
+    {"visual_res_heading", "— Ресурсы (PossibleResources) —"},
+    {"visual_res_header", "Ресурс"},
+    {"visual_orig_header", "Исх."},
+    {"visual_prevalence_manual", "Prevalence (вручную)"},
+    {"visual_add", "+ Добавить"},
+    {"visual_bonus_heading", "— Бонусы (CommonBonuses) —"},
+    {"visual_bonus_orig", "Исх. мин/макс"},
+    {"visual_bonus_new_min", "Новый мин"},
+    {"visual_bonus_new_max", "Новый макс"},
+    {"visual_effective", "Итого (x{factor})"},
+    {"info_title", "Информация"},
+    {"visual_no_types", "Планеты не загружены. Сначала нажмите «Обновить предпросмотр» на вкладке обзора."},
+    {"visual_already_moon_title", "Уже луна"},
+    {"visual_already_moon", "«{name}» уже является дубликатом луны.\nЛуну нельзя снова скопировать на луну."},
+    {"visual_no_moon_title", "Нет луны"},
+    {"visual_no_moon", "В предпросмотре нет луны для «{name}».\nСначала нажмите «Обновить предпросмотр»."},
+    {"visual_copied_title", "Скопировано"},
+    {"cfg_filter", "Конфигурация JSON"},
+    {"xml_filter", "Файлы XML"},
+    {"cfg_loaded_title", "Успех"},
+    {"cfg_loaded", "Конфигурация «{name}» загружена."},
+    {"cfg_load_failed", "Не удалось загрузить конфигурацию: {error}"},
+    {"out_of_memory", "Недостаточно памяти: действие отменено."},
+    {"star_dist_done", "Новые значения у звёзд: {count}."},
+    {"star_dist_load_first", "Сначала нажмите «Загрузить значения»: значения звёзд ещё не загружены."},
 };
 
 constexpr Entry RU_LABELS[] = {
@@ -595,6 +888,20 @@ constexpr Entry RU_HELP[] = {
      "byte), so 255 is the maximum.» – Прежний сбой при непоследовательных Id исправлен в сборке игры 1.3.6.1; "
      "жёсткого ограничения ниже 255 нет.\n\n"
      "По умолчанию: 255 (максимально возможное). Уменьшайте, только если хотите создать меньше дубликатов лун."},
+    {"moon_resource_factor",
+     "Коэффициент ресурсов лун: множитель ресурсов дубликатов лун. Каждый ресурс луны получает Prevalence "
+     "= Prevalence исходной планеты × коэффициент; диапазоны бонусов (мин/макс) масштабируются так же. "
+     "Значения, которые вы вводите для луны вручную на вкладке «Внешний вид / Ресурсы», используются как "
+     "есть.\n\n"
+     "'auto' (или пусто) = 1 / коэффициент диаметра лун: при 0.4 это 2.5, то есть меньшие луны получают "
+     "более богатые залежи. Число используется как есть (1.0 = те же ресурсы, что у планеты)."},
+    {"star_dist_apply",
+     "Рассчитать автораспределение: сортирует все типы звёзд по выбранному критерию ('diameter' = "
+     "DiameterMinimum, 'energy' = EnergyOutputMinimum; равные значения сохраняют свой порядок) и делит "
+     "диапазон Мин–Макс на равные части, по одной на звезду: первая звезда получает нижнюю часть, "
+     "последняя — верхнюю. Границы (округлённые до 4 знаков) попадают в столбцы «Орбита мин» и «Орбита "
+     "макс» таблицы звёзд и в конфигурацию; столбцы диаметра не меняются.\n\n"
+     "Сначала нажмите «Загрузить значения»: без загруженных значений звёзд распределять нечего."},
 };
 
 constexpr bool same_keys(std::span<const Entry> a, std::span<const Entry> b) {

@@ -59,7 +59,7 @@ void App::save_config_as_profile() {
     FileDialogSpec request;
     request.title = tr("cfg_save_title");
     request.default_suffix = "json";
-    request.filter_label = "JSON-Konfiguration";
+    request.filter_label = tr("cfg_filter");
     request.filter_pattern = "*.json";
     const std::string path = dialogs_.save_file(root, request);
     if (path.empty()) return;
@@ -76,7 +76,7 @@ void App::save_config_as_profile() {
 void App::load_config_from_profile() {
     FileDialogSpec request;
     request.title = tr("cfg_load_title");
-    request.filter_label = "JSON-Konfiguration";
+    request.filter_label = tr("cfg_filter");
     request.filter_pattern = "*.json";
     const std::string path = dialogs_.open_file(root, request);
     if (path.empty()) return;
@@ -88,11 +88,11 @@ void App::load_config_from_profile() {
         session_.cfg = profile;
         render_after_profile_load();
     } catch (const std::exception& e) {
-        dialogs_.error(root, "Fehler", std::string("Konnte Konfiguration nicht laden: ") + e.what());
+        dialogs_.error(root, tr("err_title"), texts::replace_placeholder(tr("cfg_load_failed"), "{error}", e.what()));
         return;
     }
-    dialogs_.info(root, "Erfolg",
-                  "Konfiguration '" + std::filesystem::path(path).filename().string() + "' geladen.");
+    const std::string name = std::filesystem::path(path).filename().string();
+    dialogs_.info(root, tr("cfg_loaded_title"), texts::replace_placeholder(tr("cfg_loaded"), "{name}", name));
 }
 
 }  // namespace ui

@@ -92,7 +92,7 @@ bool App::_checked_entries() {
         if (w.child)
             text += " → " + named(*w.child) + " – " + tr("spawn_factor_header");
         else
-            text += " – " + std::string(ORBIT_FIELD_HEADERS[w.field]);
+            text += " – " + tr(ORBIT_FIELD_HEADER_KEYS[w.field]);
         text += ": '" + w.text + "'";
     }
     _select_tab(tab_of(wrong.front().id));

@@ -33,7 +33,7 @@ void App::build_tab_moons(const Pad& pad) {
     column->addWidget(factors);
 
     auto* suffix_row = new QHBoxLayout;
-    suffix_row->addWidget(new QLabel(qs(MOON_SUFFIX_LABEL)));
+    suffix_row->addWidget(new QLabel(qs(tr("moon_suffix_label"))));
     QLineEdit* suffix = narrow_line_edit(tab, 10);
     suffix->setObjectName(QStringLiteral("moon_suffix"));
     bind_entry(suffix, session_.moon_suffix_var);
@@ -85,8 +85,8 @@ void App::render_moon_preview() {
     list->setObjectName(QStringLiteral("moon_list"));
     auto* grid = new QGridLayout(list);
     grid->setHorizontalSpacing(8);
-    const std::string headers[] = {std::string(MOON_HEADER_ID), tr("override_name"), tr("override_original"),
-                                   std::string(MOON_HEADER_DMIN), std::string(MOON_HEADER_DMAX), tr("preview_after")};
+    const std::string headers[] = {tr("header_id"),   tr("override_name"), tr("override_original"),
+                                   tr("header_dmin"), tr("header_dmax"),   tr("preview_after")};
     // Every column takes the width of its widest text, so the list fits the window where it can.
     const CellStyle bold{.bold = true, .point_size = 0, .colour = {}};
     for (int c = 0; c < 6; ++c) grid->addWidget(cell(headers[c], 0, bold), 0, c);

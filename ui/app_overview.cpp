@@ -19,8 +19,7 @@ void App::build_tab_overview(const Pad& pad) {
     auto* column = new QVBoxLayout(tab);
     column->setContentsMargins(pad.x, pad.y, pad.x, pad.y);
 
-    // The same German title in every language.
-    auto* project = new QGroupBox(literal_label("Projekt-Verwaltung"));
+    auto* project = new QGroupBox(literal_label(tr("project_frame")));
     auto* buttons = new QHBoxLayout(project);
     buttons->setSpacing(8);
     auto* load = new QPushButton(literal_label(tr("cfg_load")));

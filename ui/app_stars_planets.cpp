@@ -25,6 +25,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <array>
 #include <exception>
 #include <functional>
 #include <map>
@@ -109,7 +110,11 @@ QWidget* together(std::initializer_list<QWidget*> widgets) {
 std::string sort_or_id(const TextVarPtr& var) { return var->get().empty() ? std::string("id") : var->get(); }
 
 OrbitTableHeaders orbit_headers(const App& app) {
-    return {app.tr("override_name"), app.tr("spawn_factor_header"), app.tr("preview_after"), app.tr("cell_not_number")};
+    std::array<std::string, 4> fields;
+    for (std::size_t f = 0; f < fields.size(); ++f) fields[f] = app.tr(ORBIT_FIELD_HEADER_KEYS[f]);
+    return {app.tr("header_id"),           app.tr("override_name"), fields,
+            app.tr("header_energy"),       app.tr("spawn_factor_header"),
+            app.tr("preview_after"),       app.tr("cell_not_number")};
 }
 
 // The factor box at the top of the left-hand column.
@@ -142,8 +147,8 @@ ChildGridView* child_column(const App& app, QWidget* tab, QVBoxLayout* column, c
         std::string text;
         const char* value;
     };
-    // The second text is the same in every language.
-    const Choice choices[] = {{"sort_id", app.tr("child_sort_id"), "id"}, {"sort_factor", "Spawn-Factor", "factor"}};
+    const Choice choices[] = {{"sort_id", app.tr("child_sort_id"), "id"},
+                              {"sort_factor", app.tr("child_sort_factor"), "factor"}};
     for (const Choice& choice : choices) {
         auto* radio = new QRadioButton(literal_label(choice.text));
         radio->setObjectName(QString::fromLatin1(choice.name));
@@ -185,7 +190,9 @@ void App::build_tab_stars(const Pad& pad) {
     };
     auto* criterion = new QComboBox;
     criterion->setObjectName(QStringLiteral("star_criterion"));
-    criterion->addItems({QStringLiteral("diameter"), QStringLiteral("energy")});
+    // The configuration stores the value; the box shows its name in the window's language.
+    for (const char* value : {"diameter", "energy"})
+        criterion->addItem(qs(tr(std::string("criterion_") + value)), QString::fromLatin1(value));
     criterion->setMinimumContentsLength(10);
     criterion->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     bind_combo(criterion, session_.star_criterion_var);

@@ -30,7 +30,7 @@
 namespace ui {
 namespace {
 
-namespace texts = visual_texts;
+namespace keys = visual_texts;
 
 constexpr int EDITOR_HEIGHT = 700;
 
@@ -67,13 +67,13 @@ void App::build_tab_visual(const Pad& pad) {
     visual_._visual_planet_var = make_text_var();
     visual_._visual_add_res_var = make_text_var();
 
-    QWidget* tab = _add_tab("tab_visual", "Visual / Resources");
+    QWidget* tab = _add_tab("tab_visual", tr("tab_visual"));
     auto* column = static_cast<QVBoxLayout*>(tab->layout());
-    column->setContentsMargins(pad.x / 2, pad.y, pad.x / 2, pad.y);
+    column->setContentsMargins(0, pad.y, 0, pad.y);
 
     // The row wraps on a narrow window; each label stays with its field.
     auto* top = new FlowLayout;
-    QPushButton* load = button(tab, "visual_load", texts::LOAD_BUTTON, [this] { _visual_load(); });
+    QPushButton* load = button(tab, "visual_load", tr(keys::LOAD_BUTTON), [this] { _visual_load(); });
     load->setToolTip(_shortcut_tip(true, "L"));
     top->addWidget(load);
     visual_._visual_planet_cb = new QComboBox;
@@ -87,25 +87,25 @@ void App::build_tab_visual(const Pad& pad) {
     auto* type_row = new QWidget;
     auto* type_layout = new QHBoxLayout(type_row);
     type_layout->setContentsMargins(0, 0, 0, 0);
-    type_layout->addWidget(new QLabel(qs(texts::TYPE_LABEL)));
+    type_layout->addWidget(new QLabel(qs(tr(keys::TYPE_LABEL))));
     type_layout->addWidget(visual_._visual_planet_cb);
     top->addWidget(type_row);
-    visual_._visual_copy_btn = button(tab, "visual_copy", texts::COPY_BUTTON, [this] { _visual_copy_to_moon(); });
+    visual_._visual_copy_btn = button(tab, "visual_copy", tr(keys::COPY_BUTTON), [this] { _visual_copy_to_moon(); });
     top->addWidget(visual_._visual_copy_btn);
-    top->addWidget(cell(texts::ONLY_CHANGES_NOTE, 0, {.point_size = 8, .colour = GREY_TEXT}));
+    top->addWidget(cell(tr(keys::ONLY_CHANGES_NOTE), 0, {.point_size = 8, .colour = GREY_TEXT}));
     column->addLayout(top);
 
     // Parameters on the left; resources above the colour preview on the right.
     auto* split = new QSplitter(Qt::Horizontal);
     split->setObjectName(QStringLiteral("visual_splitter"));
     split->setChildrenCollapsible(false);
-    visual_._visual_param_frame = editor_column(split, texts::PARAMETER_FRAME, "visual_param_frame");
+    visual_._visual_param_frame = editor_column(split, tr(keys::PARAMETER_FRAME), "visual_param_frame");
     auto* right = new QSplitter(Qt::Vertical);
     right->setObjectName(QStringLiteral("visual_right_splitter"));
     right->setChildrenCollapsible(false);
-    visual_._visual_res_frame = editor_column(right, texts::RESOURCE_FRAME, "visual_res_frame");
+    visual_._visual_res_frame = editor_column(right, tr(keys::RESOURCE_FRAME), "visual_res_frame");
 
-    auto* preview_box = new QGroupBox(literal_label(texts::PREVIEW_FRAME));
+    auto* preview_box = new QGroupBox(literal_label(tr(keys::PREVIEW_FRAME)));
     auto* preview_layout = new QVBoxLayout(preview_box);
     preview_layout->setContentsMargins(2, 2, 2, 2);
     visual_._visual_preview_canvas = new ColourPreview;
@@ -129,9 +129,10 @@ void App::_visual_render_resources(engine::Id id, const engine::Element& el) {
     if (is_moon_entry(_visual_sources(), id))
         moon_factor = effective_moon_resource_factor((*session_.fields.find("moon_resource_factor"))->get(),
                                                      (*session_.fields.find("moon_diameter_factor"))->get());
+    const std::string& lang = session_.lang_var->get();
     build_resource_panel(replace_content(visual_._visual_res_frame),
-                         resource_panel(el, *entry, visual_._resource_names, moon_factor), visual_._visual_add_res_var,
-                         [this, id] { _visual_add_resource(id); });
+                         resource_panel(el, *entry, visual_._resource_names, moon_factor, lang),
+                         visual_._visual_add_res_var, [this, id] { _visual_add_resource(id); }, lang);
 }
 
 TypeSources App::_visual_sources() const {
@@ -150,15 +151,15 @@ void App::_visual_load() {
         try {
             tables_.loaded_current = engine::load_sources(folder, _output_path()).current;
         } catch (const std::exception& e) {
-            dialogs_.error(root, std::string(texts::ERROR_TITLE), e.what());
+            dialogs_.error(root, tr(keys::ERROR_TITLE), e.what());
             return;
         }
     }
     visual_._resource_names = folder.empty() ? engine::OrderedMap<std::string, std::string>{} : engine::load_resources(folder);
 
-    const std::vector<TypeListEntry> list = visual_type_list(_visual_sources());
+    const std::vector<TypeListEntry> list = visual_type_list(_visual_sources(), session_.lang_var->get());
     if (list.empty()) {
-        dialogs_.info(root, std::string(texts::INFO_TITLE), std::string(texts::NO_TYPES_TEXT));
+        dialogs_.info(root, tr(keys::INFO_TITLE), tr(keys::NO_TYPES_TEXT));
         return;
     }
     visual_._visual_planet_ids.clear();
@@ -182,7 +183,7 @@ void App::_visual_show() {
 
     start_entries(visual_._visual_vars, visual_._visual_res_vars, *id, *el, session_.cfg);
     build_parameter_panel(replace_content(visual_._visual_param_frame), *visual_._visual_vars.find(*id),
-                          [this] { _visual_update_preview(); });
+                          [this] { _visual_update_preview(); }, session_.lang_var->get());
     _visual_render_resources(*id, *el);
     visual_._visual_copy_btn->setEnabled(!is_moon_entry(_visual_sources(), *id));
     // A picture of the type shown before must not stand in for this one.
@@ -199,7 +200,8 @@ void App::_visual_add_resource(engine::Id oid) {
 }
 
 void App::_visual_copy_to_moon() {
-    const CopyOutcome outcome = copy_to_moon(visual_._visual_vars, visual_._visual_current_oid, _visual_sources());
+    const CopyOutcome outcome = copy_to_moon(visual_._visual_vars, visual_._visual_current_oid, _visual_sources(),
+                                                session_.lang_var->get());
     if (outcome.kind != CopyOutcome::Kind::nothing) dialogs_.info(root, outcome.title, outcome.text);
 }
 

@@ -5,6 +5,7 @@
 #include "texts/translations.h"
 #include "ui/bindings.h"
 #include "ui/close_guard.h"
+#include "ui/qt_translations.h"
 #include "ui/qt_text.h"
 #include "ui/window_state.h"
 #include "ui/scroll_frame.h"
@@ -105,6 +106,7 @@ void App::build_ui() {
         old->hide();
         old->deleteLater();
     }
+    use_qt_translations(session_.lang_var->get());
     root->setWindowTitle(qs(tr("title")));
     const Pad pad;
 
@@ -221,7 +223,7 @@ void App::choose_output() {
     FileDialogSpec request;
     request.title = tr("dlg_save_title");
     request.default_suffix = "xml";
-    request.filter_label = "XML";
+    request.filter_label = tr("xml_filter");
     request.filter_pattern = "*.xml";
     request.initial_dir = current.parent_path().string();
     request.initial_name = current.filename().empty() ? std::string("OrbTypes_zorvek.xml") : current.filename().string();

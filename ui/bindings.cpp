@@ -34,7 +34,8 @@ void bind_entry(QLineEdit* entry, const TextVarPtr& var) {
 void bind_combo(QComboBox* combo, const TextVarPtr& var) {
     auto show = [combo = QPointer<QComboBox>(combo)](const std::string& value) {
         if (!combo) return;
-        const int index = combo->findText(qs(value));
+        int index = combo->findData(qs(value));
+        if (index < 0) index = combo->findText(qs(value));
         if (index >= 0) {
             combo->setCurrentIndex(index);
         } else {
@@ -47,7 +48,8 @@ void bind_combo(QComboBox* combo, const TextVarPtr& var) {
     show(var->get());
     QObject::connect(combo, &QComboBox::activated, combo, [combo, var](int index) {
         if (combo->isEditable()) combo->setEditable(false);
-        var->set(to_std(combo->itemText(index)));
+        const QVariant value = combo->itemData(index);
+        var->set(to_std(value.isValid() ? value.toString() : combo->itemText(index)));
     });
     const int id = var->on_change(show);
     unlisten_on_destroy(combo, var, id);

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 
+#include <functional>
+#include <string>
+
 namespace ui {
 
 // The application object of the window. A failure that escapes an event handler
@@ -15,8 +18,12 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // Where the error box finds the window's language; German until this is called.
+    void follow_language(std::function<std::string()> language);
+
 private:
     Dialogs& dialogs_;
+    std::function<std::string()> language_;
 };
 
 }  // namespace ui

@@ -134,10 +134,10 @@ QVariant OrbitTableModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     const auto [kind, field] = column_kind(section);
     switch (kind) {
-    case Column::id: return QStringLiteral("Id");
+    case Column::id: return qs(headers_.id);
     case Column::name: return qs(headers_.name);
-    case Column::field: return qs(ORBIT_FIELD_HEADERS[static_cast<std::size_t>(field)]);
-    case Column::energy: return QStringLiteral("Energy");
+    case Column::field: return qs(headers_.fields[static_cast<std::size_t>(field)]);
+    case Column::energy: return qs(headers_.energy);
     case Column::spawn_factor: return qs(headers_.spawn_factor);
     case Column::preview: return qs(headers_.preview);
     }
@@ -180,7 +180,7 @@ void OrbitTableView::show_rows(std::vector<OrbitTableRow> rows, bool show_energy
                                         model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + padding);
         header->setSectionResizeMode(c, shares_the_rest(kind) ? QHeaderView::Stretch : QHeaderView::Fixed);
         setColumnWidth(c, width);
-        least += width;
+        least += shares_the_rest(kind) ? char_width(4) + padding : width;
     }
     header->setMinimumSectionSize(char_width(3));
     setMinimumWidth(least);

@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 
+#include <array>
 #include <set>
 #include <string>
 #include <utility>
@@ -13,9 +14,12 @@
 
 namespace ui {
 
-// The translated column headers; the others are the same in every language.
+// The column headers and the tooltip, in the window's language.
 struct OrbitTableHeaders {
+    std::string id;
     std::string name;
+    std::array<std::string, 4> fields;  // in the order of ORBIT_FIELD_HEADERS
+    std::string energy;
     std::string spawn_factor;
     std::string preview;
     std::string not_a_number;  // tooltip of a field typed wrong

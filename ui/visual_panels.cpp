@@ -1,5 +1,6 @@
 #include "ui/visual_panels.h"
 
+#include "texts/translations.h"
 #include "ui/bindings.h"
 #include "ui/logic/visual_fields.h"
 #include "ui/logic/visual_slider.h"
@@ -19,7 +20,7 @@
 namespace ui {
 namespace {
 
-namespace texts = visual_texts;
+namespace keys = visual_texts;
 
 const CellStyle HEADING{.bold = true, .point_size = 9, .colour = {}};
 const CellStyle HEADER{.bold = true, .point_size = 8, .colour = {}};
@@ -28,8 +29,8 @@ const CellStyle EFFECTIVE{.colour = PREVIEW_BLUE};
 const CellStyle EFFECTIVE_HEADER{.bold = true, .point_size = 8, .colour = PREVIEW_BLUE};
 
 // Sliders take what the column leaves; these are their widths before they stretch.
-constexpr int PARAMETER_SLIDER = 56;
-constexpr int PREVALENCE_SLIDER = 50;
+constexpr int PARAMETER_SLIDER = 48;
+constexpr int PREVALENCE_SLIDER = 40;
 
 QLineEdit* bound_entry(QWidget* content, const TextVarPtr& var, int chars, const QString& name) {
     QLineEdit* entry = narrow_line_edit(content, chars);
@@ -69,13 +70,15 @@ QGridLayout* panel_grid(QWidget* content) {
 
 }  // namespace
 
-void build_parameter_panel(QWidget* content, const VisualEntry& entry, const std::function<void()>& colour_changed) {
+void build_parameter_panel(QWidget* content, const VisualEntry& entry, const std::function<void()>& colour_changed,
+                           std::string_view lang) {
+    auto text = [lang](std::string_view key) { return ::texts::t(lang, key); };
     QGridLayout* grid = panel_grid(content);
     int r = 0;
-    grid->addWidget(cell(texts::PARAMETER_HEADING, 0, HEADING), r++, 0, 1, 3);
-    grid->addWidget(cell(texts::PARAMETER_HEADER, 0, HEADER), r, 0);
-    grid->addWidget(cell(texts::ORIGINAL_HEADER, 6, HEADER), r, 1);
-    grid->addWidget(wrapped(cell(texts::SLIDER_HEADER, 0, HEADER)), r++, 2);
+    grid->addWidget(cell(text(keys::PARAMETER_HEADING), 0, HEADING), r++, 0, 1, 3);
+    grid->addWidget(wrapped(cell(text(keys::PARAMETER_HEADER), 0, HEADER)), r, 0);
+    grid->addWidget(wrapped(cell(text(keys::ORIGINAL_HEADER), 6, HEADER)), r, 1);
+    grid->addWidget(wrapped(cell(text(keys::SLIDER_HEADER), 0, HEADER)), r++, 2);
 
     const SliderScale channel_scale(0, 255, 1);
     for (const auto& [tag, input] : entry.colours) {
@@ -104,17 +107,18 @@ void build_parameter_panel(QWidget* content, const VisualEntry& entry, const std
 }
 
 void build_resource_panel(QWidget* content, const ResourcePanel& panel, const TextVarPtr& add_choice,
-                          const std::function<void()>& add) {
+                          const std::function<void()>& add, std::string_view lang) {
+    auto text = [lang](std::string_view key) { return ::texts::t(lang, key); };
     QGridLayout* grid = panel_grid(content);
     const bool moon = !panel.effective_header.empty();
     const int input_column = moon ? 3 : 2;
     int r = 0;
 
-    grid->addWidget(cell(texts::RESOURCE_HEADING, 0, HEADING), r++, 0, 1, input_column + 1);
-    grid->addWidget(cell(texts::RESOURCE_HEADER, 0, HEADER), r, 0);
-    grid->addWidget(cell(texts::ORIG_HEADER, 4, HEADER), r, 1);
-    if (moon) grid->addWidget(cell(panel.effective_header, 0, EFFECTIVE_HEADER), r, 2);
-    grid->addWidget(cell(panel.prevalence_header, 0, HEADER), r++, input_column);
+    grid->addWidget(cell(text(keys::RESOURCE_HEADING), 0, HEADING), r++, 0, 1, input_column + 1);
+    grid->addWidget(wrapped(cell(text(keys::RESOURCE_HEADER), 0, HEADER)), r, 0);
+    grid->addWidget(wrapped(cell(text(keys::ORIG_HEADER), 4, HEADER)), r, 1);
+    if (moon) grid->addWidget(wrapped(cell(panel.effective_header, 0, EFFECTIVE_HEADER)), r, 2);
+    grid->addWidget(wrapped(cell(panel.prevalence_header, 0, HEADER)), r++, input_column);
 
     const SliderScale prevalence_scale(0, PREVALENCE_SLIDER_MAX);
     int index = 0;
@@ -139,7 +143,7 @@ void build_resource_panel(QWidget* content, const ResourcePanel& panel, const Te
         choices->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         add_choice->set(panel.add_choices.front());
         bind_combo(choices, add_choice);
-        auto* button = new QPushButton(literal_label(texts::ADD_BUTTON));
+        auto* button = new QPushButton(literal_label(text(keys::ADD_BUTTON)));
         button->setObjectName(QStringLiteral("visual_add_resource"));
         QObject::connect(button, &QPushButton::clicked, content, [add] { add(); });
         add_row->addWidget(choices, 1);
@@ -152,12 +156,12 @@ void build_resource_panel(QWidget* content, const ResourcePanel& panel, const Te
     line->setFrameShadow(QFrame::Sunken);
     grid->addWidget(line, r++, 0, 1, input_column + 2);
 
-    grid->addWidget(cell(texts::BONUS_HEADING, 0, HEADING), r++, 0, 1, input_column + 1);
-    grid->addWidget(cell(texts::BONUS_TYPE_HEADER, 0, HEADER), r, 0);
-    grid->addWidget(wrapped(cell(texts::BONUS_ORIG_HEADER, 0, HEADER)), r, 1);
-    if (moon) grid->addWidget(cell(panel.effective_header, 0, EFFECTIVE_HEADER), r, 2);
-    grid->addWidget(cell(texts::BONUS_NEW_MIN_HEADER, 0, HEADER), r, input_column);
-    grid->addWidget(cell(texts::BONUS_NEW_MAX_HEADER, 0, HEADER), r++, input_column + 1);
+    grid->addWidget(cell(text(keys::BONUS_HEADING), 0, HEADING), r++, 0, 1, input_column + 1);
+    grid->addWidget(wrapped(cell(keys::BONUS_TYPE_HEADER, 0, HEADER)), r, 0);
+    grid->addWidget(wrapped(cell(text(keys::BONUS_ORIG_HEADER), 0, HEADER)), r, 1);
+    if (moon) grid->addWidget(wrapped(cell(panel.effective_header, 0, EFFECTIVE_HEADER)), r, 2);
+    grid->addWidget(wrapped(cell(text(keys::BONUS_NEW_MIN_HEADER), 0, HEADER)), r, input_column);
+    grid->addWidget(wrapped(cell(text(keys::BONUS_NEW_MAX_HEADER), 0, HEADER)), r++, input_column + 1);
     for (const BonusRow& row : panel.bonuses) {
         grid->addWidget(cell(row.type, 0), r, 0);
         grid->addWidget(cell(row.orig, 0, ORIGINAL), r, 1);

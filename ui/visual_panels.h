@@ -6,6 +6,7 @@
 #include "ui/logic/visual_resource_panel.h"
 
 #include <functional>
+#include <string_view>
 
 class QWidget;
 
@@ -14,11 +15,13 @@ namespace ui {
 // The visual parameter rows of one type into the empty `content`: a slider and an entry
 // per colour channel and per number, sharing the input's variable. `colour_changed`
 // runs after every change of a channel, by slider or by typing.
-void build_parameter_panel(QWidget* content, const VisualEntry& entry, const std::function<void()>& colour_changed);
+void build_parameter_panel(QWidget* content, const VisualEntry& entry, const std::function<void()>& colour_changed,
+                           std::string_view lang);
 
 // The resource and bonus rows of one type into the empty `content`; the add row, when
-// the panel offers choices, binds its choice box to `add_choice` and runs `add`.
+// the panel offers choices, binds its choice box to `add_choice` and runs `add`. Fixed
+// texts are looked up in `lang`.
 void build_resource_panel(QWidget* content, const ResourcePanel& panel, const TextVarPtr& add_choice,
-                          const std::function<void()>& add);
+                          const std::function<void()>& add, std::string_view lang);
 
 }  // namespace ui

@@ -70,9 +70,55 @@ TEST(translations, help_without_text_gives_no_help_of_that_language) {
     for (const auto& [lang, want] : NO_HELP) {
         SCOPED_TRACE(lang);
         EXPECT_EQ(t(lang, "no_help"), want);
-        EXPECT_EQ(t(lang, "help", "moon_resource_factor"), want);
-        EXPECT_EQ(t(lang, "help", "star_dist_apply"), want);
+        EXPECT_EQ(t(lang, "help", "no_such_help"), want);
     }
+}
+
+// Every "?" of the window has a help text of its own, which speaks of what the control does.
+TEST(translations, every_question_mark_has_its_own_help_in_every_language) {
+    for (auto lang : LANGUAGE_CODES) {
+        SCOPED_TRACE(lang);
+        for (auto key : {"moon_resource_factor", "star_dist_apply"}) {
+            SCOPED_TRACE(key);
+            const std::string_view help = t(lang, "help", key);
+            EXPECT_NE(help, t(lang, "no_help"));
+            EXPECT_EQ(split_paragraphs(help).size(), 2u);
+        }
+        // "auto" is what the field accepts; the sort fields are what the distribution reads.
+        EXPECT_NE(t(lang, "help", "moon_resource_factor").find("'auto'"), std::string_view::npos);
+        EXPECT_NE(t(lang, "help", "moon_resource_factor").find("Prevalence"), std::string_view::npos);
+        EXPECT_NE(t(lang, "help", "star_dist_apply").find("DiameterMinimum"), std::string_view::npos);
+        EXPECT_NE(t(lang, "help", "star_dist_apply").find("EnergyOutputMinimum"), std::string_view::npos);
+        // The load button the help sends the user to, by its name in the same language.
+        EXPECT_NE(t(lang, "help", "star_dist_apply").find(t(lang, "override_load")), std::string_view::npos);
+        EXPECT_NE(t(lang, "star_dist_load_first").find(t(lang, "override_load")), std::string_view::npos);
+        EXPECT_NE(t(lang, "star_dist_done").find("{count}"), std::string_view::npos);
+    }
+}
+
+// Texts that stood fixed in German before the window spoke every language keep their German.
+TEST(translations, former_fixed_texts_keep_their_german) {
+    expect_rows({
+        {"de", "", "project_frame", "Projekt-Verwaltung"},
+        {"de", "", "tab_visual", "Visual / Resources"},
+        {"de", "", "header_energy", "Energy"},
+        {"de", "", "header_orb_min", "Orb-Min"},
+        {"de", "", "child_sort_factor", "Spawn-Factor"},
+        {"de", "", "criterion_diameter", "diameter"},
+        {"de", "", "criterion_energy", "energy"},
+        {"de", "", "moon_suffix_label", "Mond-Namens-Suffix (unterscheidet Mond von Planet):"},
+        {"de", "", "visual_type", "  Typ:"},
+        {"de", "", "visual_effective", "Effektiv (x{factor})"},
+        {"de", "", "visual_no_types", "Keine Planeten geladen. Erst 'Vorschau aktualisieren' im Übersicht-Tab klicken."},
+        {"de", "", "cfg_filter", "JSON-Konfiguration"},
+        {"de", "", "xml_filter", "XML"},
+        {"de", "", "cfg_loaded_title", "Erfolg"},
+        {"de", "", "cfg_loaded", "Konfiguration '{name}' geladen."},
+        {"de", "", "cfg_load_failed", "Konnte Konfiguration nicht laden: {error}"},
+        {"en", "", "project_frame", "Project management"},
+        {"en", "", "cfg_loaded", "Configuration '{name}' loaded."},
+        {"en", "", "xml_filter", "XML files"},
+    });
 }
 
 TEST(translations, unknown_path_is_a_programming_error) {
@@ -96,11 +142,23 @@ TEST(translations, every_language_holds_exactly_the_keys_the_window_reads) {
         "tables_filled", "err_cells", "cell_not_number", "close_unsaved", "shortcut_tip", "mod_export",
         "mod_export_title", "mod_folder", "mod_name", "mod_description", "mod_version", "mod_saved", "mod_done_msg", "star_dist_done", "star_dist_load_first",
         "key_ctrl",
+        "project_frame", "tab_visual", "header_id", "header_energy", "header_orb_min", "header_orb_max",
+        "header_dmin", "header_dmax", "child_sort_factor", "criterion_diameter", "criterion_energy",
+        "moon_suffix_label", "visual_type", "visual_copy", "visual_only_changes", "visual_param_frame",
+        "visual_res_frame", "visual_preview_frame", "visual_planet_mark", "visual_moon_mark",
+        "visual_param_heading", "visual_param_header", "visual_original_header", "visual_slider_header",
+        "visual_res_heading", "visual_res_header", "visual_orig_header", "visual_prevalence_manual", "visual_add",
+        "visual_bonus_heading", "visual_bonus_orig", "visual_bonus_new_min", "visual_bonus_new_max",
+        "visual_effective", "info_title", "visual_no_types", "visual_already_moon_title", "visual_already_moon",
+        "visual_no_moon_title", "visual_no_moon", "visual_copied_title", "cfg_filter", "xml_filter",
+        "cfg_loaded_title", "cfg_loaded", "cfg_load_failed", "out_of_memory", "star_dist_done",
+        "star_dist_load_first",
         "labels.target_max_orbit", "labels.moon_orbit_factor", "labels.moon_diameter_factor",
         "labels.planet_diameter_factor", "labels.star_diameter_factor", "labels.moon_resource_factor",
         "labels.max_id",
         "help.target_max_orbit", "help.moon_orbit_factor", "help.moon_diameter_factor",
         "help.planet_diameter_factor", "help.star_diameter_factor", "help.star_dist_criterion", "help.max_id",
+        "help.moon_resource_factor", "help.star_dist_apply",
     };
     ASSERT_EQ(TRANSLATIONS.size(), LANGUAGE_CODES.size());
     for (std::size_t i = 0; i < LANGUAGE_CODES.size(); ++i) {

@@ -14,11 +14,6 @@
 
 namespace ui {
 
-inline constexpr std::string_view MOON_SUFFIX_LABEL = "Mond-Namens-Suffix (unterscheidet Mond von Planet):";
-inline constexpr std::string_view MOON_HEADER_ID = "Id";
-inline constexpr std::string_view MOON_HEADER_DMIN = "DMin";
-inline constexpr std::string_view MOON_HEADER_DMAX = "DMax";
-
 // The suffix in effect: the entry's text as typed, or the stored `moon_suffix` while
 // the entry does not exist (`suffix_var` null); "(P)" when that text is empty.
 std::string get_moon_suffix(const TextVar* suffix_var, const settings::Json& cfg);

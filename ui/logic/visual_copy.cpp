@@ -1,6 +1,8 @@
 #include "ui/logic/visual_copy.h"
 
 #include "engine/fields.h"
+#include "texts/placeholder.h"
+#include "texts/translations.h"
 #include "ui/logic/visual_texts.h"
 #include "ui/logic/visual_values.h"
 
@@ -36,13 +38,15 @@ VisualEntry copy_of(const VisualEntry& from) {
 
 }  // namespace
 
-CopyOutcome copy_to_moon(VisualVars& visual_vars, std::optional<engine::Id> current, const TypeSources& sources) {
+CopyOutcome copy_to_moon(VisualVars& visual_vars, std::optional<engine::Id> current, const TypeSources& sources,
+                         std::string_view lang) {
     if (!current || visual_vars.find(*current) == nullptr) return {};
     const std::string name = name_of(*current, sources);
+    auto text = [lang](std::string_view key) { return std::string(texts::t(lang, key)); };
+    auto naming = [&](std::string_view key) { return texts::replace_placeholder(text(key), "{name}", name); };
     if (name.find(sources.moon_suffix) != std::string::npos)
-        return {CopyOutcome::Kind::already_moon, std::string(visual_texts::ALREADY_MOON_TITLE),
-                "'" + name + "' ist bereits ein Mond-Duplikat.\nEin Mond kann nicht erneut zu einem Mond kopiert werden.",
-                std::nullopt};
+        return {CopyOutcome::Kind::already_moon, text(visual_texts::ALREADY_MOON_TITLE),
+                naming(visual_texts::ALREADY_MOON_TEXT), std::nullopt};
 
     const std::string moon_name = name + sources.moon_suffix;
     std::optional<engine::Id> moon_id;
@@ -53,13 +57,13 @@ CopyOutcome copy_to_moon(VisualVars& visual_vars, std::optional<engine::Id> curr
                 break;
             }
     if (!moon_id)
-        return {CopyOutcome::Kind::no_moon, std::string(visual_texts::NO_MOON_TITLE),
-                "Kein Mond für '" + name + "' in Vorschau.\nBitte erst 'Vorschau aktualisieren' klicken.", std::nullopt};
+        return {CopyOutcome::Kind::no_moon, text(visual_texts::NO_MOON_TITLE), naming(visual_texts::NO_MOON_TEXT),
+                std::nullopt};
 
     // Copy before inserting: the insert may move the source entry.
     VisualEntry copy = copy_of(*visual_vars.find(*current));
     visual_vars.insert_or_assign(*moon_id, std::move(copy));
-    return {CopyOutcome::Kind::copied, std::string(visual_texts::COPIED_TITLE),
+    return {CopyOutcome::Kind::copied, text(visual_texts::COPIED_TITLE),
             "'" + name + "' → '" + moon_name + "' (Id " + engine::integer_text(*moon_id) + ")", moon_id};
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -21,7 +22,8 @@ struct CopyOutcome {
 // as their source value) over the entry of its moon duplicate in the last preview.
 // Nothing when `current` is absent or holds no visual entry; refuses a type whose name
 // already holds the suffix and a type without a moon in the preview. Resource inputs
-// are not copied.
-CopyOutcome copy_to_moon(VisualVars& visual_vars, std::optional<engine::Id> current, const TypeSources& sources);
+// are not copied. The box's texts are in `lang`.
+CopyOutcome copy_to_moon(VisualVars& visual_vars, std::optional<engine::Id> current, const TypeSources& sources,
+                         std::string_view lang);
 
 }  // namespace ui

@@ -2,7 +2,10 @@
 
 #include "engine/text_forms.h"
 #include "inputs/entry_number.h"
+#include "texts/placeholder.h"
+#include "texts/translations.h"
 #include "ui/logic/input_names.h"
+#include "ui/logic/visual_texts.h"
 #include "ui/logic/visual_values.h"
 
 #include <algorithm>
@@ -21,6 +24,9 @@ double effective_moon_resource_factor(std::string_view resource_factor_text, std
     return read_entry_number(word).value_or(1.0);
 }
 
-std::string effective_header(double factor) { return "Effektiv (x" + significant_text(factor, 3) + ")"; }
+std::string effective_header(double factor, std::string_view lang) {
+    return texts::replace_placeholder(texts::t(lang, visual_texts::EFFECTIVE_HEADER), "{factor}",
+                                      significant_text(factor, 3));
+}
 
 }  // namespace ui

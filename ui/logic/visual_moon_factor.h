@@ -11,7 +11,7 @@ namespace ui {
 // text does not read.
 double effective_moon_resource_factor(std::string_view resource_factor_text, std::string_view diameter_factor_text);
 
-// The header of a moon's effective column: "Effektiv (x2.5)".
-std::string effective_header(double factor);
+// The header of a moon's effective column in `lang`: "Effektiv (x2.5)" in German.
+std::string effective_header(double factor, std::string_view lang);
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #include "ui/logic/visual_resource_panel.h"
 
 #include "engine/fields.h"
+#include "texts/translations.h"
 #include "ui/logic/visual_moon_factor.h"
 #include "ui/logic/visual_records.h"
 #include "ui/logic/visual_texts.h"
@@ -28,10 +29,11 @@ std::string scaled(const SourceNumber& source, double factor, int digits) {
 
 ResourcePanel resource_panel(const engine::Element& el, const ResourceEntry& entry,
                              const engine::OrderedMap<std::string, std::string>& resource_names,
-                             std::optional<double> moon_factor) {
+                             std::optional<double> moon_factor, std::string_view lang) {
     ResourcePanel panel;
-    if (moon_factor) panel.effective_header = effective_header(*moon_factor);
-    panel.prevalence_header = moon_factor ? visual_texts::PREVALENCE_MOON_HEADER : visual_texts::PREVALENCE_HEADER;
+    if (moon_factor) panel.effective_header = effective_header(*moon_factor, lang);
+    panel.prevalence_header =
+        moon_factor ? texts::t(lang, visual_texts::PREVALENCE_MOON_HEADER) : visual_texts::PREVALENCE_HEADER;
 
     std::unordered_set<std::string> element_keys;
     for (const engine::Element* record : resource_records(el)) {

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ui {
@@ -27,7 +28,7 @@ struct BonusRow {
 
 // What the resources and bonuses panel shows for one type.
 struct ResourcePanel {
-    std::string effective_header;   // "Effektiv (x2.5)" for a moon, empty otherwise
+    std::string effective_header;   // "Effektiv (x2.5)" (German) for a moon, empty otherwise
     std::string prevalence_header;  // "Prevalence (manuell)" for a moon, "Prevalence" otherwise
     std::vector<ResourceRow> resources;
     std::vector<std::string> add_choices;  // "7 - Name", sorted by name; empty: no add row
@@ -35,9 +36,9 @@ struct ResourcePanel {
 };
 
 // The panel of `el` over its inputs `entry`; `moon_factor` is set for a moon entry.
-// Resources the inputs add to the type follow the element's rows.
+// Resources the inputs add to the type follow the element's rows. Headers are in `lang`.
 ResourcePanel resource_panel(const engine::Element& el, const ResourceEntry& entry,
                              const engine::OrderedMap<std::string, std::string>& resource_names,
-                             std::optional<double> moon_factor);
+                             std::optional<double> moon_factor, std::string_view lang);
 
 }  // namespace ui

@@ -1,27 +1,29 @@
 #include "ui/logic/visual_type_list.h"
 
 #include "engine/fields.h"
+#include "texts/translations.h"
 #include "ui/logic/visual_texts.h"
 
 #include <algorithm>
 
 namespace ui {
 
-std::vector<TypeListEntry> visual_type_list(const TypeSources& sources) {
+std::vector<TypeListEntry> visual_type_list(const TypeSources& sources, std::string_view lang) {
+    const std::string planet_mark(texts::t(lang, visual_texts::PLANET_MARK));
+    const std::string moon_mark(texts::t(lang, visual_texts::MOON_MARK));
     std::vector<TypeListEntry> list;
     if (sources.loaded_current != nullptr) {
         for (const auto& [id, el] : *sources.loaded_current)
             if (el.field_text(engine::fields::CATEGORY) == std::optional(engine::fields::PLANET))
                 list.push_back({id, engine::integer_text(id) + "  " +
-                                        std::string(el.field_text(engine::fields::NAME).value_or("")) +
-                                        std::string(visual_texts::PLANET_MARK)});
+                                        std::string(el.field_text(engine::fields::NAME).value_or("")) + planet_mark});
         std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
     }
     if (sources.preview_values != nullptr) {
         for (const auto& [id, record] : *sources.preview_values) {
             const auto name = record.find("name");
             if (name == record.end() || name->second.find(sources.moon_suffix) == std::string::npos) continue;
-            list.push_back({id, engine::integer_text(id) + "  " + name->second + std::string(visual_texts::MOON_MARK)});
+            list.push_back({id, engine::integer_text(id) + "  " + name->second + moon_mark});
         }
     }
     return list;

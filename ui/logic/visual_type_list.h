@@ -13,12 +13,13 @@ namespace ui {
 
 struct TypeListEntry {
     engine::Id id = 0;
-    std::string text;  // "7  Name [Planet]" or "41  Name(P) [Mond]"
+    std::string text;  // "7  Name [Planet]" or "41  Name(P) [Mond]", the mark in the window's language
 };
 
 // The editor's type list: the loaded Planet types ascending by id, then the preview's
-// types whose name holds the suffix, ascending by id. Empty when neither gives any.
-std::vector<TypeListEntry> visual_type_list(const TypeSources& sources);
+// types whose name holds the suffix, ascending by id, marked in `lang`. Empty when
+// neither gives any.
+std::vector<TypeListEntry> visual_type_list(const TypeSources& sources, std::string_view lang);
 
 // The id at the start of a list entry's text, or nullopt when the text is empty or
 // its first word is no whole number.

@@ -132,7 +132,7 @@ TEST(visual_copy, copies_current_values_to_the_moon_of_the_preview) {
     shown.number(7, "SeaLevelMinimum").set("0.45");
     auto sources = uitest::visual_sources();
 
-    const auto outcome = ui::copy_to_moon(shown.visual, 7, sources);
+    const auto outcome = ui::copy_to_moon(shown.visual, 7, sources, "de");
     EXPECT_EQ(outcome.kind, ui::CopyOutcome::Kind::copied);
     EXPECT_EQ(outcome.title, "Kopiert");
     EXPECT_EQ(outcome.text, "'Terra' → 'Terra(P)' (Id 41)");
@@ -155,19 +155,19 @@ TEST(visual_copy, refuses_moons_and_types_without_a_moon_and_ignores_nothing_sho
     Shown shown({9, 41});
     const auto sources = uitest::visual_sources();
 
-    const auto moon = ui::copy_to_moon(shown.visual, 41, sources);
+    const auto moon = ui::copy_to_moon(shown.visual, 41, sources, "de");
     EXPECT_EQ(moon.kind, ui::CopyOutcome::Kind::already_moon);
     EXPECT_EQ(moon.title, "Bereits ein Mond");
     EXPECT_EQ(moon.text,
               "'Terra(P)' ist bereits ein Mond-Duplikat.\nEin Mond kann nicht erneut zu einem Mond kopiert werden.");
 
-    const auto none = ui::copy_to_moon(shown.visual, 9, sources);
+    const auto none = ui::copy_to_moon(shown.visual, 9, sources, "de");
     EXPECT_EQ(none.kind, ui::CopyOutcome::Kind::no_moon);
     EXPECT_EQ(none.title, "Kein Mond");
     EXPECT_EQ(none.text, "Kein Mond für 'Ice' in Vorschau.\nBitte erst 'Vorschau aktualisieren' klicken.");
 
-    EXPECT_EQ(ui::copy_to_moon(shown.visual, std::nullopt, sources).kind, ui::CopyOutcome::Kind::nothing);
-    EXPECT_EQ(ui::copy_to_moon(shown.visual, 8, sources).kind, ui::CopyOutcome::Kind::nothing);  // not shown
+    EXPECT_EQ(ui::copy_to_moon(shown.visual, std::nullopt, sources, "de").kind, ui::CopyOutcome::Kind::nothing);
+    EXPECT_EQ(ui::copy_to_moon(shown.visual, 8, sources, "de").kind, ui::CopyOutcome::Kind::nothing);  // not shown
     EXPECT_EQ(ui::held_ids(shown.visual), (std::vector<Id>{9, 41}));
 }
 

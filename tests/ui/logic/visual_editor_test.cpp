@@ -3,6 +3,7 @@
 #include "settings/stored_families.h"
 #include "tests/ui/logic/visual_fixture.h"
 #include "ui/logic/visual_collect.h"
+#include "ui/logic/visual_copy.h"
 #include "ui/logic/visual_resource_panel.h"
 #include "ui/logic/visual_type_list.h"
 
@@ -29,12 +30,12 @@ const engine::OrderedMap<std::string, std::string> NAMES = {
     {"3", "Gold"}, {"6", "Zinc"}, {"4", "Argon"}, {"8", "Argon"}, {"", "Nothing"}};
 
 TEST(visual_type_list, lists_planets_ascending_then_suffixed_preview_types) {
-    EXPECT_EQ(texts(ui::visual_type_list(uitest::visual_sources(false))),
+    EXPECT_EQ(texts(ui::visual_type_list(uitest::visual_sources(false), "de")),
               (std::vector<std::string>{"7  Terra [Planet]", "8  Terra [Planet]", "9  Ice [Planet]"}));
-    EXPECT_EQ(texts(ui::visual_type_list(uitest::visual_sources())),
+    EXPECT_EQ(texts(ui::visual_type_list(uitest::visual_sources(), "de")),
               (std::vector<std::string>{"7  Terra [Planet]", "8  Terra [Planet]", "9  Ice [Planet]",
                                         "41  Terra(P) [Mond]", "42  Ghost(P) [Mond]"}));
-    EXPECT_TRUE(ui::visual_type_list({nullptr, nullptr, "(P)"}).empty());
+    EXPECT_TRUE(ui::visual_type_list({nullptr, nullptr, "(P)"}, "de").empty());
 }
 
 TEST(visual_type_list, entry_id_and_selection) {
@@ -42,7 +43,7 @@ TEST(visual_type_list, entry_id_and_selection) {
     EXPECT_EQ(ui::entry_id(""), std::nullopt);
     EXPECT_EQ(ui::entry_id("x7  Terra"), std::nullopt);
 
-    const auto list = ui::visual_type_list(uitest::visual_sources());
+    const auto list = ui::visual_type_list(uitest::visual_sources(), "de");
     EXPECT_EQ(ui::select_index(list, 41), 3u);
     EXPECT_EQ(ui::select_index(list, 99), 0u);
     EXPECT_EQ(ui::select_index(list, std::nullopt), 0u);
@@ -148,7 +149,7 @@ TEST(visual_resource_panel, rows_headers_and_add_choices) {
     ui::start_entries(visual, res, 7, type(7), Json::object());
     ASSERT_TRUE(ui::add_resource(*res.find(7), "6 - Zinc", NAMES));
 
-    const auto planet = ui::resource_panel(type(7), *res.find(7), NAMES, std::nullopt);
+    const auto planet = ui::resource_panel(type(7), *res.find(7), NAMES, std::nullopt, "de");
     EXPECT_EQ(planet.effective_header, "");
     EXPECT_EQ(planet.prevalence_header, "Prevalence");
     ASSERT_EQ(planet.resources.size(), 4u);
@@ -167,14 +168,14 @@ TEST(visual_resource_panel, rows_headers_and_add_choices) {
     EXPECT_EQ(planet.bonuses[0].type, "Scenery");
     EXPECT_EQ(planet.bonuses[0].orig, "0.03/0.12");
 
-    const auto moon = ui::resource_panel(type(7), *res.find(7), NAMES, 2.5);
+    const auto moon = ui::resource_panel(type(7), *res.find(7), NAMES, 2.5, "de");
     EXPECT_EQ(moon.effective_header, "Effektiv (x2.5)");
     EXPECT_EQ(moon.prevalence_header, "Prevalence (manuell)");
     EXPECT_EQ(moon.resources[0].effective, "2");
     EXPECT_EQ(moon.resources[3].effective, "-");
     EXPECT_EQ(moon.bonuses[1].effective, "12.5/25");
 
-    EXPECT_TRUE(ui::resource_panel(type(7), *res.find(7), {}, std::nullopt).add_choices.empty());
+    EXPECT_TRUE(ui::resource_panel(type(7), *res.find(7), {}, std::nullopt, "de").add_choices.empty());
 }
 
 TEST(visual_entries, add_resource_takes_only_listed_new_resources) {
@@ -188,3 +189,32 @@ TEST(visual_entries, add_resource_takes_only_listed_new_resources) {
 }
 
 }  // namespace
+
+// The editor's marks, headers and boxes follow the window's language; field names do not.
+TEST(visual_texts, are_looked_up_in_the_language_given) {
+    struct Case {
+        std::string_view lang, moon_entry, effective, prevalence, already_moon_title;
+    };
+    const Case CASES[] = {
+        {"de", "41  Terra(P) [Mond]", "Effektiv (x2.5)", "Prevalence (manuell)", "Bereits ein Mond"},
+        {"en", "41  Terra(P) [Moon]", "Effective (x2.5)", "Prevalence (manual)", "Already a moon"},
+        {"zh", "41  Terra(P) [卫星]", "实际 (x2.5)", "Prevalence（手动）", "已经是卫星"},
+        {"ja", "41  Terra(P) [衛星]", "実効 (x2.5)", "Prevalence（手動）", "すでに衛星です"},
+        {"ru", "41  Terra(P) [Луна]", "Итого (x2.5)", "Prevalence (вручную)", "Уже луна"},
+        {"xx", "41  Terra(P) [Mond]", "Effektiv (x2.5)", "Prevalence (manuell)", "Bereits ein Mond"},
+    };
+    ui::VisualVars visual;
+    ui::ResourceVars res;
+    ui::start_entries(visual, res, 7, type(7), Json::object());
+    ui::start_entries(visual, res, 41, type(7), Json::object());
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.lang);
+        EXPECT_EQ(ui::visual_type_list(uitest::visual_sources(), c.lang)[3].text, c.moon_entry);
+        const auto moon = ui::resource_panel(type(7), *res.find(7), NAMES, 2.5, c.lang);
+        EXPECT_EQ(moon.effective_header, c.effective);
+        EXPECT_EQ(moon.prevalence_header, c.prevalence);
+        const auto planet = ui::resource_panel(type(7), *res.find(7), NAMES, std::nullopt, c.lang);
+        EXPECT_EQ(planet.prevalence_header, "Prevalence");  // a field name
+        EXPECT_EQ(ui::copy_to_moon(visual, 41, uitest::visual_sources(), c.lang).title, c.already_moon_title);
+    }
+}

@@ -74,8 +74,8 @@ TEST(visual_values, effective_moon_resource_factor_follows_the_factor_fields) {
         SCOPED_TRACE(std::string(c.resource) + " | " + c.diameter);
         EXPECT_DOUBLE_EQ(ui::effective_moon_resource_factor(c.resource, c.diameter), c.want);
     }
-    EXPECT_EQ(ui::effective_header(2.5), "Effektiv (x2.5)");
-    EXPECT_EQ(ui::effective_header(1.0 / 0.3), "Effektiv (x3.33)");
+    EXPECT_EQ(ui::effective_header(2.5, "de"), "Effektiv (x2.5)");
+    EXPECT_EQ(ui::effective_header(1.0 / 0.3, "de"), "Effektiv (x3.33)");
 }
 
 TEST(visual_slider, fine_scale_maps_six_place_values_both_ways) {
