@@ -6,7 +6,9 @@
 set -eu
 cd "$(dirname "$0")/.."
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUNAVEX_BUILD_TESTS=OFF -DLUNAVEX_BUILD_BENCH=ON
-cmake --build build-bench --target engine_bench peak_memory process_bench ${JOBS:+-j "$JOBS"}
+cmake --build build-bench --target engine_bench peak_memory process_bench chart_bench ${JOBS:+-j "$JOBS"}
 build-bench/bench/engine_bench --benchmark_counters_tabular=true "$@"
 build-bench/bench/peak_memory
 build-bench/bench/process_bench
+# The orbit chart redraws the 255-type stress set within a frame (< 16 ms); no display needed.
+QT_QPA_PLATFORM=offscreen build-bench/bench/chart_bench
