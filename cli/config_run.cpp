@@ -4,6 +4,7 @@
 #include "cli/usage_error.h"
 #include "engine/error.h"
 #include "engine/text_forms.h"
+#include "engine/utf8_path.h"
 #include "inputs/build_inputs.h"
 #include "settings/config_keys.h"
 #include "settings/json_access.h"
@@ -48,7 +49,7 @@ ConfigRun read_config_run(const Options& o) {
     const std::string file = *o.config;
     Json cfg;
     try {
-        cfg = settings::read_json_file(file);
+        cfg = settings::read_json_file(engine::path_from_utf8(file));
     } catch (const engine::MemoryError&) {
         throw;
     } catch (const engine::Error& e) {

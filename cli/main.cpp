@@ -1,15 +1,41 @@
 #include "cli/run.h"
 
+#include <iostream>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <iostream>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace {
+
+#ifdef _WIN32
+
+// The arguments as typed, in UTF-8 as every text of the program: the narrow argv of
+// Windows holds them in the console's code page, where "Zoë" may not exist.
+std::vector<std::string> utf8_arguments() {
+    std::vector<std::string> args;
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    for (int i = 1; wide && i < count; ++i) {
+        const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string arg(size > 0 ? static_cast<std::size_t>(size - 1) : 0, '\0');
+        if (size > 1) ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), size, nullptr, nullptr);
+        args.push_back(std::move(arg));
+    }
+    ::LocalFree(wide);
+    return args;
+}
+
+#else
 
 // A run touches a few MiB of fresh memory, and on small virtual machines each new
 // 4 KiB page costs several microseconds: together more than the build itself. So
@@ -41,12 +67,20 @@ void reserve_heap() {
     }
 }
 
+#endif
+
 }  // namespace
 
-int main(int argc, char** argv) {
+int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
+#ifdef _WIN32
+    // The log and the messages are UTF-8; the console shows them as such.
+    ::SetConsoleOutputCP(CP_UTF8);
+    return cli::run_cli(utf8_arguments(), std::cout, std::cerr);
+#else
     reserve_heap();
     // A closed pipe on the log (lunavex-cli … | head -1) must not kill the run
     // before the mod file is written; writes to it then simply fail.
     std::signal(SIGPIPE, SIG_IGN);
     return cli::run_cli(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+#endif
 }

@@ -1,4 +1,5 @@
 #include "cli/mod_export.h"
+#include "engine/utf8_path.h"
 
 #include "engine/game_mod.h"
 
@@ -8,8 +9,8 @@ std::filesystem::path export_game_mod(const Options& o, const std::string& sourc
                                       const engine::Overrides& overrides, const engine::Element& root,
                                       const std::string& bytes, const std::string& target) {
     const std::string file_name = target.empty() ? std::string(engine::DEFAULT_MOD_FILE_NAME)
-                                                 : std::filesystem::path(target).filename().string();
-    return engine::export_build(*o.mod_folder, {o.mod_name, o.mod_description, o.mod_version}, file_name, bytes, root,
+                                                 : engine::utf8_of(engine::path_from_utf8(target).filename());
+    return engine::export_build(engine::path_from_utf8(*o.mod_folder), {o.mod_name, o.mod_description, o.mod_version}, file_name, bytes, root,
                                 params, overrides, source);
 }
 

@@ -1,4 +1,5 @@
 #include "cli/overrides_file.h"
+#include "engine/utf8_path.h"
 
 #include "cli/strict_json.h"
 #include "cli/usage_error.h"
@@ -241,7 +242,7 @@ engine::Overrides parse_overrides(std::string_view json_text, const std::string&
 }
 
 engine::Overrides read_overrides_file(const std::filesystem::path& path) {
-    const std::string file = path.string();
+    const std::string file = engine::utf8_of(path);
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) throw UsageError(file + ": is a folder, not an overrides file");
     std::string bytes;

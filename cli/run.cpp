@@ -1,4 +1,5 @@
 #include "cli/run.h"
+#include "engine/utf8_path.h"
 
 #include "cli/config_run.h"
 #include "cli/mod_export.h"
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 
 void check_paths(const Options& o) {
     std::error_code ec;
-    if (!fs::is_directory(*o.source, ec))
+    if (!fs::is_directory(engine::path_from_utf8(*o.source), ec))
         throw UsageError("--source '" + *o.source + "': Bitte einen gültigen Quell-Ordner wählen.");
 }
 
@@ -48,7 +49,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             config = read_config_run(o);
         } else {
             check_paths(o);
-            if (o.overrides) overrides = read_overrides_file(*o.overrides);
+            if (o.overrides) overrides = read_overrides_file(engine::path_from_utf8(*o.overrides));
         }
     } catch (const UsageError& e) {
         err << "lunavex-cli: " << e.what() << "\nTry 'lunavex-cli --help' for the options.\n";
@@ -62,24 +63,26 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
 
     const std::string source = config ? config->source : *o.source;
+    // Every path below is made from UTF-8 text, as Windows needs it.
+    const fs::path source_path = engine::path_from_utf8(source);
     try {
         const std::string target = config ? config->out : o.out.value_or("");
-        if (!target.empty()) engine::check_output_target(source, target);
-        if (o.mod_folder) engine::check_mod_target(*o.mod_folder, {o.mod_name, o.mod_description, o.mod_version});
+        if (!target.empty()) engine::check_output_target(source_path, engine::path_from_utf8(target));
+        if (o.mod_folder) engine::check_mod_target(engine::path_from_utf8(*o.mod_folder), {o.mod_name, o.mod_description, o.mod_version});
         auto params = config ? config->params : settings::make_build_params(o.factors, o.moon_suffix);
-        params.output_path = target;
-        if (config) overrides = inputs::families_after_restart(source, config->values, target);
+        params.output_path = engine::path_from_utf8(target);
+        if (config) overrides = inputs::families_after_restart(source_path, config->values, engine::path_from_utf8(target));
         // The log is a courtesy: a reader that went away must not cost the mod file.
         engine::Element root = engine::build_mod(
-            source, params, [&](std::string_view line) { out << line << '\n' << std::flush; }, overrides);
+            source_path, params, [&](std::string_view line) { out << line << '\n' << std::flush; }, overrides);
         const std::string bytes = engine::serialize_mod(root);
         if (!target.empty()) {
-            engine::write_file_atomically(target, bytes);
+            engine::write_file_atomically(engine::path_from_utf8(target), bytes);
             out << "Gespeichert unter: " << target << std::endl;
         }
         if (o.mod_folder) {
             const auto folder = export_game_mod(o, source, params, overrides, root, bytes, target);
-            out << "Spiel-Mod gespeichert unter: " << folder.string() << std::endl;
+            out << "Spiel-Mod gespeichert unter: " << engine::utf8_of(folder) << std::endl;
         }
         return 0;
     } catch (const std::bad_alloc&) {

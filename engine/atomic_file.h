@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -11,12 +12,20 @@ namespace engine {
 // that killed writers left behind are removed on the way.
 void write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
 
-// Writes all of `bytes` to the open file `fd`, retrying after signals. Returns 0, or
-// the errno of the write that failed.
-int write_all(int fd, std::string_view bytes);
+// Creates `path`, which must not exist yet, with `bytes` and flushes it to disk.
+// Error names `path` with the system's reason.
+void write_new_file(const std::filesystem::path& path, std::string_view bytes);
+
+// A new, empty folder in `parent` named `stem` and a few random characters.
+std::filesystem::path make_staging_folder(const std::filesystem::path& parent, const std::string& stem);
+
+// Gives the finished folder `staging` the name `target`. With `replacing`, `target`
+// exists and is swapped out, and its old content is removed under the staging name.
+void put_folder_in_place(const std::filesystem::path& staging, const std::filesystem::path& target, bool replacing);
 
 // Flushes a folder's entries to disk, so that a rename or a new file in it lasts.
-// Failures are ignored: the files themselves are already on disk.
+// Failures are ignored: the files themselves are already on disk. (On Windows the
+// renames are written through already, and there is nothing to do.)
 void sync_folder(const std::filesystem::path& folder);
 
 }  // namespace engine

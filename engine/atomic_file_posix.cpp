@@ -1,8 +1,10 @@
 #include "atomic_file.h"
 
 #include "error.h"
+#include "utf8_path.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
@@ -15,7 +17,7 @@ namespace engine {
 namespace {
 
 [[noreturn]] void fail_because(const std::filesystem::path& path, const std::string& why) {
-    throw Error("Datei '" + path.string() + "' kann nicht geschrieben werden: " + why);
+    throw Error("Datei '" + utf8_of(path) + "' kann nicht geschrieben werden: " + why);
 }
 
 [[noreturn]] void fail(const std::filesystem::path& path, int err) { fail_because(path, std::strerror(err)); }
@@ -66,6 +68,21 @@ void remove_stale_temps(const std::filesystem::path& dir, const std::string& pre
             ::unlink(it->path().c_str());
         ::close(fd);
     }
+}
+
+// Writes all of `bytes` to the open file `fd`, retrying after signals. Returns 0, or
+// the errno of the write that failed.
+int write_all(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -120,17 +137,34 @@ void write_file_atomically(const std::filesystem::path& given, std::string_view 
     sync_folder(dir);  // makes the rename itself durable
 }
 
-int write_all(int fd, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        done += static_cast<std::size_t>(n);
+void write_new_file(const std::filesystem::path& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) fail(path, errno);
+    int err = write_all(fd, bytes);
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    ::close(fd);
+    if (err != 0) fail(path, err);
+}
+
+std::filesystem::path make_staging_folder(const std::filesystem::path& parent, const std::string& stem) {
+    std::string tmp = (parent / (stem + "XXXXXX")).string();
+    if (!::mkdtemp(tmp.data()))
+        throw Error("Ordner in '" + utf8_of(parent) + "' kann nicht angelegt werden: " + std::strerror(errno));
+    ::chmod(tmp.c_str(), 0755);
+    return tmp;
+}
+
+void put_folder_in_place(const std::filesystem::path& staging, const std::filesystem::path& target, bool replacing) {
+    if (!replacing) {
+        if (::rename(staging.c_str(), target.c_str()) != 0)
+            throw Error("Ordner '" + utf8_of(target) + "' kann nicht angelegt werden: " + std::strerror(errno));
+        return;
     }
-    return 0;
+    // Swap in one step, then clear away the old folder under the staging name.
+    if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
+        throw Error("Ordner '" + utf8_of(target) + "' kann nicht ersetzt werden: " + std::strerror(errno));
+    std::error_code ec;
+    std::filesystem::remove_all(staging, ec);
 }
 
 void sync_folder(const std::filesystem::path& folder) {

@@ -9,6 +9,7 @@
 #include "regular_file.h"
 #include "text_forms.h"
 #include "type_fields.h"
+#include "utf8_path.h"
 #include "xml_chars.h"
 
 #include <array>
@@ -16,9 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -57,18 +55,6 @@ std::string upper_ascii(std::string_view s) {
     for (char& c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return out;
-}
-
-void write_whole(const fs::path& path, std::string_view bytes) {
-    const auto fail = [&](int err) {
-        throw Error("Datei '" + path.string() + "' kann nicht geschrieben werden: " + std::strerror(err));
-    };
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) fail(errno);
-    int err = write_all(fd, bytes);
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
-    ::close(fd);
-    if (err != 0) fail(err);
 }
 
 // True when `folder` is a mod folder an earlier export made.
@@ -177,7 +163,11 @@ std::string description_text(const ModInfo& info, const BuildSummary& s, const E
 std::string today_utc() {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
+#ifdef _WIN32
+    gmtime_s(&utc, &now);
+#else
     gmtime_r(&now, &utc);
+#endif
     char buf[16];
     std::strftime(buf, sizeof buf, "%Y-%m-%d", &utc);
     return buf;
@@ -188,11 +178,11 @@ void check_mod_target(const fs::path& mods_folder, const ModInfo& info) {
     check_mod_version(info.version);
     std::error_code ec;
     if (!fs::is_directory(mods_folder, ec))
-        throw Error("Mods-Ordner '" + mods_folder.string() + "' ist kein Ordner.");
+        throw Error("Mods-Ordner '" + utf8_of(mods_folder) + "' ist kein Ordner.");
     const fs::path target = mods_folder / info.name;
     const auto status = fs::symlink_status(target, ec);
     if (fs::exists(status) && (fs::is_symlink(status) || !made_by_us(target)))
-        throw Error("Ordner '" + target.string() +
+        throw Error("Ordner '" + utf8_of(target) +
                     "' gibt es schon und er stammt nicht aus einem Export dieses Programms; er bleibt, wie er ist.");
 }
 
@@ -204,27 +194,15 @@ fs::path write_game_mod(const fs::path& mods_folder, const ModInfo& info, const 
     const fs::path target = mods_folder / info.name;
     const bool replacing = fs::exists(fs::symlink_status(target, ec));
 
-    std::string tmp = (mods_folder / ("." + info.name.substr(0, 200) + ".tmp-XXXXXX")).string();
-    if (!::mkdtemp(tmp.data()))
-        throw Error("Ordner in '" + mods_folder.string() + "' kann nicht angelegt werden: " + std::strerror(errno));
-    const fs::path staging = tmp;
+    const fs::path staging = make_staging_folder(mods_folder, "." + info.name.substr(0, 200) + ".tmp-");
     try {
-        write_whole(staging / mod_file_name, mod_file_bytes);
-        write_whole(staging / MOD_JSON, mod_json_text(info));
-        write_whole(staging / DESCRIPTION_FILE, description);
-        write_whole(staging / PREVIEW_FILE, preview_png);
-        write_whole(staging / MARKER, "Lunavex\n");
-        ::chmod(staging.c_str(), 0755);
+        write_new_file(staging / mod_file_name, mod_file_bytes);
+        write_new_file(staging / MOD_JSON, mod_json_text(info));
+        write_new_file(staging / DESCRIPTION_FILE, description);
+        write_new_file(staging / PREVIEW_FILE, preview_png);
+        write_new_file(staging / MARKER, "Lunavex\n");
         sync_folder(staging);
-        if (!replacing) {
-            if (::rename(staging.c_str(), target.c_str()) != 0)
-                throw Error("Ordner '" + target.string() + "' kann nicht angelegt werden: " + std::strerror(errno));
-        } else {
-            // Swap in one step, then clear away the old folder under the staging name.
-            if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
-                throw Error("Ordner '" + target.string() + "' kann nicht ersetzt werden: " + std::strerror(errno));
-            fs::remove_all(staging, ec);
-        }
+        put_folder_in_place(staging, target, replacing);
     } catch (...) {
         fs::remove_all(staging, ec);
         throw;

@@ -2,49 +2,12 @@
 
 #include "error.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace engine {
-namespace {
-
-std::string kind_of(mode_t mode) {
-    if (S_ISDIR(mode)) return "ein Ordner";
-    if (S_ISFIFO(mode)) return "eine FIFO";
-    if (S_ISSOCK(mode)) return "ein Socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "ein Gerät";
-    return "keine gewöhnliche Datei";
-}
-
-}  // namespace
-
-RegularFile::RegularFile(const std::filesystem::path& path, std::string shown) : shown_(std::move(shown)) {
-    // O_NONBLOCK: opening a FIFO without a writer would otherwise wait forever.
-    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd_ < 0) fail(std::strerror(errno));
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) fail(std::strerror(errno));
-    if (!S_ISREG(st.st_mode)) fail("ist " + kind_of(st.st_mode));
-}
-
-RegularFile::~RegularFile() {
-    if (fd_ >= 0) ::close(fd_);
-}
 
 void RegularFile::fail(const std::string& why) const {
     throw ReadError("Datei '" + shown_ + "' kann nicht gelesen werden: " + why, why);
-}
-
-std::size_t RegularFile::read(char* buf, std::size_t n) {
-    for (;;) {
-        const ssize_t got = ::read(fd_, buf, n);
-        if (got >= 0) return static_cast<std::size_t>(got);
-        if (errno != EINTR) fail(std::strerror(errno));
-    }
 }
 
 std::string RegularFile::read_all(std::uintmax_t max_bytes) {
@@ -53,10 +16,9 @@ std::string RegularFile::read_all(std::uintmax_t max_bytes) {
     };
     std::string bytes;
     try {
-        struct stat st {};
-        if (::fstat(fd_, &st) == 0 && st.st_size > 0) {
-            if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) too_large();
-            bytes.reserve(static_cast<std::size_t>(st.st_size) + 1);
+        if (const std::uintmax_t size = size_hint(); size > 0) {
+            if (size > max_bytes) too_large();
+            bytes.reserve(static_cast<std::size_t>(size) + 1);
         }
         for (;;) {
             const std::size_t had = bytes.size();
@@ -78,13 +40,6 @@ std::string RegularFile::read_all(std::uintmax_t max_bytes) {
 std::string read_regular_file(const std::filesystem::path& path, const std::string& shown,
                               std::uintmax_t max_bytes) {
     return RegularFile(path, shown).read_all(max_bytes);
-}
-
-bool is_special_file(const std::filesystem::path& path, std::string* kind) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return false;
-    if (kind) *kind = kind_of(st.st_mode);
-    return true;
 }
 
 }  // namespace engine

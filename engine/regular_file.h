@@ -26,7 +26,10 @@ public:
     [[noreturn]] void fail(const std::string& why) const;
 
 private:
-    int fd_ = -1;
+    // The file's size as the system reports it, 0 when it cannot say.
+    std::uintmax_t size_hint() const;
+
+    std::intptr_t handle_ = -1;  // a descriptor, or a Windows handle
     std::string shown_;
 };
 

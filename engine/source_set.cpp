@@ -1,4 +1,5 @@
 #include "source_set.h"
+#include "utf8_path.h"
 
 #include "error.h"
 #include "fields.h"
@@ -18,11 +19,11 @@ std::vector<std::filesystem::path> source_files(const std::filesystem::path& fol
 
     std::vector<std::string> names;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+        const std::string name = utf8_of(it->path().filename());
         if (name.size() >= 13 && name.starts_with("OrbTypes_") && name.ends_with(".xml")) names.push_back(name);
     }
     std::sort(names.begin(), names.end());  // byte order of UTF-8 is code point order
-    for (const auto& n : names) paths.push_back(folder / n);
+    for (const auto& n : names) paths.push_back(folder / path_from_utf8(n));
     return paths;
 }
 
@@ -35,12 +36,12 @@ void check_output_target(const std::filesystem::path& folder, const std::filesys
     for (const std::string_view source : {fields::BASE_FILE, fields::RESOURCES_FILE}) {
         const auto path = folder / source;
         if (same_file(output, path))
-            throw Error("Die Ausgabedatei '" + output.string() + "' ist die Quelldatei '" + path.string() +
+            throw Error("Die Ausgabedatei '" + utf8_of(output) + "' ist die Quelldatei '" + utf8_of(path) +
                         "'; sie würde überschrieben. Bitte eine andere Ausgabedatei wählen.");
     }
     std::string kind;
     if (is_special_file(output, &kind))
-        throw Error("Die Ausgabedatei '" + output.string() + "' ist " + kind +
+        throw Error("Die Ausgabedatei '" + utf8_of(output) + "' ist " + kind +
                     ", keine gewöhnliche Datei. Bitte eine andere Ausgabedatei wählen.");
 }
 
@@ -53,7 +54,7 @@ SourceSet load_sources(const std::filesystem::path& folder, const std::filesyste
         const auto first_extension = paths.begin() + (has_base ? 1 : 0);
         const auto kept = std::remove_if(first_extension, paths.end(), [&](const std::filesystem::path& p) {
             if (!same_file(p, output)) return false;
-            set.skipped_files.push_back(p.filename().string());
+            set.skipped_files.push_back(utf8_of(p.filename()));
             return true;
         });
         paths.erase(kept, paths.end());
@@ -61,7 +62,7 @@ SourceSet load_sources(const std::filesystem::path& folder, const std::filesyste
     if (paths.empty()) throw Error("Keine OrbTypes*.xml im gewählten Ordner gefunden.");
 
     for (const auto& path : paths) {
-        const std::string name = path.filename().string();
+        const std::string name = utf8_of(path.filename());
         Element root = parse_xml_file(path);
         std::vector<Attribute> namespaces;
         for (Attribute& a : root.attributes)

@@ -1,4 +1,5 @@
 #include "xml_reader.h"
+#include "utf8_path.h"
 
 #include "error.h"
 #include "regular_file.h"
@@ -170,7 +171,7 @@ private:
 };
 
 std::string base_name(std::string_view name) {
-    return std::filesystem::path(std::string(name)).filename().string();
+    return utf8_of(path_from_utf8(name).filename());
 }
 
 // `complete` tells whether `bytes` is the whole document; a prefix is parsed only
@@ -212,7 +213,7 @@ void run_parser(ParseState& s, std::string_view bytes, std::string_view name, bo
 }  // namespace
 
 std::string read_file_bytes(const std::filesystem::path& path) {
-    return read_regular_file(path, path.filename().string());
+    return read_regular_file(path, utf8_of(path.filename()));
 }
 
 Element parse_xml(std::string_view bytes, std::string_view name) {
@@ -223,7 +224,7 @@ Element parse_xml(std::string_view bytes, std::string_view name) {
 }
 
 Element parse_xml_file(const std::filesystem::path& path) {
-    const std::string name = path.filename().string();
+    const std::string name = utf8_of(path.filename());
     try {
         const std::string bytes = read_file_bytes(path);
         return parse_xml(bytes, name);
@@ -233,7 +234,7 @@ Element parse_xml_file(const std::filesystem::path& path) {
 }
 
 std::string read_root_tag(const std::filesystem::path& path) {
-    const std::string name = path.filename().string();
+    const std::string name = utf8_of(path.filename());
     RegularFile in(path, name);
     // The root's start tag stands near the top: read only as far as needed. An error
     // within a prefix is an error of the whole document too.

@@ -1,4 +1,5 @@
 #include "settings/config_file.h"
+#include "engine/utf8_path.h"
 
 #include "settings/json_reader.h"
 #include "settings/json_writer.h"
@@ -15,13 +16,13 @@ bool is_blank(std::string_view text) { return text.find_first_not_of(" \t\r\n") 
 
 // The first of "<name>.bak", "<name>.bak.2", … that does not exist yet.
 std::filesystem::path free_backup_path(const std::filesystem::path& path) {
-    std::filesystem::path candidate = path.string() + ".bak";
+    std::filesystem::path candidate = engine::path_from_utf8(engine::utf8_of(path) + ".bak");
     for (int n = 2;; ++n) {
         // A name that cannot even be looked at is left to the rename to refuse.
         std::error_code ec;
         if (std::filesystem::symlink_status(candidate, ec).type() == std::filesystem::file_type::not_found || ec)
             return candidate;
-        candidate = path.string() + ".bak." + std::to_string(n);
+        candidate = engine::path_from_utf8(engine::utf8_of(path) + ".bak." + std::to_string(n));
     }
 }
 
@@ -67,7 +68,7 @@ bool ConfigFile::save(const Json& object) noexcept {
             std::filesystem::rename(path_, backup, ec);
             // Gone already is fine: there is nothing left to keep.
             if (ec && ec != std::errc::no_such_file_or_directory) {
-                last_error_ = "Datei '" + path_.string() + "' kann nicht nach '" + backup.string() +
+                last_error_ = "Datei '" + engine::utf8_of(path_) + "' kann nicht nach '" + engine::utf8_of(backup) +
                               "' verschoben werden: " + ec.message();
                 return false;
             }

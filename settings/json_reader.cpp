@@ -1,4 +1,5 @@
 #include "settings/json_reader.h"
+#include "engine/utf8_path.h"
 
 #include "engine/error.h"
 #include "engine/regular_file.h"
@@ -10,7 +11,7 @@
 namespace settings {
 namespace {
 
-std::string quoted(const std::filesystem::path& file) { return "Datei '" + file.string() + "'"; }
+std::string quoted(const std::filesystem::path& file) { return "Datei '" + engine::utf8_of(file) + "'"; }
 
 // The library's reason without its own prefix and position, which we give in German.
 std::string reason_of(const Json::exception& e) {
@@ -30,7 +31,7 @@ Json parse_json_object(std::string_view text, const std::filesystem::path& file)
         value = Json::parse(text);
     } catch (const std::bad_alloc&) {
         value = Json();
-        throw engine::out_of_memory_reading(file.string());
+        throw engine::out_of_memory_reading(engine::utf8_of(file));
     } catch (const Json::parse_error& e) {
         // `byte` counts the characters read up to the fault, the first being 1; the
         // end of the text counts as one more.
@@ -50,7 +51,7 @@ Json parse_json_object(std::string_view text, const std::filesystem::path& file)
 }
 
 std::string read_file_bytes(const std::filesystem::path& path) {
-    return engine::read_regular_file(path, path.string(), MAX_JSON_BYTES);
+    return engine::read_regular_file(path, engine::utf8_of(path), MAX_JSON_BYTES);
 }
 
 void check_json_shape(std::string_view text, const std::filesystem::path& file) {

@@ -6,6 +6,7 @@
 #include "engine/mod_writer.h"
 #include "engine/source_set.h"
 #include "engine/text_forms.h"
+#include "engine/utf8_path.h"
 #include "inputs/build_inputs.h"
 #include "settings/config_keys.h"
 #include "settings/config_values.h"
@@ -68,7 +69,7 @@ std::optional<engine::BuildParams> App::_checked_build_params() {
         return std::nullopt;
     }
     auto params = std::get<engine::BuildParams>(std::move(read));
-    params.output_path = _output_path();
+    params.output_path = engine::path_from_utf8(_output_path());
     return params;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/app.h"
 
+#include "engine/utf8_path.h"
 #include "settings/config_values.h"
 #include "texts/placeholder.h"
 #include "texts/translations.h"
@@ -42,12 +43,13 @@ std::filesystem::path default_config_path() {
     // An installed program (under /usr) keeps its settings per user, even for root,
     // who could write beside it.
     const bool installed = program_dir.startsWith(QStringLiteral("/usr/"));
-    if (!installed && (QFileInfo::exists(beside) || QFileInfo(program_dir).isWritable())) return beside.toStdString();
+    if (!installed && (QFileInfo::exists(beside) || QFileInfo(program_dir).isWritable()))
+        return engine::path_from_utf8(beside.toStdString());
     // Installed into a folder the user cannot write: settings would be lost there.
     const QString dir =
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(QStringLiteral("Lunavex"));
     QDir().mkpath(dir);
-    return QDir(dir).filePath(qs(settings::CONFIG_FILE_NAME)).toStdString();
+    return engine::path_from_utf8(QDir(dir).filePath(qs(settings::CONFIG_FILE_NAME)).toStdString());
 }
 
 App::App(QMainWindow* main_window, Dialogs& dialogs, std::filesystem::path config_path)

@@ -1,6 +1,7 @@
 #include "cli/overrides_file.h"
 
 #include "cli/usage_error.h"
+#include "tests/engine/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -185,7 +186,7 @@ TEST(overrides_file, read_overrides_file_names_a_file_it_cannot_read) {
     const auto dir = std::filesystem::path(TEST_DATA_DIR);
     const auto missing = (dir / "no-such-overrides.json").string();
     const std::pair<std::string, std::string> cases[] = {
-        {missing, missing + ": cannot be read (No such file or directory)"},
+        {missing, missing + ": cannot be read (" + test::no_such_file() + ")"},
         {dir.string(), dir.string() + ": is a folder, not an overrides file"},
     };
     for (const auto& [path, message] : cases) {

@@ -196,7 +196,7 @@ TEST(build_mod, extension_files_alone_fail_at_assembly_and_missing_parameters_fa
     dir.write("OrbTypes_A.xml", orb_file({body("1", "Rock", "Planet", "0.1", "0.4", "10", "10")}));
     std::vector<std::string> log;
     EXPECT_EQ(build_error(dir, test::default_params(), &log),
-              "Datei 'OrbTypes.xml' kann nicht gelesen werden: No such file or directory");
+              "Datei 'OrbTypes.xml' kann nicht gelesen werden: " + test::no_such_file());
     EXPECT_EQ(log.size(), 8u);
     EXPECT_EQ(log.back(), "Neue Mond-Duplikat-Ids: {}");
 

@@ -6,10 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 using namespace engine;
 using test::body;
@@ -80,8 +86,11 @@ TEST(mod_document, source_comments_stay_readable_xml_whatever_the_file_is_named)
     const Case CASES[] = {
         {"OrbTypes_a--b.xml", "<!-- === OrbTypes_a- -b.xml === -->"},
         {"OrbTypes_---.xml", "<!-- === OrbTypes_- - -.xml === -->"},
-        {"OrbTypes_\xff\x01.xml", "<!-- === OrbTypes_\xef\xbf\xbd\xef\xbf\xbd.xml === -->"},
         {"OrbTypes_\xc3\xa4.xml", "<!-- === OrbTypes_\xc3\xa4.xml === -->"},
+#ifndef _WIN32
+        // Only Linux has names that are no UTF-8.
+        {"OrbTypes_\xff\x01.xml", "<!-- === OrbTypes_\xef\xbf\xbd\xef\xbf\xbd.xml === -->"},
+#endif
     };
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.comment);
@@ -166,6 +175,8 @@ TEST(write_mod_file, replaces_the_whole_file_atomically) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()), {}), 1);
 }
 
+#ifndef _WIN32
+// A file size limit is a POSIX means of making a write fail part way.
 TEST(write_mod_file, failure_leaves_the_old_file_and_no_temporary_file) {
     test::TempDir src;
     src.write("OrbTypes.xml", orb_file({asteroid("1")}));
@@ -190,13 +201,18 @@ TEST(write_mod_file, failure_leaves_the_old_file_and_no_temporary_file) {
     EXPECT_EQ(test::read_bytes(target), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()), {}), 1);
 }
+#endif
 
 TEST(write_mod_file, missing_folder_or_a_folder_as_target_fails_with_the_path) {
     test::TempDir src;
     src.write("OrbTypes.xml", orb_file({asteroid("1")}));
     Element root = build_mod(src.path(), test::default_params(), [](std::string_view) {});
-    struct Case { std::filesystem::path target; const char* reason; };
+    struct Case { std::filesystem::path target; std::string reason; };
+#ifdef _WIN32
+    const Case CASES[] = {{src.path() / "no" / "mod.xml", test::no_such_folder()}, {src.path(), "ist ein Ordner"}};
+#else
     const Case CASES[] = {{src.path() / "no" / "mod.xml", "No such file or directory"}, {src.path(), "Is a directory"}};
+#endif
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.target.string());
         try {
@@ -216,12 +232,22 @@ TEST(write_mod_file, removes_temporary_files_that_killed_writers_left) {
     const auto live = out.write(".mod.xml.tmp-live01", "still being written");
     out.write(".mod.xml.tmp-other-name", "not a temporary file of ours");
     out.write(".other.xml.tmp-dead02", "another target's");
-    // A writer that is still at work holds the lock on its temporary file.
+    // A writer that is still at work holds its temporary file: locked on Linux, open
+    // and shared with nobody on Windows.
+#ifdef _WIN32
+    const HANDLE held = ::CreateFileW(live.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+#else
     const int fd = ::open(live.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+#endif
     Element root = build_mod(src.path(), test::default_params(), [](std::string_view) {});
     write_mod_file(root, out.path() / "mod.xml");
+#ifdef _WIN32
+    ::CloseHandle(held);
+#else
     ::close(fd);
+#endif
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(out.path())) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());

@@ -2,14 +2,34 @@
 
 #include "engine/build_pipeline.h"
 #include "engine/mod_writer.h"
+#include "engine/utf8_path.h"
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace test {
+
+// What the system says of a file that does not exist, and of a missing folder on the
+// way to one, in the words the messages carry.
+inline std::string no_such_file() {
+#ifdef _WIN32
+    return std::system_category().message(2);  // ERROR_FILE_NOT_FOUND
+#else
+    return "No such file or directory";
+#endif
+}
+
+inline std::string no_such_folder() {
+#ifdef _WIN32
+    return std::system_category().message(3);  // ERROR_PATH_NOT_FOUND
+#else
+    return "No such file or directory";
+#endif
+}
 
 // A folder under the system's temp dir, removed again at the end of the test.
 class TempDir {
@@ -28,8 +48,9 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
+    // `name` is UTF-8, as every name the program handles.
     std::filesystem::path write(const std::string& name, const std::string& bytes) const {
-        const auto p = path_ / name;
+        const auto p = path_ / engine::path_from_utf8(name);
         std::ofstream(p, std::ios::binary) << bytes;
         return p;
     }

@@ -143,6 +143,6 @@ TEST(config_file, read_json_file_errors_name_the_file_and_place) {
         ADD_FAILURE() << "no error";
     } catch (const engine::Error& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Datei '" + (dir.path() / "none.json").string() + "' kann nicht gelesen werden: No such file or directory");
+                  "Datei '" + (dir.path() / "none.json").string() + "' kann nicht gelesen werden: " + test::no_such_file());
     }
 }

@@ -100,6 +100,6 @@ TEST(json_writer, write_json_file_failure_names_the_file_and_the_reason) {
         settings::write_json_file(target, Json::object());
         FAIL() << "no error";
     } catch (const engine::Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Datei '" + target.string() + "' kann nicht geschrieben werden: No such file or directory");
+        EXPECT_EQ(std::string(e.what()), "Datei '" + target.string() + "' kann nicht geschrieben werden: " + test::no_such_folder());
     }
 }

@@ -1,0 +1,128 @@
+#!/bin/sh
+# Builds the command line for 64-bit Windows with Debian's MinGW-w64 and runs its tests
+# under wine: build-windows/lunavex-cli.exe, and the engine, settings and command-line
+# test programs beside it.
+#
+# What the target needs and Debian has no package of is built here from Debian's own
+# sources: expat from its source package, fetched with `apt-get source` through an apt
+# configuration private to build-windows/ (the machine's package sources stay as they
+# are), and GoogleTest from the googletest package's sources.
+#
+# Usage: sh scripts/build-windows.sh [--no-tests]
+set -eu
+cd "$(dirname "$0")/.."
+root=$(pwd)
+out="$root/build-windows"
+deps="$out/deps"
+prefix="$deps/prefix"
+toolchain="$root/cmake/mingw-w64.cmake"
+jobs=${JOBS:-2}
+
+packages="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 cmake ninja-build dpkg-dev
+  autoconf automake libtool googletest nlohmann-json3-dev ca-certificates"
+missing=
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  # shellcheck disable=SC2086
+  apt-get install -y -qq --no-install-recommends $missing
+fi
+
+mkdir -p "$deps"
+
+# expat: Debian's source package, patches applied, through a private apt setup.
+if [ ! -f "$prefix/lib/libexpat.a" ]; then
+  apt_dir="$deps/apt"
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$deps/src"
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  printf 'deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian %s main\n' \
+    "$codename" >"$apt_dir/sources.list"
+  set -- -o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null \
+    -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache" -o Debug::NoLocking=1 \
+    -o APT::Sandbox::User=root
+  apt-get "$@" update -qq
+  (cd "$deps/src" && rm -rf expat-* && apt-get "$@" source -qq expat)
+  expat_src=$(find "$deps/src" -maxdepth 1 -type d -name 'expat-*' | head -1)
+  # Configured as Debian configures it, with autoreconf and the configure script:
+  # Debian's patches expect the settings that script writes.
+  (cd "$expat_src/expat" && ./buildconf.sh && ./configure -q --host=x86_64-w64-mingw32 CC=x86_64-w64-mingw32-gcc-posix \
+    --prefix="$prefix" --disable-shared --enable-static --without-xmlwf --without-examples \
+    --without-tests --without-docbook && make -s -j "$jobs" && make -s install) >/dev/null
+fi
+
+# GoogleTest from the sources Debian installs with the googletest package.
+if [ ! -f "$prefix/lib/libgtest.a" ]; then
+  cmake -S /usr/src/googletest -B "$deps/build-gtest" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=OFF
+  cmake --build "$deps/build-gtest" -j "$jobs"
+  cmake --install "$deps/build-gtest" >/dev/null
+fi
+
+# nlohmann-json is headers only: Debian's package, seen from the target's prefix.
+if [ ! -f "$prefix/share/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" ]; then
+  mkdir -p "$prefix/include" "$prefix/share/cmake"
+  cp -r /usr/include/nlohmann "$prefix/include/"
+  cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
+fi
+
+# wine keeps its Windows folder inside the build folder, and stays quiet; the build
+# already runs the test programs under it to list their tests.
+export WINEPREFIX="$out/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+[ -d "$WINEPREFIX" ] || wineboot --init >/dev/null 2>&1 || true
+
+cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DLUNAVEX_WINDOWS_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+  -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include \
+  -DLUNAVEX_LAYERS="engine;texts;settings;inputs;cli" -DLUNAVEX_NO_WINDOW=ON -DLUNAVEX_BUILD_BENCH=OFF
+cmake --build "$out" -j "$jobs"
+echo "built: $out/cli/lunavex-cli.exe"
+
+[ "${1:-}" = "--no-tests" ] && exit 0
+
+ctest --test-dir "$out" --output-on-failure -j "$jobs"
+
+# The game's data from a folder and into a file whose names are not ASCII, once by the
+# Windows program and once by the Linux one: the two files must be the same bytes.
+linux_cli="$root/build/cli/lunavex-cli"
+if [ ! -x "$linux_cli" ]; then
+  cmake -S . -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$root/build" --target lunavex-cli -j "$jobs"
+fi
+check="$out/identity"
+rm -rf "$check"
+mkdir -p "$check/Zoë ä/Daten" "$check/Ausgabe ü"
+cp "$root"/tests/data/fixtures/dw2/*.xml "$check/Zoë ä/Daten/"
+wine "$out/cli/lunavex-cli.exe" --source "$check/Zoë ä/Daten" --out "$check/Ausgabe ü/Mein Mod ä.xml" >"$check/windows.log"
+"$linux_cli" --source "$check/Zoë ä/Daten" --out "$check/linux.xml" >"$check/linux.log"
+cmp "$check/Ausgabe ü/Mein Mod ä.xml" "$check/linux.xml"
+# The log names the file as it is called, whatever the console's code page.
+grep -q "Mein Mod ä.xml" "$check/windows.log"
+echo "windows and linux give the same $(wc -c <"$check/linux.xml") bytes for the game data"
+
+# Killed writers: a run killed at any moment leaves the old file or the whole new one,
+# and the next run clears away the temporary file a killed run left.
+killed="$check/killed"
+mkdir -p "$killed"
+printf old >"$killed/mod.xml"
+for delay in 0.2 0.5 0.8 1.0 1.2 1.5 2.0; do
+  wine "$out/cli/lunavex-cli.exe" --source "$check/Zoë ä/Daten" --out "$killed/mod.xml" >/dev/null 2>&1 &
+  pid=$!
+  sleep "$delay"
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  if [ "$(cat "$killed/mod.xml")" != old ] && ! cmp -s "$killed/mod.xml" "$check/linux.xml"; then
+    echo "a killed run left a torn file" >&2
+    exit 1
+  fi
+done
+printf '%s' "left by a killed run" >"$killed/.mod.xml.tmp-dead01"
+wine "$out/cli/lunavex-cli.exe" --source "$check/Zoë ä/Daten" --out "$killed/mod.xml" >/dev/null
+cmp "$killed/mod.xml" "$check/linux.xml"
+if [ -n "$(find "$killed" -name '.mod.xml.tmp-*')" ]; then
+  echo "temporary files of killed runs were left behind" >&2
+  exit 1
+fi
+echo "killed runs left the old file or the new one, and nothing behind"
