@@ -1,6 +1,7 @@
 #include "ui/app.h"
 
 #include "engine/atomic_file.h"
+#include "engine/utf8_path.h"
 #include "settings/config_keys.h"
 #include "settings/config_values.h"
 #include "settings/family_merge.h"
@@ -64,13 +65,13 @@ void App::save_config_as_profile() {
     const std::string path = dialogs_.save_file(root, request);
     if (path.empty()) return;
     try {
-        settings::write_json_file(path, profile);
+        settings::write_json_file(engine::path_from_utf8(path), profile);
     } catch (const std::exception& e) {
         dialogs_.error(root, tr("err_title"), e.what());
         return;
     }
     dialogs_.info(root, tr("done_title"),
-                  tr("cfg_save_as") + ":\n" + std::filesystem::path(path).filename().string());
+                  tr("cfg_save_as") + ":\n" + engine::utf8_of(engine::path_from_utf8(path).filename()));
 }
 
 void App::load_config_from_profile() {
@@ -81,7 +82,7 @@ void App::load_config_from_profile() {
     const std::string path = dialogs_.open_file(root, request);
     if (path.empty()) return;
     try {
-        const settings::Json profile = settings::read_json_file(path);
+        const settings::Json profile = settings::read_json_file(engine::path_from_utf8(path));
         settings::ConfigValues v = session_.field_values();
         settings::apply_profile(profile, v);
         session_.set_fields(v);
@@ -91,7 +92,7 @@ void App::load_config_from_profile() {
         dialogs_.error(root, tr("err_title"), texts::replace_placeholder(tr("cfg_load_failed"), "{error}", e.what()));
         return;
     }
-    const std::string name = std::filesystem::path(path).filename().string();
+    const std::string name = engine::utf8_of(engine::path_from_utf8(path).filename());
     dialogs_.info(root, tr("cfg_loaded_title"), texts::replace_placeholder(tr("cfg_loaded"), "{name}", name));
 }
 

@@ -37,7 +37,7 @@ std::optional<double> App::_parse_val(const TextVarPtr& var) const { return sett
 std::optional<std::string> App::_checked_source_folder() {
     std::string folder = trimmed(session_.folder_var->get());
     std::error_code ec;
-    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) {
+    if (folder.empty() || !std::filesystem::is_directory(engine::path_from_utf8(folder), ec)) {
         dialogs_.error(root, tr("err_title"), tr("err_folder"));
         return std::nullopt;
     }
@@ -109,7 +109,7 @@ bool App::_fill_tables_before_generate(const std::string& folder) {
     if (!inputs::fill_before_generate(tables_, orbit, child)) return false;
     if (!tables_.tables_filled() && !tables_.grids_filled()) {
         // As "Werte laden" does: the types afresh from the folder, then every table and grid.
-        inputs::load_types(tables_, folder, _output_path());
+        inputs::load_types(tables_, engine::path_from_utf8(folder), engine::path_from_utf8(_output_path()));
         _render_tables_and_grids();
     } else if (!tables_.tables_filled()) {
         _render_tables();
@@ -138,14 +138,14 @@ std::optional<App::Generated> App::_generate(bool announce) {
     // A target that is a source file or a device is refused before anything is built.
     auto target_ok = [&](const std::string& output) {
         try {
-            engine::check_output_target(*folder, output);
+            engine::check_output_target(engine::path_from_utf8(*folder), engine::path_from_utf8(output));
             return true;
         } catch (const engine::Error& e) {
             fail(e.what());
             return false;
         }
     };
-    if (!params->output_path.empty() && !target_ok(params->output_path.string())) return std::nullopt;
+    if (!params->output_path.empty() && !target_ok(engine::utf8_of(params->output_path))) return std::nullopt;
 
     // After a restart or a language switch the stored orbit and child overrides reach
     // the build only through the tables and grids.
@@ -163,7 +163,7 @@ std::optional<App::Generated> App::_generate(bool announce) {
     std::optional<engine::Element> document;
     auto build = [&] {
         try {
-            document = engine::build_mod(*folder, *params, [this](std::string_view line) { log(line); }, overrides);
+            document = engine::build_mod(engine::path_from_utf8(*folder), *params, [this](std::string_view line) { log(line); }, overrides);
             return true;
         } catch (const std::exception& e) {
             fail(e.what());
@@ -180,10 +180,10 @@ std::optional<App::Generated> App::_generate(bool announce) {
             if (!target_ok(output)) return std::nullopt;
             // The build read every extension file; one of them is now the target and
             // must not feed the mod written over it.
-            const auto sources = engine::source_files(*folder);
+            const auto sources = engine::source_files(engine::path_from_utf8(*folder));
             if (std::any_of(sources.begin(), sources.end(),
-                            [&](const auto& p) { return engine::same_file(p, output); })) {
-                params->output_path = output;
+                            [&](const auto& p) { return engine::same_file(p, engine::path_from_utf8(output)); })) {
+                params->output_path = engine::path_from_utf8(output);
                 log_text->clear();
                 if (!build()) return std::nullopt;
             }
@@ -196,7 +196,7 @@ std::optional<App::Generated> App::_generate(bool announce) {
     std::string bytes;
     try {
         bytes = engine::serialize_mod(*document);
-        engine::write_file_atomically(output, bytes);
+        engine::write_file_atomically(engine::path_from_utf8(output), bytes);
     } catch (const std::exception& e) {
         fail(e.what());
         return std::nullopt;
@@ -224,7 +224,7 @@ void App::export_game_mod() {
     store.setValue(QStringLiteral("mod_export/version"), qs(request->version));
     const engine::ModInfo info{request->name, request->description, request->version};
     try {
-        engine::check_mod_target(request->mods_folder, info);
+        engine::check_mod_target(engine::path_from_utf8(request->mods_folder), info);
     } catch (const engine::Error& e) {
         dialogs_.error(root, tr("err_title"), e.what());
         return;
@@ -232,11 +232,11 @@ void App::export_game_mod() {
     const auto made = _generate(false);
     if (!made) return;
     try {
-        const auto folder = engine::export_build(request->mods_folder, info,
-                                                 std::filesystem::path(made->output).filename().string(), made->bytes,
+        const auto folder = engine::export_build(engine::path_from_utf8(request->mods_folder), info,
+                                                 engine::utf8_of(engine::path_from_utf8(made->output).filename()), made->bytes,
                                                  made->document, made->params, made->overrides, made->folder);
-        log(texts::replace_placeholder(tr("mod_saved"), "{path}", folder.string()));
-        dialogs_.info(root, tr("done_title"), texts::replace_placeholder(tr("mod_done_msg"), "{path}", folder.string()));
+        log(texts::replace_placeholder(tr("mod_saved"), "{path}", engine::utf8_of(folder)));
+        dialogs_.info(root, tr("done_title"), texts::replace_placeholder(tr("mod_done_msg"), "{path}", engine::utf8_of(folder)));
     } catch (const std::exception& e) {
         dialogs_.error(root, tr("err_title"), e.what());
         log("ERROR: " + std::string(e.what()));

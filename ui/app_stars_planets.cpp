@@ -2,6 +2,7 @@
 
 #include "engine/error.h"
 #include "engine/source_set.h"
+#include "engine/utf8_path.h"
 #include "settings/config_keys.h"
 #include "settings/config_values.h"
 #include "settings/stored_families.h"
@@ -281,7 +282,7 @@ void App::load_override_table() {
     const auto folder = _checked_source_folder();
     if (!folder) return;
     try {
-        inputs::load_types(tables_, *folder, _output_path());
+        inputs::load_types(tables_, engine::path_from_utf8(*folder), engine::path_from_utf8(_output_path()));
     } catch (const std::exception& e) {
         dialogs_.error(root, tr("err_title"), e.what());
         return;
@@ -318,7 +319,7 @@ bool App::compute_preview() {
     }
 
     try {
-        const engine::Element built = engine::build_mod(*folder, *params, [](std::string_view) {}, overrides);
+        const engine::Element built = engine::build_mod(engine::path_from_utf8(*folder), *params, [](std::string_view) {}, overrides);
         tables_.preview_values = preview_values_from(built);
     } catch (const std::exception& e) {
         dialogs_.error(root, tr("err_title"), e.what());

@@ -1,6 +1,7 @@
 #include "ui/app.h"
 
 #include "engine/source_set.h"
+#include "engine/utf8_path.h"
 #include "ui/colour_preview.h"
 #include "ui/flow_layout.h"
 #include "ui/logic/visual_collect.h"
@@ -149,13 +150,14 @@ void App::_visual_load() {
     if (!tables_.loaded_current || tables_.loaded_current->empty()) {
         if (folder.empty()) return;
         try {
-            tables_.loaded_current = engine::load_sources(folder, _output_path()).current;
+            tables_.loaded_current =
+                engine::load_sources(engine::path_from_utf8(folder), engine::path_from_utf8(_output_path())).current;
         } catch (const std::exception& e) {
             dialogs_.error(root, tr(keys::ERROR_TITLE), e.what());
             return;
         }
     }
-    visual_._resource_names = folder.empty() ? engine::OrderedMap<std::string, std::string>{} : engine::load_resources(folder);
+    visual_._resource_names = folder.empty() ? engine::OrderedMap<std::string, std::string>{} : engine::load_resources(engine::path_from_utf8(folder));
 
     const std::vector<TypeListEntry> list = visual_type_list(_visual_sources(), session_.lang_var->get());
     if (list.empty()) {

@@ -221,14 +221,14 @@ void App::choose_folder() {
 }
 
 void App::choose_output() {
-    const std::filesystem::path current(session_.output_var->get());
+    const std::filesystem::path current = engine::path_from_utf8(session_.output_var->get());
     FileDialogSpec request;
     request.title = tr("dlg_save_title");
     request.default_suffix = "xml";
     request.filter_label = tr("xml_filter");
     request.filter_pattern = "*.xml";
-    request.initial_dir = current.parent_path().string();
-    request.initial_name = current.filename().empty() ? std::string("OrbTypes_zorvek.xml") : current.filename().string();
+    request.initial_dir = engine::utf8_of(current.parent_path());
+    request.initial_name = current.filename().empty() ? std::string("OrbTypes_zorvek.xml") : engine::utf8_of(current.filename());
     const std::string chosen = dialogs_.save_file(root, request);
     if (chosen.empty()) return;
     session_.output_var->set(chosen);
