@@ -12,6 +12,7 @@
 #include "ui/logic/visual_sources.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@
 class QComboBox;
 class QGridLayout;
 class QLabel;
+class QLayout;
 class QMainWindow;
 class QObject;
 class QString;
@@ -169,6 +171,8 @@ private:
     void _make_shortcuts();
     // "Shortcut: Ctrl+G" in the window's language; `ctrl` puts the language's name of Ctrl first.
     QString _shortcut_tip(bool ctrl, std::string_view key) const;
+    // "Werte laden", on the stars tab "Standard wiederherstellen", and "Vorschau aktualisieren" running `refresh`.
+    QLayout* _value_buttons(QWidget* tab, bool with_reset, std::function<void()> refresh);
     // The object name of the tab in front.
     QString _current_tab() const;
     // The stored visual or resource family with the visual editor's changes merged in.

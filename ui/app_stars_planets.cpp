@@ -211,19 +211,23 @@ void App::build_tab_stars(const Pad& pad) {
     star_dist_status_->hide();
     panes.controls->addWidget(star_dist_status_);
 
-    auto* buttons = new FlowLayout;
-    buttons->addWidget(with_tip(action_button(tab, "override_load", tr("override_load"), [this] { load_override_table(); }),
-                                _shortcut_tip(true, "L")));
-    buttons->addWidget(action_button(tab, "reset_defaults", tr("reset_defaults"), [this] { reset_override_table(); }));
-    buttons->addWidget(
-        with_tip(action_button(tab, "preview_refresh", tr("preview_refresh"), [this] { refresh_preview_stars(); }),
-                 _shortcut_tip(false, "F5")));
-    panes.controls->addLayout(buttons);
+    panes.controls->addLayout(_value_buttons(tab, true, [this] { refresh_preview_stars(); }));
 
     star_override_frame = orbit_table(*this, tab, panes.table, "star_override_frame", true);
     charts_.stars = _add_chart(tab, panes.chart, "star_chart");
     star_child_frame = child_column(*this, tab, panes.grid, "star_child_frame", session_.star_sort_var,
                                     [this] { _refresh_star_children(); });
+}
+
+QLayout* App::_value_buttons(QWidget* tab, bool with_reset, std::function<void()> refresh) {
+    auto* buttons = new FlowLayout;
+    buttons->addWidget(with_tip(action_button(tab, "override_load", tr("override_load"), [this] { load_override_table(); }),
+                                _shortcut_tip(true, "L")));
+    if (with_reset)
+        buttons->addWidget(action_button(tab, "reset_defaults", tr("reset_defaults"), [this] { reset_override_table(); }));
+    buttons->addWidget(with_tip(action_button(tab, "preview_refresh", tr("preview_refresh"), std::move(refresh)),
+                                _shortcut_tip(false, "F5")));
+    return buttons;
 }
 
 void App::build_tab_planets(const Pad& pad) {
@@ -232,13 +236,7 @@ void App::build_tab_planets(const Pad& pad) {
     const TabPanes panes = tab_panes(tab, pad, "planets_splitter");
     factor_box(*this, panes.controls, "planet_diameter_factor");
 
-    auto* buttons = new FlowLayout;
-    buttons->addWidget(with_tip(action_button(tab, "override_load", tr("override_load"), [this] { load_override_table(); }),
-                                _shortcut_tip(true, "L")));
-    buttons->addWidget(
-        with_tip(action_button(tab, "preview_refresh", tr("preview_refresh"), [this] { refresh_preview_planets(); }),
-                 _shortcut_tip(false, "F5")));
-    panes.controls->addLayout(buttons);
+    panes.controls->addLayout(_value_buttons(tab, false, [this] { refresh_preview_planets(); }));
 
     planet_override_frame = orbit_table(*this, tab, panes.table, "planet_override_frame", false);
     charts_.planets = _add_chart(tab, panes.chart, "planet_chart");

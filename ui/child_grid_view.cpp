@@ -34,12 +34,13 @@ void ChildGridModel::show_grid(ChildGrid grid, ChildGridTexts texts) {
     endResetModel();
 }
 
-void ChildGridModel::set_per_row(std::size_t per_row) {
+bool ChildGridModel::set_per_row(std::size_t per_row) {
     per_row = std::max<std::size_t>(per_row, 1);
-    if (per_row == per_row_) return;
+    if (per_row == per_row_) return false;
     beginResetModel();
     per_row_ = per_row;
     endResetModel();
+    return true;
 }
 
 long ChildGridModel::candidate_at(const GridRow& row, int column) const {
@@ -135,6 +136,7 @@ void ChildGridView::show_grid(ChildGrid grid, ChildGridTexts texts) {
     factor_width_ =
         std::max(char_width(FACTOR_CHARS), fontMetrics().horizontalAdvance(qs(texts.factor_header))) + padding;
     model_->show_grid(std::move(grid), std::move(texts));
+    rows_fresh_ = true;
     fit_to_width();
 }
 
@@ -149,19 +151,22 @@ void ChildGridView::fit_to_width() {
     const int indicator = style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8;
     const int tick_min = char_width(TICK_MIN_CHARS) + indicator;
     const int per_row = std::max(1, width / (tick_min + factor_width_));
-    model_->set_per_row(static_cast<std::size_t>(per_row));
+    // Spans and heading heights go with the rows: only new rows need them again.
+    const bool new_rows = model_->set_per_row(static_cast<std::size_t>(per_row)) || rows_fresh_;
+    rows_fresh_ = false;
     const int tick_width = std::max(tick_min / 2, width / per_row - factor_width_);
     const int columns = model_->columnCount();
     for (int c = 0; c < columns; ++c) setColumnWidth(c, is_tick_column(c) ? tick_width : factor_width_);
 
-    clearSpans();
     QHeaderView* rows = verticalHeader();
     const QFont legend_font = model_->index(0, 0).data(Qt::FontRole).value<QFont>();
     const QString legend = model_->index(0, 0).data(Qt::DisplayRole).toString();
     const int legend_height =
         QFontMetrics(legend_font).boundingRect(QRect(0, 0, std::max(width - 8, 40), 10000), Qt::TextWordWrap, legend).height();
-    setSpan(0, 0, 1, columns);
     rows->resizeSection(0, std::max(rows->defaultSectionSize(), legend_height + 8));
+    if (!new_rows) return;
+    clearSpans();
+    setSpan(0, 0, 1, columns);
     const int heading_height = rows->defaultSectionSize() * 8 / 5;
     const ChildGrid& shown = model_->grid();
     const int block = 2 + static_cast<int>(candidate_rows(shown, model_->per_row()));

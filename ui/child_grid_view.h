@@ -25,8 +25,8 @@ public:
 
     void show_grid(ChildGrid grid, ChildGridTexts texts);
     const ChildGrid& grid() const { return grid_; }
-    // Candidates side by side in a row; the rows are laid out again.
-    void set_per_row(std::size_t per_row);
+    // Candidates side by side in a row; true when that changed and the rows were laid out again.
+    bool set_per_row(std::size_t per_row);
     std::size_t per_row() const { return per_row_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -64,6 +64,7 @@ private:
 
     ChildGridModel* model_;
     int factor_width_ = 0;
+    bool rows_fresh_ = false;  // shown since the last fit
 };
 
 }  // namespace ui

@@ -14,22 +14,17 @@
 namespace test {
 
 // What the system says of a file that does not exist, and of a missing folder on the
-// way to one, in the words the messages carry.
-inline std::string no_such_file() {
+// way to one, in the words the messages carry. Windows has a word for each.
+inline std::string system_says_missing([[maybe_unused]] int windows_error) {
 #ifdef _WIN32
-    return std::system_category().message(2);  // ERROR_FILE_NOT_FOUND
+    return std::system_category().message(windows_error);
 #else
     return "No such file or directory";
 #endif
 }
 
-inline std::string no_such_folder() {
-#ifdef _WIN32
-    return std::system_category().message(3);  // ERROR_PATH_NOT_FOUND
-#else
-    return "No such file or directory";
-#endif
-}
+inline std::string no_such_file() { return system_says_missing(2); }    // ERROR_FILE_NOT_FOUND
+inline std::string no_such_folder() { return system_says_missing(3); }  // ERROR_PATH_NOT_FOUND
 
 // A folder under the system's temp dir, removed again at the end of the test.
 class TempDir {
