@@ -194,8 +194,8 @@ void App::build_tab_stars(const Pad& pad) {
     // The configuration stores the value; the box shows its name in the window's language.
     for (const char* value : {"diameter", "energy"})
         criterion->addItem(qs(tr(std::string("criterion_") + value)), QString::fromLatin1(value));
-    criterion->setMinimumContentsLength(10);
-    criterion->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // As wide as its longest choice: translated, "диаметр (diameter)" is longer than 10 characters.
+    criterion->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     bind_combo(criterion, session_.star_criterion_var);
     distribution->addWidget(together({new QLabel(qs(tr("star_dist_criterion"))), criterion,
                                       help("help_star_dist_criterion", "star_dist_criterion")}));

@@ -131,8 +131,12 @@ QVariant OrbitTableModel::data(const QModelIndex& index, int role) const {
 QVariant OrbitTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     // A header cut to its column shows itself whole on hover.
     if (orientation == Qt::Horizontal && role == Qt::ToolTipRole) role = Qt::DisplayRole;
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     const auto [kind, field] = column_kind(section);
+    // A header wider than its column keeps its start in sight; centred, it lost both ends.
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole &&
+        (kind == Column::spawn_factor || kind == Column::preview))
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     switch (kind) {
     case Column::id: return qs(headers_.id);
     case Column::name: return qs(headers_.name);
