@@ -71,7 +71,22 @@ fi
 # wine keeps its Windows folder inside the build folder, and stays quiet; the build
 # already runs the test programs under it to list their tests.
 export WINEPREFIX="$out/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-[ -d "$WINEPREFIX" ] || wineboot --init >/dev/null 2>&1 || true
+if [ ! -d "$WINEPREFIX" ]; then
+  wineboot --init >/dev/null 2>&1 || true
+  # The new Windows folder is complete only once wine's own start-up programs are gone.
+  wineserver -w
+fi
+# One wine server for the whole run. Left to itself, the server quits a few seconds
+# after its last program and the next program starts another; a program started while
+# the old one is quitting is cut off with "wine client error: ... Connection reset by
+# peer" before it runs a line of its own.
+wineserver -k 2>/dev/null || true
+wineserver -w
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+# wine's own background programs start with the first program and then live as long as
+# the server; started here, they hold none of the build's or ctest's pipes open.
+wine cmd /c exit </dev/null >/dev/null 2>&1
 
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DLUNAVEX_WINDOWS_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
@@ -82,7 +97,17 @@ echo "built: $out/cli/lunavex-cli.exe"
 
 [ "${1:-}" = "--no-tests" ] && exit 0
 
-ctest --test-dir "$out" --output-on-failure -j "$jobs"
+# Should wine itself still fail to start a test program, that program's tests are run
+# once more; a test that fails by its own doing fails the second time too.
+ctest_log="$out/ctest-wine.log"
+if ! ctest --test-dir "$out" --output-on-failure -j "$jobs" >"$ctest_log" 2>&1; then
+  cat "$ctest_log"
+  grep -q "wine client error" "$ctest_log" || exit 1
+  echo "wine failed to start a test program; running the failed tests once more"
+  ctest --test-dir "$out" --output-on-failure --rerun-failed
+else
+  cat "$ctest_log"
+fi
 
 # The game's data from a folder and into a file whose names are not ASCII, once by the
 # Windows program and once by the Linux one: the two files must be the same bytes.
