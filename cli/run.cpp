@@ -67,17 +67,18 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const fs::path source_path = engine::path_from_utf8(source);
     try {
         const std::string target = config ? config->out : o.out.value_or("");
-        if (!target.empty()) engine::check_output_target(source_path, engine::path_from_utf8(target));
+        const fs::path target_path = engine::path_from_utf8(target);
+        if (!target.empty()) engine::check_output_target(source_path, target_path);
         if (o.mod_folder) engine::check_mod_target(engine::path_from_utf8(*o.mod_folder), {o.mod_name, o.mod_description, o.mod_version});
         auto params = config ? config->params : settings::make_build_params(o.factors, o.moon_suffix);
-        params.output_path = engine::path_from_utf8(target);
-        if (config) overrides = inputs::families_after_restart(source_path, config->values, engine::path_from_utf8(target));
+        params.output_path = target_path;
+        if (config) overrides = inputs::families_after_restart(source_path, config->values, target_path);
         // The log is a courtesy: a reader that went away must not cost the mod file.
         engine::Element root = engine::build_mod(
             source_path, params, [&](std::string_view line) { out << line << '\n' << std::flush; }, overrides);
         const std::string bytes = engine::serialize_mod(root);
         if (!target.empty()) {
-            engine::write_file_atomically(engine::path_from_utf8(target), bytes);
+            engine::write_file_atomically(target_path, bytes);
             out << "Gespeichert unter: " << target << std::endl;
         }
         if (o.mod_folder) {
