@@ -8,6 +8,8 @@
 # configuration private to build-windows/ (the machine's package sources stay as they
 # are), and GoogleTest from the googletest package's sources.
 #
+# wine, wineboot and wineserver come from the package wine, which wine64 only recommends.
+#
 # Usage: sh scripts/build-windows.sh [--no-tests]
 set -eu
 cd "$(dirname "$0")/.."
@@ -18,7 +20,7 @@ prefix="$deps/prefix"
 toolchain="$root/cmake/mingw-w64.cmake"
 jobs=${JOBS:-2}
 
-packages="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 cmake ninja-build dpkg-dev
+packages="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 cmake ninja-build dpkg-dev
   autoconf automake libtool googletest nlohmann-json3-dev ca-certificates"
 missing=
 for p in $packages; do
