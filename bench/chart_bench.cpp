@@ -35,8 +35,8 @@ struct ChartSet {
 const ChartSet& chart_set() {
     static const ChartSet set = [] {
         const auto& folder = bench::stress_set(TYPES);
-        return ChartSet{engine::load_sources(folder).current,
-                        inputs::preview_values_from(engine::build_mod(folder, bench::default_params(), [](std::string_view) {}))};
+        const auto built = engine::build_mod_with_moons(folder, bench::default_params(), [](std::string_view) {});
+        return ChartSet{engine::load_sources(folder).current, inputs::preview_values_from(built.root, built.moons)};
     }();
     return set;
 }

@@ -14,7 +14,7 @@ namespace cli {
 // there is none), mod.json, description.txt and the orbit picture. Returns the
 // folder; throws engine::Error when it cannot be written.
 std::filesystem::path export_game_mod(const Options& o, const std::string& source, const engine::BuildParams& params,
-                                      const engine::Overrides& overrides, const engine::Element& root,
+                                      const engine::Overrides& overrides, const engine::BuiltMod& mod,
                                       const std::string& bytes, const std::string& target);
 
 }  // namespace cli

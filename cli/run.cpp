@@ -74,15 +74,15 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         params.output_path = target_path;
         if (config) overrides = inputs::families_after_restart(source_path, config->values, target_path);
         // The log is a courtesy: a reader that went away must not cost the mod file.
-        engine::Element root = engine::build_mod(
+        engine::BuiltMod mod = engine::build_mod_with_moons(
             source_path, params, [&](std::string_view line) { out << line << '\n' << std::flush; }, overrides);
-        const std::string bytes = engine::serialize_mod(root);
+        const std::string bytes = engine::serialize_mod(mod.root);
         if (!target.empty()) {
             engine::write_file_atomically(target_path, bytes);
             out << "Gespeichert unter: " << target << std::endl;
         }
         if (o.mod_folder) {
-            const auto folder = export_game_mod(o, source, params, overrides, root, bytes, target);
+            const auto folder = export_game_mod(o, source, params, overrides, mod, bytes, target);
             out << "Spiel-Mod gespeichert unter: " << engine::utf8_of(folder) << std::endl;
         }
         return 0;

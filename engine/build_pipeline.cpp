@@ -67,13 +67,18 @@ struct RankedTargets {
     OrderedMap<Id, double> importance;
 };
 
-using IdMapping = std::vector<std::pair<Id, Id>>;  // target -> moon duplicate id, in allocation order
+using IdMapping = MoonOrigins;
 
 SourceSet load_phase(const std::filesystem::path& folder, const std::filesystem::path& output, const LogSink& log) {
     SourceSet set = load_sources(folder, output);
     if (!set.skipped_files.empty()) log("Nicht gelesen (Ziel der Ausgabe): " + join_names(set.skipped_files));
+    if (!set.own_outputs.empty())
+        log("Nicht gelesen (frühere Ausgabe von Lunavex): " + join_names(set.own_outputs));
     log("Geladene Dateien: " + join_names(set.loaded_files));
     log("Basis-Ids gefunden: " + std::to_string(set.current.size()));
+    // The mod file takes its root from the base file: without it no build can end well.
+    if (set.loaded_files.front() != fields::BASE_FILE)
+        throw Error(std::string(fields::BASE_FILE) + " fehlt im Quell-Ordner; die Mod-Datei übernimmt ihr Wurzelelement.");
     return set;
 }
 
@@ -281,6 +286,11 @@ void check_moon_suffix(std::string_view suffix) {
 
 Element build_mod(const std::filesystem::path& folder, const BuildParams& params, const LogSink& log,
                   const Overrides& overrides) {
+    return build_mod_with_moons(folder, params, log, overrides).root;
+}
+
+BuiltMod build_mod_with_moons(const std::filesystem::path& folder, const BuildParams& params, const LogSink& log,
+                              const Overrides& overrides) {
     SourceSet set = load_phase(folder, params.output_path, log);
     // Overrides act on the loaded types before anything reads them.
     apply_type_overrides(set.current, set.source_map, overrides, log);
@@ -297,7 +307,7 @@ Element build_mod(const std::filesystem::path& folder, const BuildParams& params
     Element root = assemble_mod_document(folder, std::move(set), std::move(moons), mapping);
     log("Fertig. Gesamt-Einträge: " + std::to_string(base_count + moon_count) + " (Basis: " +
         std::to_string(base_count) + ", Mond-Duplikate: " + std::to_string(moon_count) + ")");
-    return root;
+    return {std::move(root), mapping};
 }
 
 }  // namespace engine

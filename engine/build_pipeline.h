@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -31,10 +32,23 @@ struct BuildParams {
 // part of names in the mod file. Front ends call it before a build starts.
 void check_moon_suffix(std::string_view suffix);
 
+// Each moon duplicate beside the planet it copies: (planet id, duplicate id), in the
+// order the ids were given. What a duplicate is cannot be read off a name or a place.
+using MoonOrigins = std::vector<std::pair<Id, Id>>;
+
+struct BuiltMod {
+    Element root;
+    MoonOrigins moons;
+};
+
 // Reads the folder afresh and returns the mod document's root. Calls `log` once per
 // line. Throws Error; lines logged before a failure stay logged.
 Element build_mod(const std::filesystem::path& folder, const BuildParams& params, const LogSink& log,
                   const Overrides& overrides = {});
+
+// build_mod, with the moon duplicates it made.
+BuiltMod build_mod_with_moons(const std::filesystem::path& folder, const BuildParams& params, const LogSink& log,
+                              const Overrides& overrides = {});
 
 // Ids of Planet types that some Planet lists in its first ChildTypes, ascending.
 std::vector<Id> find_moon_targets(const OrderedMap<Id, Element>& current,

@@ -63,16 +63,6 @@ bool made_by_us(const fs::path& folder) {
     return fs::is_regular_file(folder / MARKER, ec) && fs::is_regular_file(folder / MOD_JSON, ec);
 }
 
-std::size_t count_types(const Element& root, bool moons) {
-    std::size_t n = 0;
-    bool in_moons = false;
-    for (const Element& el : root.children) {
-        if (el.comment) in_moons = in_moons || (el.text && *el.text == MOON_SECTION_COMMENT);
-        else if (el.tag == fields::ORB_TYPE && in_moons == moons) ++n;
-    }
-    return n;
-}
-
 std::string factor_text(const std::optional<double>& v) { return v ? number_text(*v) : std::string("auto"); }
 
 }  // namespace
@@ -129,7 +119,7 @@ std::string mod_json_text(const ModInfo& info) {
            "}\n";
 }
 
-std::string description_text(const ModInfo& info, const BuildSummary& s, const Element& mod_root) {
+std::string description_text(const ModInfo& info, const BuildSummary& s, const BuiltMod& mod) {
     const BuildParams& p = s.params;
     std::string families;
     const std::pair<bool, const char*> used[] = {{s.orbit_overrides, "Orbits und Durchmesser"},
@@ -142,8 +132,9 @@ std::string description_text(const ModInfo& info, const BuildSummary& s, const E
     text += info.name + " " + info.version + "\n";
     if (!info.description.empty()) text += info.description + "\n";
     text += "\nErzeugt mit Lunavex am " + s.date + " aus dem Ordner " + s.source_folder + ".\n\n";
-    text += "Typen: " + std::to_string(count_types(mod_root, false)) +
-            ", Mond-Duplikate: " + std::to_string(count_types(mod_root, true)) + "\n";
+    const std::size_t moons = mod.moons.size();
+    text += "Typen: " + std::to_string(mod.root.find_all(fields::ORB_TYPE).size() - moons) +
+            ", Mond-Duplikate: " + std::to_string(moons) + "\n";
     text += "Ziel-Max-Orbit: " + factor_text(p.target_max_orbit) + "\n";
     text += "Mond-Orbit-Faktor: " + factor_text(p.moon_orbit_factor) + "\n";
     text += "Mond-Durchmesser-Faktor: " + factor_text(p.moon_diameter_factor) + "\n";
@@ -212,7 +203,7 @@ fs::path write_game_mod(const fs::path& mods_folder, const ModInfo& info, const 
 }
 
 fs::path export_build(const fs::path& mods_folder, const ModInfo& info, const std::string& mod_file_name,
-                      const std::string& mod_file_bytes, const Element& mod_root, const BuildParams& params,
+                      const std::string& mod_file_bytes, const BuiltMod& mod, const BuildParams& params,
                       const Overrides& overrides, const std::string& source_folder) {
     BuildSummary summary;
     summary.params = params;
@@ -222,8 +213,8 @@ fs::path export_build(const fs::path& mods_folder, const ModInfo& info, const st
     summary.resource_overrides = !overrides.resource_overrides.empty();
     summary.source_folder = source_folder;
     summary.date = today_utc();
-    return write_game_mod(mods_folder, info, mod_file_name, mod_file_bytes, description_text(info, summary, mod_root),
-                          encode_png(orbit_picture(mod_root)));
+    return write_game_mod(mods_folder, info, mod_file_name, mod_file_bytes, description_text(info, summary, mod),
+                          encode_png(orbit_picture(mod.root, mod.moons)));
 }
 
 }  // namespace engine

@@ -36,7 +36,7 @@ struct BuildSummary {
     std::string source_folder;
     std::string date;  // YYYY-MM-DD
 };
-std::string description_text(const ModInfo& info, const BuildSummary& summary, const Element& mod_root);
+std::string description_text(const ModInfo& info, const BuildSummary& summary, const BuiltMod& mod);
 
 // Today's date in UTC as YYYY-MM-DD.
 std::string today_utc();
@@ -45,7 +45,7 @@ std::string today_utc();
 // the description and the orbit picture made from the build. Returns the folder.
 std::filesystem::path export_build(const std::filesystem::path& mods_folder, const ModInfo& info,
                                    const std::string& mod_file_name, const std::string& mod_file_bytes,
-                                   const Element& mod_root, const BuildParams& params, const Overrides& overrides,
+                                   const BuiltMod& mod, const BuildParams& params, const Overrides& overrides,
                                    const std::string& source_folder);
 
 // Throws Error when the mod cannot go to <mods_folder>/<info.name>/: an invalid

@@ -142,25 +142,6 @@ std::size_t size_hint(const Element& el) {
     return n;
 }
 
-// The comment naming a source file. A comment cannot hold "--", and a file name
-// may hold bytes that are no UTF-8 or characters XML does not allow: such a name is
-// written so that the mod file stays readable ("a--b" as "a- -b", a bad byte as U+FFFD).
-std::string source_comment(std::string_view file) {
-    std::string name;
-    for (std::size_t i = 0; i < file.size();) {
-        const std::size_t from = i;
-        const auto cp = next_code_point(file, i);
-        if (!cp) ++i;
-        if (!cp || !is_xml_text(file.substr(from, i - from))) {
-            name += "\xef\xbf\xbd";
-            continue;
-        }
-        if (*cp == '-' && name.ends_with('-')) name += ' ';
-        name.append(file.substr(from, i - from));
-    }
-    return " === " + name + " === ";
-}
-
 // Prefixes that names in the subtree use where no declaration within the subtree
 // binds them. `declared` holds the prefixes declared on the way down.
 void collect_unbound_prefixes(const Element& el, std::vector<std::string_view>& declared,
@@ -212,6 +193,15 @@ Element assemble_mod_document(const std::filesystem::path& folder, SourceSet&& s
     Element root;
     root.tag = read_root_tag(folder / fields::BASE_FILE);
     root.attributes = {{"xmlns:xsi", std::string(XSI_NAMESPACE)}, {"xmlns:xsd", std::string(XSD_NAMESPACE)}};
+    // A prefixed root tag needs its declaration, which only the base file's root holds.
+    if (const auto colon = root.tag.find(':'); colon != std::string::npos) {
+        const std::string declaration = std::string(XMLNS_PREFIX) + root.tag.substr(0, colon);
+        const auto on_root = [&](const Attribute& a) { return a.name == declaration; };
+        if (const auto* base = set.root_namespaces.find(std::string(fields::BASE_FILE)); base && !std::any_of(root.attributes.begin(), root.attributes.end(), on_root)) {
+            const auto it = std::find_if(base->begin(), base->end(), on_root);
+            if (it != base->end()) root.attributes.push_back(*it);
+        }
+    }
     // A duplicate is a copy of its planet, so it needs what its planet's file declared.
     for (const auto& [planet, dup] : moon_origins)
         if (Element* el = moons.find(dup))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mod_comments.h"
 #include "source_set.h"
 #include "xml_element.h"
 
@@ -12,7 +13,6 @@ namespace engine {
 
 inline constexpr std::string_view XSI_NAMESPACE = "http://www.w3.org/2001/XMLSchema-instance";
 inline constexpr std::string_view XSD_NAMESPACE = "http://www.w3.org/2001/XMLSchema";
-inline constexpr std::string_view MOON_SECTION_COMMENT = " === Mond-Duplikate (erzeugt von Lunavex V21) === ";
 
 // The root of the mod document: base copies in id order with a comment wherever the
 // defining file changes, then the moon section. Takes the root tag from the

@@ -1,12 +1,12 @@
 #include "orbit_picture.h"
 
 #include "fields.h"
-#include "mod_writer.h"
 #include "text_forms.h"
 #include "type_fields.h"
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -54,14 +54,15 @@ void draw_panel(RgbImage& image, int x0, int y0, int x1, int y1, const std::vect
 
 }  // namespace
 
-RgbImage orbit_picture(const Element& mod_root, int size) {
+RgbImage orbit_picture(const Element& mod_root, const MoonOrigins& moon_origins, int size) {
+    std::unordered_set<Id> moon_ids;
+    for (const auto& [planet, moon] : moon_origins) moon_ids.insert(moon);
     std::vector<Band> types, moons;
-    bool in_moons = false;
     for (const Element& el : mod_root.children) {
-        if (el.comment) {
-            if (el.text && *el.text == MOON_SECTION_COMMENT) in_moons = true;
-            continue;
-        }
+        if (el.comment) continue;
+        const auto id_text = el.field_text(fields::ORB_TYPE_ID);
+        const auto id = id_text ? read_integer(*id_text) : std::nullopt;
+        const bool in_moons = id && moon_ids.count(*id);
         const bool planet = is_category(el, fields::PLANET);
         if (!planet && !is_category(el, fields::ASTEROID)) continue;
         const auto lo = field_number(el, fields::ORBIT_MIN);

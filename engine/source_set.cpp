@@ -3,6 +3,7 @@
 
 #include "error.h"
 #include "fields.h"
+#include "mod_comments.h"
 #include "regular_file.h"
 #include "xml_reader.h"
 
@@ -43,6 +44,16 @@ void check_output_target(const std::filesystem::path& folder, const std::filesys
     if (is_special_file(output, &kind))
         throw Error("Die Ausgabedatei '" + utf8_of(output) + "' ist " + kind +
                     ", keine gewöhnliche Datei. Bitte eine andere Ausgabedatei wählen.");
+    // Any name, link or hard link that reaches a file of the folder counts as that file.
+    std::error_code ec;
+    if (!std::filesystem::exists(output, ec)) return;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!same_file(output, it->path())) continue;
+        if (is_own_output(it->path())) return;
+        throw Error("Die Ausgabedatei '" + utf8_of(output) + "' ist die Datei '" + utf8_of(it->path().filename()) +
+                    "' des Quell-Ordners, die nicht von Lunavex stammt; sie würde überschrieben. Bitte eine "
+                    "andere Ausgabedatei wählen.");
+    }
 }
 
 SourceSet load_sources(const std::filesystem::path& folder, const std::filesystem::path& output) {
@@ -50,8 +61,7 @@ SourceSet load_sources(const std::filesystem::path& folder, const std::filesyste
     SourceSet set;
     if (!output.empty() && !paths.empty()) {
         // Only extension files can be an output: the base file is refused as a target.
-        const bool has_base = paths.front().filename() == fields::BASE_FILE;
-        const auto first_extension = paths.begin() + (has_base ? 1 : 0);
+        const auto first_extension = paths.begin() + (paths.front().filename() == fields::BASE_FILE ? 1 : 0);
         const auto kept = std::remove_if(first_extension, paths.end(), [&](const std::filesystem::path& p) {
             if (!same_file(p, output)) return false;
             set.skipped_files.push_back(utf8_of(p.filename()));
@@ -61,9 +71,16 @@ SourceSet load_sources(const std::filesystem::path& folder, const std::filesyste
     }
     if (paths.empty()) throw Error("Keine OrbTypes*.xml im gewählten Ordner gefunden.");
 
+    const bool has_base = !paths.empty() && paths.front().filename() == fields::BASE_FILE;
+    std::vector<std::string> root_comments;
     for (const auto& path : paths) {
         const std::string name = utf8_of(path.filename());
-        Element root = parse_xml_file(path);
+        root_comments.clear();
+        Element root = parse_xml_file(path, &root_comments);
+        if ((path != paths.front() || !has_base) && written_by_this_program(root_comments)) {
+            set.own_outputs.push_back(name);
+            continue;
+        }
         std::vector<Attribute> namespaces;
         for (Attribute& a : root.attributes)
             if (a.name.starts_with("xmlns:")) namespaces.push_back(std::move(a));
@@ -81,6 +98,12 @@ SourceSet load_sources(const std::filesystem::path& folder, const std::filesyste
             set.source_map.insert_or_assign(*id, name);
         }
         set.loaded_files.push_back(name);
+    }
+    if (set.loaded_files.empty()) {
+        std::string names;
+        for (const auto& n : set.own_outputs) names += (names.empty() ? "" : ", ") + n;
+        throw Error("Keine OrbTypes*.xml im gewählten Ordner gefunden (nur von Lunavex erzeugte Dateien: " + names +
+                    ").");
     }
     return set;
 }

@@ -15,6 +15,7 @@ struct SourceSet {
     std::vector<std::string> loaded_files;         // base names, in load order
     OrderedMap<Id, std::string> source_map;        // id -> base name of the last defining file
     std::vector<std::string> skipped_files;        // extension files left out as the output target
+    std::vector<std::string> own_outputs;          // extension files left out as this program's own output
     // base name -> the prefix declarations (xmlns:p) on that file's root, for files
     // that have any: a type copied out of the file needs those of the prefixes it uses.
     OrderedMap<std::string, std::vector<Attribute>> root_namespaces;
@@ -25,15 +26,17 @@ struct SourceSet {
 std::vector<std::filesystem::path> source_files(const std::filesystem::path& folder);
 
 // Reads the base file and the extension files. An extension file that is the file
-// `output` names (through any path or link) is left out: a mod written into the
-// game folder must not be read back as a source of the next build. Throws Error
+// `output` names (through any path or link) is left out, and so is every other one
+// this program wrote: a mod written into the game folder must never be read back
+// as a source of the next build, whatever the output is now. Throws Error
 // when there is no such file, a file is no regular file, does not read or parse, or
 // an OrbType lacks an integer OrbTypeId.
 SourceSet load_sources(const std::filesystem::path& folder, const std::filesystem::path& output = {});
 
 // Throws Error when `output` is the base file or Resources.xml of `folder` (through
-// any path, link or hard link), or exists and is no regular file: writing there
-// would destroy a source or a device node. Nothing else is checked.
+// any path, link or hard link), exists and is no regular file, or is an existing
+// file of `folder` that this program did not write: writing there would destroy a
+// source, another mod's file or a device node. A new file in `folder` is allowed.
 void check_output_target(const std::filesystem::path& folder, const std::filesystem::path& output);
 
 // True when `a` and `b` name the same existing file.

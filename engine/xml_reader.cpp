@@ -24,6 +24,7 @@ struct ParseState {
     // Byte offsets of the start tags in document order; turned into line numbers after
     // the parse, which is much cheaper than asking the parser for each element.
     std::vector<std::uint64_t> offsets;
+    std::vector<std::string>* root_comments = nullptr;  // texts of the root's own comments, when wanted
 
     void stop(std::string why) {
         if (error.empty()) error = std::move(why);
@@ -84,6 +85,11 @@ void XMLCALL on_end(void* data, const XML_Char*) {
 void XMLCALL on_text(void* data, const XML_Char* text, int len) {
     auto& s = *static_cast<ParseState*>(data);
     if (s.build_tree && !s.stack.empty()) s.pending.append(text, static_cast<std::size_t>(len));
+}
+
+void XMLCALL on_comment(void* data, const XML_Char* text) {
+    auto& s = *static_cast<ParseState*>(data);
+    if (s.root_comments && s.stack.size() == 1) s.root_comments->emplace_back(text);
 }
 
 int XMLCALL on_external_entity(XML_Parser parser, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
@@ -183,6 +189,7 @@ void run_parser(ParseState& s, std::string_view bytes, std::string_view name, bo
     XML_SetUserData(p, &s);
     XML_SetElementHandler(p, on_start, on_end);
     XML_SetCharacterDataHandler(p, on_text);
+    if (s.root_comments) XML_SetCommentHandler(p, on_comment);
     XML_SetExternalEntityRefHandler(p, on_external_entity);
     XML_SetSkippedEntityHandler(p, on_skipped_entity);
     XML_SetParamEntityParsing(p, XML_PARAM_ENTITY_PARSING_NEVER);
@@ -216,18 +223,19 @@ std::string read_file_bytes(const std::filesystem::path& path) {
     return read_regular_file(path, utf8_of(path.filename()));
 }
 
-Element parse_xml(std::string_view bytes, std::string_view name) {
+Element parse_xml(std::string_view bytes, std::string_view name, std::vector<std::string>* root_comments) {
     ParseState s;
+    s.root_comments = root_comments;
     run_parser(s, bytes, name);
     LineNumbers(bytes, s.offsets).assign(s.root);
     return std::move(s.root);
 }
 
-Element parse_xml_file(const std::filesystem::path& path) {
+Element parse_xml_file(const std::filesystem::path& path, std::vector<std::string>* root_comments) {
     const std::string name = utf8_of(path.filename());
     try {
         const std::string bytes = read_file_bytes(path);
-        return parse_xml(bytes, name);
+        return parse_xml(bytes, name, root_comments);
     } catch (const std::bad_alloc&) {
         throw out_of_memory_reading(name);
     }

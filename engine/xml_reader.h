@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -17,11 +18,12 @@ std::string read_file_bytes(const std::filesystem::path& path);
 
 // Parses a document into its root element. `name` is used in error texts, which
 // carry the line and column where the parser stopped. External entities are never
-// loaded; entity-expansion bombs are refused.
-Element parse_xml(std::string_view bytes, std::string_view name);
+// loaded; entity-expansion bombs are refused. Comments are not kept in the tree; the
+// texts of those directly inside the root go to `root_comments` when it is given.
+Element parse_xml(std::string_view bytes, std::string_view name, std::vector<std::string>* root_comments = nullptr);
 
 // parse_xml over a file's content.
-Element parse_xml_file(const std::filesystem::path& path);
+Element parse_xml_file(const std::filesystem::path& path, std::vector<std::string>* root_comments = nullptr);
 
 // The root element's tag; reading stops there. Throws Error when the file is
 // missing or its start is not well-formed.

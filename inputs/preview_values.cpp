@@ -17,7 +17,7 @@ std::string text_or_missing(const std::map<std::string, std::string>& texts, std
 
 }  // namespace
 
-PreviewValues preview_values_from(const engine::Element& root) {
+PreviewValues preview_values_from(const engine::Element& root, const engine::MoonOrigins& moons) {
     namespace fields = engine::fields;
     const std::array<std::pair<std::string_view, std::string_view>, 5> keys = {{
         {settings::ORBIT_MIN, fields::ORBIT_MIN},
@@ -36,7 +36,14 @@ PreviewValues preview_values_from(const engine::Element& root) {
             if (const auto text = type->field_text(tag)) texts.emplace(key, *text);
         out.insert_or_assign(*id, std::move(texts));
     }
+    for (const auto& [planet, moon] : moons)
+        if (const auto it = out.find(moon); it != out.end()) it->second.emplace(MOON_OF, engine::integer_text(planet));
     return out;
+}
+
+std::optional<engine::Id> moon_base_of(const std::map<std::string, std::string>& record) {
+    const auto it = record.find(std::string(MOON_OF));
+    return it == record.end() ? std::nullopt : engine::read_integer(it->second);
 }
 
 std::string preview_after_text(const std::map<std::string, std::string>& texts) {

@@ -200,7 +200,7 @@ private:
         std::string folder;
         std::string output;
         std::string bytes;
-        engine::Element document;
+        engine::BuiltMod document;
         engine::BuildParams params;
         engine::Overrides overrides;
     };

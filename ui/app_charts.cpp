@@ -29,8 +29,7 @@ void App::_render_chart(bool stars) {
 void App::_render_moon_chart() {
     if (!charts_.moons || !tables_.preview_values) return;
     charts_.moons->show_rows(moon_chart_rows(*tables_.preview_values,
-                                             tables_.loaded_current ? &*tables_.loaded_current : nullptr,
-                                             _get_moon_suffix()));
+                                             tables_.loaded_current ? &*tables_.loaded_current : nullptr));
 }
 
 }  // namespace ui

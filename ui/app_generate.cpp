@@ -160,10 +160,10 @@ std::optional<App::Generated> App::_generate(bool announce) {
         inputs::generate_families(tables_, settings::stored_family(session_.cfg, settings::VISUAL_OVERRIDES),
                                   settings::stored_family(session_.cfg, settings::RESOURCE_OVERRIDES));
 
-    std::optional<engine::Element> document;
+    std::optional<engine::BuiltMod> document;
     auto build = [&] {
         try {
-            document = engine::build_mod(engine::path_from_utf8(*folder), *params, [this](std::string_view line) { log(line); }, overrides);
+            document = engine::build_mod_with_moons(engine::path_from_utf8(*folder), *params, [this](std::string_view line) { log(line); }, overrides);
             return true;
         } catch (const std::exception& e) {
             fail(e.what());
@@ -195,7 +195,7 @@ std::optional<App::Generated> App::_generate(bool announce) {
     }
     std::string bytes;
     try {
-        bytes = engine::serialize_mod(*document);
+        bytes = engine::serialize_mod(document->root);
         engine::write_file_atomically(engine::path_from_utf8(output), bytes);
     } catch (const std::exception& e) {
         fail(e.what());

@@ -94,7 +94,7 @@ void App::render_moon_preview() {
     if (!tables_.preview_values) return;
     int r = 1;
     for (const MoonRow& moon : moon_rows(*tables_.preview_values, tables_.loaded_current ? &*tables_.loaded_current : nullptr,
-                                         _get_moon_suffix(), tr("moon_base"))) {
+                                         tr("moon_base"))) {
         grid->addWidget(cell(engine::integer_text(moon.id)), r, 0);
         grid->addWidget(cell(moon.name), r, 1);
         // The two long texts wrap on a narrow window instead of widening the list.

@@ -317,8 +317,9 @@ bool App::compute_preview() {
     }
 
     try {
-        const engine::Element built = engine::build_mod(engine::path_from_utf8(*folder), *params, [](std::string_view) {}, overrides);
-        tables_.preview_values = preview_values_from(built);
+        const engine::BuiltMod built =
+            engine::build_mod_with_moons(engine::path_from_utf8(*folder), *params, [](std::string_view) {}, overrides);
+        tables_.preview_values = preview_values_from(built.root, built.moons);
     } catch (const std::exception& e) {
         dialogs_.error(root, tr("err_title"), e.what());
         return false;

@@ -137,8 +137,8 @@ void App::_visual_render_resources(engine::Id id, const engine::Element& el) {
 }
 
 TypeSources App::_visual_sources() const {
-    return {tables_.loaded_current ? &*tables_.loaded_current : nullptr, tables_.preview_values ? &*tables_.preview_values : nullptr,
-            _get_moon_suffix()};
+    return {tables_.loaded_current ? &*tables_.loaded_current : nullptr,
+            tables_.preview_values ? &*tables_.preview_values : nullptr};
 }
 
 const engine::Element* App::_get_orb_element(engine::Id oid) const {

@@ -191,14 +191,14 @@ TEST(build_mod, failures_name_the_type_and_field_and_keep_earlier_log_lines) {
     }
 }
 
-TEST(build_mod, extension_files_alone_fail_at_assembly_and_missing_parameters_fail) {
+TEST(build_mod, extension_files_alone_fail_right_after_loading_and_missing_parameters_fail) {
     test::TempDir dir;
     dir.write("OrbTypes_A.xml", orb_file({body("1", "Rock", "Planet", "0.1", "0.4", "10", "10")}));
     std::vector<std::string> log;
     EXPECT_EQ(build_error(dir, test::default_params(), &log),
-              "Datei 'OrbTypes.xml' kann nicht gelesen werden: " + test::no_such_file());
-    EXPECT_EQ(log.size(), 8u);
-    EXPECT_EQ(log.back(), "Neue Mond-Duplikat-Ids: {}");
+              "OrbTypes.xml fehlt im Quell-Ordner; die Mod-Datei übernimmt ihr Wurzelelement.");
+    EXPECT_EQ(log, (std::vector<std::string>{"Geladene Dateien: OrbTypes_A.xml", "Basis-Ids gefunden: 1"}));
+    std::filesystem::rename(dir.path() / "OrbTypes_A.xml", dir.path() / "OrbTypes.xml");
 
     auto params = test::default_params();
     params.max_id.reset();
@@ -206,7 +206,7 @@ TEST(build_mod, extension_files_alone_fail_at_assembly_and_missing_parameters_fa
     params = test::default_params();
     params.target_max_orbit = 1e308;
     params.moon_resource_factor.reset();
-    dir.write("OrbTypes_A.xml", orb_file({body("1", "Rock", "Planet", "0.1", "0.001", "10", "10")}));
+    dir.write("OrbTypes.xml", orb_file({body("1", "Rock", "Planet", "0.1", "0.001", "10", "10")}));
     EXPECT_EQ(build_error(dir, params), "Orbit-Faktor ergibt keinen endlichen Wert (Zielwert 1e+308).");
     params = test::default_params();
     params.moon_diameter_factor = 1e-320;

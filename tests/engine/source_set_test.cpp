@@ -1,4 +1,5 @@
 #include "engine/error.h"
+#include "engine/mod_comments.h"
 #include "engine/source_set.h"
 #include "engine/xml_reader.h"
 #include "test_support.h"
@@ -62,6 +63,38 @@ TEST(load_sources, works_without_base_file_and_sorts_numbers_as_text) {
     dir.write("OrbTypes_10.xml", orb_file({field("OrbTypeId", "10")}));
     const SourceSet s = load_sources(dir.path());
     EXPECT_EQ(s.loaded_files, (std::vector<std::string>{"OrbTypes_10.xml", "OrbTypes_9.xml"}));
+}
+
+TEST(load_sources, leaves_out_every_extension_file_this_program_wrote) {
+    // The writer's comments stand directly inside the root; nowhere else do they count.
+    struct Case { std::string comment; bool ours; };
+    const Case CASES[] = {
+        {" === Mond-Duplikate (erzeugt von Lunavex V21) === ", true},
+        {" === OrbTypes.xml === ", true},
+        {" === OrbTypes_a- -b\xef\xbf\xbd.xml === ", true},
+        {" === Resources.xml === ", false},
+        {" Mond-Duplikate ", false},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.comment);
+        EXPECT_EQ(written_by_this_program({c.comment}), c.ours);
+    }
+
+    test::TempDir dir;
+    const std::string type = field("OrbTypeId", "7");
+    dir.write("OrbTypes.xml", "<r><!-- === OrbTypes.xml === --><OrbType>" + type + "</OrbType></r>");
+    dir.write("OrbTypes_mod.xml", "<r><!-- === OrbTypes.xml === --><OrbType>" + type + "</OrbType></r>");
+    dir.write("OrbTypes_deep.xml", "<r><OrbType><!-- === OrbTypes.xml === -->" + type + "</OrbType></r>");
+    const SourceSet s = load_sources(dir.path());
+    EXPECT_EQ(s.loaded_files, (std::vector<std::string>{"OrbTypes.xml", "OrbTypes_deep.xml"}));
+    EXPECT_EQ(s.own_outputs, std::vector<std::string>{"OrbTypes_mod.xml"});
+    EXPECT_TRUE(is_own_output(dir.path() / "OrbTypes_mod.xml"));
+    EXPECT_FALSE(is_own_output(dir.path() / "OrbTypes_deep.xml"));
+
+    test::TempDir only_ours;
+    only_ours.write("OrbTypes_mod.xml", "<r><!-- === OrbTypes.xml === --></r>");
+    EXPECT_EQ(load_error(only_ours),
+              "Keine OrbTypes*.xml im gewählten Ordner gefunden (nur von Lunavex erzeugte Dateien: OrbTypes_mod.xml).");
 }
 
 TEST(load_sources, failures_name_the_file_and_line) {

@@ -154,6 +154,25 @@ TEST_F(game_folder, refused_targets_and_hostile_entries_end_with_a_clear_error_a
              return std::vector<std::string>{"--config", (g.tmp.path() / "cfg.json").string()};
          },
          1, {"Quelldatei"}},
+        {"another mod's file in the game folder as target",
+         [](game_folder& g) {
+             g.tmp.write("src/OrbTypes_TerraformingXL.xml", planet_set());
+             return g.args((g.src / "OrbTypes_TerraformingXL.xml").string());
+         },
+         1, {"OrbTypes_TerraformingXL.xml", "nicht von Lunavex"}},
+        {"any other file of the game folder as target",
+         [](game_folder& g) {
+             g.tmp.write("src/LICENSE", "all rights reserved");
+             return g.args((g.src / "LICENSE").string());
+         },
+         1, {"LICENSE", "nicht von Lunavex"}},
+        {"link to another mod's file",
+         [](game_folder& g) {
+             g.tmp.write("src/OrbTypes_other.xml", planet_set());
+             fs::create_symlink(g.src / "OrbTypes_other.xml", g.out_dir / "mod.xml");
+             return g.args((g.out_dir / "mod.xml").string());
+         },
+         1, {"OrbTypes_other.xml", "nicht von Lunavex"}},
         {"device as target", [](game_folder& g) { return g.args("/dev/null"); }, 1, {"/dev/null", "Gerät"}},
         {"FIFO as target",
          [](game_folder& g) {
@@ -266,6 +285,33 @@ TEST_F(game_folder, a_mod_written_into_the_game_folder_is_never_read_back) {
     }
 }
 
+TEST_F(game_folder, earlier_outputs_of_any_name_are_never_read_back) {
+    const Outcome clean = run_cli(args((out_dir / "clean.xml").string()));
+    ASSERT_EQ(clean.code, 0) << clean.err;
+    const std::string expected = test::read_bytes(out_dir / "clean.xml");
+    // One earlier output with moon duplicates, one without (no id was free for them).
+    ASSERT_EQ(run_cli(args((src / "OrbTypes_zorvek.xml").string())).code, 0);
+    auto no_moons = args((src / "OrbTypes_old.xml").string());
+    no_moons.insert(no_moons.end(), {"--max-id", "0"});
+    ASSERT_EQ(run_cli(no_moons).code, 0);
+
+    const auto before = sources_now();
+    const Outcome r = run_cli(args((out_dir / "again.xml").string()));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(test::read_bytes(out_dir / "again.xml"), expected);
+    EXPECT_TRUE(r.out.starts_with("Nicht gelesen (frühere Ausgabe von Lunavex): OrbTypes_old.xml, OrbTypes_zorvek.xml\n"
+                                  "Geladene Dateien: OrbTypes.xml\n"))
+        << r.out;
+    EXPECT_EQ(sources_now(), before);
+
+    // Replacing its own earlier output in the game folder is allowed; a new file there too.
+    for (const char* name : {"OrbTypes_old.xml", "OrbTypes_new.xml"}) {
+        const Outcome over = run_cli(args((src / name).string()));
+        EXPECT_EQ(over.code, 0) << name << ": " << over.err;
+        EXPECT_EQ(test::read_bytes(src / name), expected) << name;
+    }
+}
+
 TEST_F(game_folder, odd_but_harmless_set_ups_still_build) {
     // A FIFO named Resources.xml reads as no resources; a link to a regular file is
     // replaced through the link; a closed log reader does not cost the file; a long
@@ -320,6 +366,17 @@ TEST_F(game_folder, prefixes_declared_on_a_source_root_stay_bound_in_the_mod) {
     ASSERT_EQ(r.code, 0) << r.err;
     std::string why;
     EXPECT_TRUE(namespace_well_formed(test::read_bytes(target), &why)) << why;
+
+    // The base file's root tag itself may carry a prefix; the mod's root takes its tag.
+    std::string base = planet_set();
+    base.replace(base.find("<ArrayOfOrbType>"), 16, "<p:ArrayOfOrbType xmlns:p=\"urn:p\">");
+    base.replace(base.find("</ArrayOfOrbType>"), 17, "</p:ArrayOfOrbType>");
+    tmp.write("src/OrbTypes.xml", base);
+    const Outcome prefixed = run_cli(args(target.string()));
+    ASSERT_EQ(prefixed.code, 0) << prefixed.err;
+    const std::string bytes = test::read_bytes(target);
+    EXPECT_NE(bytes.find("<p:ArrayOfOrbType xmlns:xsi="), std::string::npos);
+    EXPECT_TRUE(namespace_well_formed(bytes, &why)) << why;
 }
 
 TEST_F(game_folder, running_out_of_memory_is_an_error_naming_the_file) {

@@ -5,7 +5,6 @@
 #include "settings/config_keys.h"
 #include "settings/json_access.h"
 
-#include <unordered_map>
 
 namespace ui {
 
@@ -32,42 +31,28 @@ std::string get_moon_suffix(const TextVar* suffix_var, const settings::Json& cfg
     return suffix.empty() ? std::string(engine::DEFAULT_MOON_SUFFIX) : suffix;
 }
 
-std::string remove_suffix(std::string_view name, std::string_view suffix) {
-    if (suffix.empty()) return std::string(name);
-    std::string out;
-    std::size_t from = 0;
-    for (auto at = name.find(suffix); at != std::string_view::npos; at = name.find(suffix, from)) {
-        out.append(name.substr(from, at - from));
-        from = at + suffix.size();
-    }
-    out.append(name.substr(from));
-    return out;
-}
-
-std::vector<MoonMatch> moon_matches(const PreviewValues& preview_values, const SourceTypes* loaded_current,
-                                    std::string_view suffix) {
-    std::unordered_map<std::string_view, const engine::Element*> by_name;
-    if (loaded_current != nullptr)
-        for (const auto& [id, el] : *loaded_current)
-            if (const auto name = el.field_text(fields::NAME)) by_name[*name] = &el;
-
+std::vector<MoonMatch> moon_matches(const PreviewValues& preview_values, const SourceTypes* loaded_current) {
     std::vector<MoonMatch> matches;
     for (const auto& [id, record] : preview_values) {
+        const auto base_id = inputs::moon_base_of(record);
+        if (!base_id) continue;
         const auto name_it = record.find("name");
-        std::string name = name_it == record.end() ? std::string() : name_it->second;
-        if (name.find(suffix) == std::string::npos) continue;
-        std::string base_name = remove_suffix(name, suffix);
-        const auto found = by_name.find(base_name);
-        matches.push_back({id, std::move(name), std::move(base_name), &record,
-                           found == by_name.end() ? nullptr : found->second});
+        const engine::Element* base = loaded_current != nullptr ? loaded_current->find(*base_id) : nullptr;
+        std::string base_name = UNKNOWN;
+        if (const auto loaded_name = base != nullptr ? base->field_text(fields::NAME) : std::nullopt)
+            base_name = *loaded_name;
+        else if (const auto built = preview_values.find(*base_id); built != preview_values.end())
+            if (const auto n = built->second.find("name"); n != built->second.end()) base_name = n->second;
+        matches.push_back({id, name_it == record.end() ? std::string() : name_it->second, std::move(base_name), &record,
+                           base});
     }
     return matches;
 }
 
 std::vector<MoonRow> moon_rows(const PreviewValues& preview_values, const SourceTypes* loaded_current,
-                               std::string_view suffix, std::string_view moon_base_text) {
+                               std::string_view moon_base_text) {
     std::vector<MoonRow> rows;
-    for (const MoonMatch& m : moon_matches(preview_values, loaded_current, suffix)) {
+    for (const MoonMatch& m : moon_matches(preview_values, loaded_current)) {
         const std::string orbit = m.base == nullptr ? UNKNOWN
                                                     : field_or_unknown(m.base, fields::ORBIT_MIN) + "-" +
                                                           field_or_unknown(m.base, fields::ORBIT_MAX);

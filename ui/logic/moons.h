@@ -18,22 +18,18 @@ namespace ui {
 // the entry does not exist (`suffix_var` null); "(P)" when that text is empty.
 std::string get_moon_suffix(const TextVar* suffix_var, const settings::Json& cfg);
 
-// `name` with every occurrence of `suffix` removed, left to right; `name` when `suffix` is empty.
-std::string remove_suffix(std::string_view name, std::string_view suffix);
-
-// A preview type whose name holds the suffix, with the source type its name less the
-// suffix names (the later one where names repeat); `base` is null when none is found.
+// A moon duplicate of a preview with the loaded planet it copies; `base` is null when
+// that planet is not loaded.
 struct MoonMatch {
     engine::Id id = 0;
     std::string name;
-    std::string base_name;
+    std::string base_name;  // the loaded planet's name, else its name in the preview, else "?"
     const std::map<std::string, std::string>* texts = nullptr;  // its preview texts
     const engine::Element* base = nullptr;
 };
 
 // The moon duplicates of a preview, ascending by id; `loaded_current` may be null.
-std::vector<MoonMatch> moon_matches(const PreviewValues& preview_values, const SourceTypes* loaded_current,
-                                    std::string_view suffix);
+std::vector<MoonMatch> moon_matches(const PreviewValues& preview_values, const SourceTypes* loaded_current);
 
 // One line of the moon list, as its six cells show it.
 struct MoonRow {
@@ -45,11 +41,10 @@ struct MoonRow {
     std::string after;      // "→ min-max / dmin-dmax" of the preview
 };
 
-// The preview's types whose name holds `suffix`, ascending by id, each beside the
-// source values of the type named like it less the suffix (the later one where
-// names repeat). Values that cannot be found, or that the type lacks, show "?";
-// `loaded_current` may be null.
+// The preview's moon duplicates, ascending by id, each beside the source values of
+// the planet it copies. Values that cannot be found, or that the type lacks, show
+// "?"; `loaded_current` may be null.
 std::vector<MoonRow> moon_rows(const PreviewValues& preview_values, const SourceTypes* loaded_current,
-                               std::string_view suffix, std::string_view moon_base_text);
+                               std::string_view moon_base_text);
 
 }  // namespace ui

@@ -80,10 +80,9 @@ std::vector<ChartRow> chart_rows(const SourceTypes& current, Categories categori
     return rows;
 }
 
-std::vector<ChartRow> moon_chart_rows(const PreviewValues& preview_values, const SourceTypes* loaded_current,
-                                      std::string_view suffix) {
+std::vector<ChartRow> moon_chart_rows(const PreviewValues& preview_values, const SourceTypes* loaded_current) {
     std::vector<ChartRow> rows;
-    for (MoonMatch& m : moon_matches(preview_values, loaded_current, suffix)) {
+    for (MoonMatch& m : moon_matches(preview_values, loaded_current)) {
         ChartRow row{.id = m.id, .name = std::move(m.name), .kind = kind_of(m.base), .base_name = std::move(m.base_name),
                      .bands = {}};
         fill_bands(row, m.base, m.texts);

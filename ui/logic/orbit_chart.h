@@ -53,8 +53,7 @@ std::vector<ChartRow> chart_rows(const SourceTypes& current, Categories categori
 // its base planet's source band (a duplicate has no source values of its own, so the
 // grey band shows what the moon factors started from) and its own preview band.
 // `loaded_current` may be null; then no row has a source band.
-std::vector<ChartRow> moon_chart_rows(const PreviewValues& preview_values, const SourceTypes* loaded_current,
-                                      std::string_view suffix);
+std::vector<ChartRow> moon_chart_rows(const PreviewValues& preview_values, const SourceTypes* loaded_current);
 
 // The end of the shared axis: the largest band end of all rows rounded up to two
 // significant digits, so that the quarter labels stay short; 1 when no band ends above 0.

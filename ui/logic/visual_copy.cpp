@@ -44,18 +44,20 @@ CopyOutcome copy_to_moon(VisualVars& visual_vars, std::optional<engine::Id> curr
     const std::string name = name_of(*current, sources);
     auto text = [lang](std::string_view key) { return std::string(texts::t(lang, key)); };
     auto naming = [&](std::string_view key) { return texts::replace_placeholder(text(key), "{name}", name); };
-    if (name.find(sources.moon_suffix) != std::string::npos)
-        return {CopyOutcome::Kind::already_moon, text(visual_texts::ALREADY_MOON_TITLE),
-                naming(visual_texts::ALREADY_MOON_TEXT), std::nullopt};
-
-    const std::string moon_name = name + sources.moon_suffix;
     std::optional<engine::Id> moon_id;
-    if (sources.preview_values != nullptr)
+    std::string moon_name;
+    if (sources.preview_values != nullptr) {
+        if (const auto own = sources.preview_values->find(*current);
+            own != sources.preview_values->end() && inputs::moon_base_of(own->second))
+            return {CopyOutcome::Kind::already_moon, text(visual_texts::ALREADY_MOON_TITLE),
+                    naming(visual_texts::ALREADY_MOON_TEXT), std::nullopt};
         for (const auto& [id, record] : *sources.preview_values)
-            if (const auto n = record.find("name"); n != record.end() && n->second == moon_name) {
+            if (inputs::moon_base_of(record) == current) {
                 moon_id = id;
+                moon_name = name_of(id, sources);
                 break;
             }
+    }
     if (!moon_id)
         return {CopyOutcome::Kind::no_moon, text(visual_texts::NO_MOON_TITLE), naming(visual_texts::NO_MOON_TEXT),
                 std::nullopt};

@@ -20,8 +20,8 @@ struct CopyOutcome {
 
 // Copies the visual inputs of `current` (values as they stand, inputs that do not read
 // as their source value) over the entry of its moon duplicate in the last preview.
-// Nothing when `current` is absent or holds no visual entry; refuses a type whose name
-// already holds the suffix and a type without a moon in the preview. Resource inputs
+// Nothing when `current` is absent or holds no visual entry; refuses a moon duplicate
+// and a type without a moon in the preview. Resource inputs
 // are not copied. The box's texts are in `lang`.
 CopyOutcome copy_to_moon(VisualVars& visual_vars, std::optional<engine::Id> current, const TypeSources& sources,
                          std::string_view lang);

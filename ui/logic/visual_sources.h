@@ -13,11 +13,10 @@ namespace ui {
 struct TypeSources {
     const SourceTypes* loaded_current = nullptr;
     const PreviewValues* preview_values = nullptr;
-    std::string moon_suffix;
 };
 
-// The loaded element of `oid`; for a preview type that is not loaded, the first loaded
-// element named like it less the suffix (its base planet); else nullptr.
+// The loaded element of `oid`; for a moon duplicate of the preview, the loaded planet
+// it copies; else nullptr.
 const engine::Element* get_orb_element(const TypeSources& sources, engine::Id oid);
 
 // True when `oid` is edited as a moon duplicate: it is not a loaded type.

@@ -21,9 +21,9 @@ std::vector<TypeListEntry> visual_type_list(const TypeSources& sources, std::str
     }
     if (sources.preview_values != nullptr) {
         for (const auto& [id, record] : *sources.preview_values) {
+            if (!inputs::moon_base_of(record)) continue;
             const auto name = record.find("name");
-            if (name == record.end() || name->second.find(sources.moon_suffix) == std::string::npos) continue;
-            list.push_back({id, engine::integer_text(id) + "  " + name->second + moon_mark});
+            list.push_back({id, engine::integer_text(id) + "  " + (name == record.end() ? "" : name->second) + moon_mark});
         }
     }
     return list;

@@ -17,7 +17,7 @@ struct TypeListEntry {
 };
 
 // The editor's type list: the loaded Planet types ascending by id, then the preview's
-// types whose name holds the suffix, ascending by id, marked in `lang`. Empty when
+// moon duplicates, ascending by id, marked in `lang`. Empty when
 // neither gives any.
 std::vector<TypeListEntry> visual_type_list(const TypeSources& sources, std::string_view lang);
 

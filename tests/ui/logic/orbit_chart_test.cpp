@@ -71,19 +71,19 @@ TEST(orbit_chart, moon_rows_show_the_base_planets_source_beside_the_moons_previe
     });
     const ui::PreviewValues preview = {
         {3, {{"name", "Rock"}, {"min", "0.1"}, {"max", "0.4"}, {"dmin", "100"}, {"dmax", "200"}}},
-        {42, {{"name", "Ghost (M)"}, {"min", "1"}, {"max", "2"}, {"dmin", "3"}, {"dmax", "4"}}},
-        {40, {{"name", "Belt (M)"}, {"min", "0.2"}, {"max", "0.25"}, {"dmin", "0.5"}, {"dmax", "1"}}},
-        {41, {{"name", "Rock (M)"}, {"min", "0.03"}, {"max", "0.12"}, {"dmin", "30"}, {"dmax", "60"}}},
+        {42, {{"name", "Ghost (M)"}, {"min", "1"}, {"max", "2"}, {"dmin", "3"}, {"dmax", "4"}, {"moon_of", "9"}}},
+        {40, {{"name", "Belt (M)"}, {"min", "0.2"}, {"max", "0.25"}, {"dmin", "0.5"}, {"dmax", "1"}, {"moon_of", "6"}}},
+        {41, {{"name", "Rock (M)"}, {"min", "0.03"}, {"max", "0.12"}, {"dmin", "30"}, {"dmax", "60"}, {"moon_of", "3"}}},
     };
-    const auto rows = ui::moon_chart_rows(preview, &loaded, " (M)");
+    const auto rows = ui::moon_chart_rows(preview, &loaded);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].kind, ui::ChartKind::asteroid);
     EXPECT_EQ(bands(rows[1], ChartQuantity::orbit), (std::pair<std::string, std::string>{"0.1..0.4", "0.03..0.12"}));
     EXPECT_EQ(ui::chart_tooltip(rows[1], ChartQuantity::diameter), "41 Rock (M): Rock 100–200 → 30–60");
-    EXPECT_EQ(ui::chart_tooltip(rows[2], ChartQuantity::orbit), "42 Ghost (M): Ghost ? → 1–2");
+    EXPECT_EQ(ui::chart_tooltip(rows[2], ChartQuantity::orbit), "42 Ghost (M): ? ? → 1–2");
 
     // Without loaded types there is no base to show.
-    const auto unloaded = ui::moon_chart_rows(preview, nullptr, " (M)");
+    const auto unloaded = ui::moon_chart_rows(preview, nullptr);
     ASSERT_EQ(unloaded.size(), 3u);
     EXPECT_FALSE(unloaded[1].of(ChartQuantity::orbit).source);
     EXPECT_TRUE(unloaded[1].of(ChartQuantity::orbit).preview);

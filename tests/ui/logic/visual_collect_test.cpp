@@ -119,7 +119,7 @@ TEST(visual_collect, moon_inputs_compare_with_the_base_planet_and_lost_elements_
     // After a preview without the moon its inputs cannot be compared: the collection
     // skips the id and the merge must keep what is stored for it.
     const ui::PreviewValues later = {{7, {{"name", "Terra"}}}};
-    const ui::TypeSources sources{&uitest::visual_types(), &later, "(P)"};
+    const ui::TypeSources sources{&uitest::visual_types(), &later};
     EXPECT_TRUE(ui::collect_resource_changes(shown.res, sources).empty());
     EXPECT_EQ(ui::resource_held_ids(shown.res, sources), (std::vector<Id>{7}));
     EXPECT_EQ(ui::held_ids(shown.res), (std::vector<Id>{7, 41}));

@@ -29,13 +29,18 @@ std::vector<std::string> texts(const std::vector<ui::TypeListEntry>& list) {
 const engine::OrderedMap<std::string, std::string> NAMES = {
     {"3", "Gold"}, {"6", "Zinc"}, {"4", "Argon"}, {"8", "Argon"}, {"", "Nothing"}};
 
-TEST(visual_type_list, lists_planets_ascending_then_suffixed_preview_types) {
+TEST(visual_type_list, lists_planets_ascending_then_the_previews_moon_duplicates) {
     EXPECT_EQ(texts(ui::visual_type_list(uitest::visual_sources(false), "de")),
               (std::vector<std::string>{"7  Terra [Planet]", "8  Terra [Planet]", "9  Ice [Planet]"}));
     EXPECT_EQ(texts(ui::visual_type_list(uitest::visual_sources(), "de")),
               (std::vector<std::string>{"7  Terra [Planet]", "8  Terra [Planet]", "9  Ice [Planet]",
                                         "41  Terra(P) [Mond]", "42  Ghost(P) [Mond]"}));
-    EXPECT_TRUE(ui::visual_type_list({nullptr, nullptr, "(P)"}, "de").empty());
+    EXPECT_TRUE(ui::visual_type_list({nullptr, nullptr}, "de").empty());
+
+    // A source type whose name happens to end like a moon's is no moon.
+    ui::PreviewValues odd = uitest::visual_preview();
+    odd[10] = {{"name", "Odd(P)"}};
+    EXPECT_EQ(texts(ui::visual_type_list({&uitest::visual_types(), &odd}, "de")).back(), "42  Ghost(P) [Mond]");
 }
 
 TEST(visual_type_list, entry_id_and_selection) {
@@ -49,11 +54,11 @@ TEST(visual_type_list, entry_id_and_selection) {
     EXPECT_EQ(ui::select_index(list, std::nullopt), 0u);
 }
 
-TEST(visual_sources, get_orb_element_finds_loaded_types_and_the_first_base_planet_of_a_moon) {
+TEST(visual_sources, get_orb_element_finds_loaded_types_and_the_planet_a_moon_copies) {
     const auto sources = uitest::visual_sources();
     EXPECT_EQ(ui::get_orb_element(sources, 9), &type(9));
-    EXPECT_EQ(ui::get_orb_element(sources, 41), &type(7));  // the first "Terra", not 8
-    EXPECT_EQ(ui::get_orb_element(sources, 42), nullptr);   // no base planet named "Ghost"
+    EXPECT_EQ(ui::get_orb_element(sources, 41), &type(7));  // by id: 8 is named "Terra" too
+    EXPECT_EQ(ui::get_orb_element(sources, 42), nullptr);   // its planet is not loaded
     EXPECT_EQ(ui::get_orb_element(sources, 99), nullptr);
     EXPECT_FALSE(ui::is_moon_entry(sources, 7));
     EXPECT_TRUE(ui::is_moon_entry(sources, 41));

@@ -62,14 +62,14 @@ inline const ui::PreviewValues& visual_preview() {
         {1, {{"name", "Sun"}}},
         {7, {{"name", "Terra"}}},
         {9, {{"name", "Ice"}}},
-        {41, {{"name", "Terra(P)"}}},
-        {42, {{"name", "Ghost(P)"}}},
+        {41, {{"name", "Terra(P)"}, {"moon_of", "7"}}},
+        {42, {{"name", "Ghost(P)"}, {"moon_of", "5"}}},
     };
     return preview;
 }
 
 inline ui::TypeSources visual_sources(bool with_preview = true) {
-    return {&visual_types(), with_preview ? &visual_preview() : nullptr, "(P)"};
+    return {&visual_types(), with_preview ? &visual_preview() : nullptr};
 }
 
 }  // namespace uitest

@@ -211,8 +211,8 @@ TEST_F(StarsPlanetsTest, preview_before_a_load_builds_without_orbit_values_and_k
     click("tab_planets", "preview_refresh");
     EXPECT_TRUE(dialogs.shown.empty());
     ASSERT_TRUE(app->tables().preview_values);
-    EXPECT_EQ(*app->tables().preview_values, ui::preview_values_from(engine::build_mod(source, test::default_params(),
-                                                                              [](std::string_view) {})));
+    const auto built = engine::build_mod_with_moons(source, test::default_params(), [](std::string_view) {});
+    EXPECT_EQ(*app->tables().preview_values, ui::preview_values_from(built.root, built.moons));
     EXPECT_EQ(app->session().cfg, stored);
 }
 
