@@ -2,6 +2,7 @@
 
 #include "cli/options.h"
 #include "engine/build_pipeline.h"
+#include "engine/game_mod.h"
 #include "engine/overrides.h"
 
 #include <filesystem>
@@ -11,10 +12,13 @@ namespace cli {
 
 // Writes the game mod folder that --mod-folder asks for from a finished build:
 // the mod file's `bytes` under the name of `target` (or the default name when
-// there is none), mod.json, description.txt and the orbit picture. Returns the
-// folder; throws engine::Error when it cannot be written.
-std::filesystem::path export_game_mod(const Options& o, const std::string& source, const engine::BuildParams& params,
+// there is none), mod.json, description.txt and the orbit picture. Throws
+// engine::Error when it cannot be written.
+engine::ExportResult export_game_mod(const Options& o, const std::string& source, const engine::BuildParams& params,
                                       const engine::Overrides& overrides, const engine::BuiltMod& mod,
                                       const std::string& bytes, const std::string& target);
+
+// The name the mod file takes in the mod folder: that of `target`, or the default name.
+std::string mod_file_name(const std::string& target);
 
 }  // namespace cli

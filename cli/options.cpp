@@ -4,6 +4,7 @@
 #include "engine/build_pipeline.h"
 #include "engine/error.h"
 #include "engine/game_mod.h"
+#include "engine/utf8_path.h"
 #include "settings/factors.h"
 
 #include <algorithm>
@@ -36,6 +37,7 @@ Options parse_options(const std::vector<std::string>& args) {
     std::copy(settings::FACTOR_DEFAULTS.begin(), settings::FACTOR_DEFAULTS.end(), factor_texts.begin());
     Options o;
     std::string config_conflict;  // the first option that --config replaces
+    bool mod_version_given = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -63,6 +65,7 @@ Options parse_options(const std::vector<std::string>& args) {
             if (name == factor_option(settings::FACTOR_KEYS[k])) target = &factor_texts[k];
         if (!target && !optional_target) throw UsageError("unknown option '" + name + "'");
         const bool mod_option = name.starts_with("--mod-");
+        mod_version_given = mod_version_given || name == "--mod-version";
         if (config_conflict.empty() && !mod_option && (target || optional_target == &o.overrides)) config_conflict = name;
 
         // The word after an option is its value, even when it starts with "-".
@@ -87,12 +90,13 @@ Options parse_options(const std::vector<std::string>& args) {
         try {
             engine::check_mod_name(o.mod_name);
             engine::check_mod_version(o.mod_version);
+            engine::check_mod_description(o.mod_description);
+            if (o.out) engine::check_mod_file_name(engine::utf8_of(engine::path_from_utf8(*o.out).filename()));
         } catch (const engine::Error& e) {
             throw UsageError(e.what());
         }
-    } else {
-        for (const std::string& given : {o.mod_name, o.mod_description})
-            if (!given.empty()) throw UsageError("--mod-name and --mod-description need --mod-folder");
+    } else if (!o.mod_name.empty() || !o.mod_description.empty() || mod_version_given) {
+        throw UsageError("--mod-name, --mod-description and --mod-version need --mod-folder");
     }
     if (o.config) {
         if (!config_conflict.empty())

@@ -28,8 +28,9 @@ struct Options {
 // nothing else is checked. Throws UsageError for an unknown option, a missing value,
 // an empty --out, and without --config a missing --source, a missing --out without
 // --mod-folder or a factor that does not read; with --config for any factor option,
-// --moon-suffix or --overrides; with --mod-folder for a missing or invalid --mod-name
-// or an invalid --mod-version.
+// --moon-suffix or --overrides; with --mod-folder for a missing or invalid --mod-name,
+// an invalid --mod-version or --mod-description, or an --out whose name cannot be the
+// mod file's; without it for any other --mod- option.
 Options parse_options(const std::vector<std::string>& args);
 
 // The --help text, ending in a line break.

@@ -13,6 +13,7 @@
 #include "engine/mod_writer.h"
 #include "engine/source_set.h"
 #include "inputs/build_inputs.h"
+#include "inputs/export_texts.h"
 #include "settings/factors.h"
 
 #include <filesystem>
@@ -47,6 +48,13 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         }
         if (o.config) {
             config = read_config_run(o);
+            if (o.mod_folder) {
+                try {
+                    engine::check_mod_file_name(mod_file_name(config->out));
+                } catch (const engine::Error& e) {
+                    throw UsageError(*o.config + ": output_path: " + e.what());
+                }
+            }
         } else {
             check_paths(o);
             if (o.overrides) overrides = read_overrides_file(engine::path_from_utf8(*o.overrides));
@@ -69,7 +77,9 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         const std::string target = config ? config->out : o.out.value_or("");
         const fs::path target_path = engine::path_from_utf8(target);
         if (!target.empty()) engine::check_output_target(source_path, target_path);
-        if (o.mod_folder) engine::check_mod_target(engine::path_from_utf8(*o.mod_folder), {o.mod_name, o.mod_description, o.mod_version});
+        if (o.mod_folder)
+            engine::check_mod_target(engine::path_from_utf8(*o.mod_folder), {o.mod_name, o.mod_description, o.mod_version},
+                                     {source_path, target_path});
         auto params = config ? config->params : settings::make_build_params(o.factors, o.moon_suffix);
         params.output_path = target_path;
         if (config) overrides = inputs::families_after_restart(source_path, config->values, target_path);
@@ -82,8 +92,10 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             out << "Gespeichert unter: " << target << std::endl;
         }
         if (o.mod_folder) {
-            const auto folder = export_game_mod(o, source, params, overrides, mod, bytes, target);
-            out << "Spiel-Mod gespeichert unter: " << engine::utf8_of(folder) << std::endl;
+            const auto made = export_game_mod(o, source, params, overrides, mod, bytes, target);
+            if (!made.kept.empty()) out << inputs::kept_files_line("de", made.kept) << '\n';
+            if (!made.cleanup_failure.empty()) err << "WARNUNG: " << inputs::cleanup_failure_line("de", made) << '\n';
+            out << "Spiel-Mod gespeichert unter: " << engine::utf8_of(made.folder) << std::endl;
         }
         return 0;
     } catch (const std::bad_alloc&) {

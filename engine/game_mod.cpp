@@ -3,6 +3,7 @@
 #include "atomic_file.h"
 #include "error.h"
 #include "fields.h"
+#include "json_string.h"
 #include "mod_writer.h"
 #include "orbit_picture.h"
 #include "png_image.h"
@@ -12,6 +13,7 @@
 #include "utf8_path.h"
 #include "xml_chars.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -22,91 +24,16 @@ namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
-// Marks a folder as made by this program, so that a later export may replace it.
-constexpr std::string_view MARKER = ".lunavex-export";
-constexpr std::string_view MOD_JSON = "mod.json";
-constexpr std::string_view DESCRIPTION_FILE = "description.txt";
-constexpr std::string_view PREVIEW_FILE = "preview.png";
-
+// mod.json holds texts the user typed; they were checked to be UTF-8 before.
 std::string json_string(std::string_view s) {
-    std::string out = "\"";
-    for (const char c : s) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
-                out += buf;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
-}
-
-std::string upper_ascii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    std::string out;
+    if (append_json_string(out, s)) throw Error("mod.json: Text ist kein gültiges UTF-8");
     return out;
-}
-
-// True when `folder` is a mod folder an earlier export made.
-bool made_by_us(const fs::path& folder) {
-    std::error_code ec;
-    return fs::is_regular_file(folder / MARKER, ec) && fs::is_regular_file(folder / MOD_JSON, ec);
 }
 
 std::string factor_text(const std::optional<double>& v) { return v ? number_text(*v) : std::string("auto"); }
 
 }  // namespace
-
-void check_mod_name(std::string_view name) {
-    const auto refuse = [&](const std::string& why) {
-        throw Error("Mod-Name '" + std::string(name) + "' ist als Ordnername nicht möglich: " + why + ".");
-    };
-    if (name.empty()) refuse("er ist leer");
-    if (name.size() > 200) refuse("er ist länger als 200 Bytes");
-    if (name == "." || name == "..") refuse("das ist kein Name");
-    if (!is_xml_text(name)) refuse("er ist kein gültiges UTF-8");
-    for (const char c : name) {
-        if (static_cast<unsigned char>(c) < 0x20 || std::strchr("<>:\"/\\|?*", c) != nullptr)
-            refuse(std::string("Zeichen '") + (static_cast<unsigned char>(c) < 0x20 ? std::string("^") : std::string(1, c)) +
-                   "' ist nicht erlaubt");
-    }
-    if (name.back() == '.' || name.back() == ' ') refuse("er endet mit Punkt oder Leerzeichen");
-    // Windows reserves these names, also with any extension.
-    const std::string stem = upper_ascii(name.substr(0, name.find('.')));
-    static const std::array<std::string_view, 4> RESERVED = {"CON", "PRN", "AUX", "NUL"};
-    const bool numbered = stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) &&
-                          stem[3] >= '1' && stem[3] <= '9';
-    if (numbered || std::find(RESERVED.begin(), RESERVED.end(), stem) != RESERVED.end())
-        refuse("der Name ist unter Windows reserviert");
-}
-
-void check_mod_version(std::string_view version) {
-    int parts = 0;
-    std::size_t digits = 0;
-    for (const char c : version) {
-        if (c >= '0' && c <= '9') {
-            ++digits;
-        } else if (c == '.' && digits > 0 && parts < 2) {
-            ++parts;
-            digits = 0;
-        } else {
-            parts = -1;
-            break;
-        }
-    }
-    if (parts != 2 || digits == 0)
-        throw Error("Mod-Version '" + std::string(version) + "' hat nicht die Form X.Y.Z (z. B. 1.0.0).");
-}
 
 std::string mod_json_text(const ModInfo& info) {
     return "{\n"
@@ -164,47 +91,125 @@ std::string today_utc() {
     return buf;
 }
 
-void check_mod_target(const fs::path& mods_folder, const ModInfo& info) {
-    check_mod_name(info.name);
-    check_mod_version(info.version);
+namespace {
+
+// Where exports assemble their folders: inside the mods folder, so that a rename puts
+// a folder in place, and one level down, where the game lists no mod.
+constexpr std::string_view WORK_FOLDER = ".lunavex-tmp";
+
+// Clears what killed exports left. While the lock is held no other export works in
+// the work folder, so all of it is stale; exports made before the work folder existed
+// assembled beside the mod as ".<name>.tmp-XXXXXX".
+void clear_stale_work(const fs::path& mods_folder, const fs::path& work, const std::string& name) {
     std::error_code ec;
-    if (!fs::is_directory(mods_folder, ec))
-        throw Error("Mods-Ordner '" + utf8_of(mods_folder) + "' ist kein Ordner.");
-    const fs::path target = mods_folder / info.name;
-    const auto status = fs::symlink_status(target, ec);
-    if (fs::exists(status) && (fs::is_symlink(status) || !made_by_us(target)))
-        throw Error("Ordner '" + utf8_of(target) +
-                    "' gibt es schon und er stammt nicht aus einem Export dieses Programms; er bleibt, wie er ist.");
+    for (fs::directory_iterator it(work, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code gone;
+        fs::remove_all(it->path(), gone);
+    }
+    const std::string old_prefix = "." + name + ".tmp-";
+    for (fs::directory_iterator it(mods_folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = utf8_of(it->path().filename());
+        std::error_code gone;
+        if (entry.size() == old_prefix.size() + 6 && entry.starts_with(old_prefix) &&
+            fs::is_directory(fs::symlink_status(it->path(), gone)) && fs::exists(it->path() / MARKER, gone))
+            fs::remove_all(it->path(), gone);
+    }
 }
 
-fs::path write_game_mod(const fs::path& mods_folder, const ModInfo& info, const std::string& mod_file_name,
-                        const std::string& mod_file_bytes, const std::string& description,
-                        const std::string& preview_png) {
-    check_mod_target(mods_folder, info);
+// Carries every entry of `from` that the earlier export did not write into `to`: by a
+// hard link where the system allows (nothing is copied, and the old folder keeps its
+// own), else by a copy. Links are carried as links. `kept` gets each carried path.
+void carry_over(const fs::path& from, const fs::path& to, const std::vector<std::string>& owned,
+                std::vector<std::string>& kept, const std::string& prefix = {}) {
+    std::vector<fs::path> entries;
     std::error_code ec;
-    const fs::path target = mods_folder / info.name;
-    const bool replacing = fs::exists(fs::symlink_status(target, ec));
+    for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
+    if (ec) throw Error("Ordner '" + utf8_of(from) + "' kann nicht gelesen werden: " + ec.message());
+    std::sort(entries.begin(), entries.end());
+    for (const fs::path& entry : entries) {
+        const std::string name = utf8_of(entry.filename());
+        if (prefix.empty() && std::find(owned.begin(), owned.end(), name) != owned.end()) continue;
+        const fs::path dest = to / entry.filename();
+        if (fs::exists(fs::symlink_status(dest, ec)))
+            throw Refusal("export_file_foreign", {{"path", utf8_of(entry)}});
+        const auto status = fs::symlink_status(entry, ec);
+        const auto failed = [&](const std::error_code& why) {
+            return Error("'" + utf8_of(entry) + "' kann nicht in den neuen Mod-Ordner übernommen werden: " +
+                         why.message());
+        };
+        if (fs::is_directory(status)) {
+            if (!fs::create_directory(dest, ec)) throw failed(ec);
+            carry_over(entry, dest, owned, kept, prefix + name + "/");
+            continue;
+        }
+        if (fs::is_symlink(status)) {
+            fs::copy_symlink(entry, dest, ec);
+        } else {
+            fs::create_hard_link(entry, dest, ec);
+            if (ec) fs::copy_file(entry, dest, ec);
+        }
+        if (ec) throw failed(ec);
+        kept.push_back(prefix + name);
+    }
+}
 
-    const fs::path staging = make_staging_folder(mods_folder, "." + info.name.substr(0, 200) + ".tmp-");
+// An error about the folder being assembled names the folder it was meant for.
+std::string about_target(std::string text, const fs::path& staging, const fs::path& target) {
+    const std::string from = utf8_of(staging), to = utf8_of(target);
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+}  // namespace
+
+ExportResult write_game_mod(const fs::path& mods_folder, const ModInfo& info, const std::string& mod_file_name,
+                            const std::string& mod_file_bytes, const std::string& description,
+                            const std::string& preview_png, const ExportPlaces& places) {
+    check_mod_file_name(mod_file_name);
+    check_mod_target(mods_folder, info, places);
+    const FolderLock lock(mods_folder);
+    // What another export did while this one waited counts too.
+    check_mod_target(mods_folder, info, places);
+
+    std::error_code ec;
+    const fs::path work = mods_folder / WORK_FOLDER;
+    if (!fs::create_directory(work, ec) && ec)
+        throw Error("Ordner '" + utf8_of(work) + "' kann nicht angelegt werden: " + ec.message());
+    clear_stale_work(mods_folder, work, info.name);
+
+    const fs::path target = mods_folder / path_from_utf8(info.name);
+    const auto earlier = exported_files(target, info.name);
+    ExportResult result{target, {}, {}};
+    const fs::path staging = make_staging_folder(work, info.name + ".");
     try {
-        write_new_file(staging / mod_file_name, mod_file_bytes);
+        const std::vector<std::string> files = {mod_file_name, std::string(MOD_JSON), std::string(DESCRIPTION_FILE),
+                                                std::string(PREVIEW_FILE), std::string(MARKER)};
+        write_new_file(staging / path_from_utf8(mod_file_name), mod_file_bytes);
         write_new_file(staging / MOD_JSON, mod_json_text(info));
         write_new_file(staging / DESCRIPTION_FILE, description);
         write_new_file(staging / PREVIEW_FILE, preview_png);
-        write_new_file(staging / MARKER, "Lunavex\n");
+        write_new_file(staging / MARKER, marker_text(info.name, files));
+        if (earlier) carry_over(target, staging, *earlier, result.kept);
         sync_folder(staging);
-        put_folder_in_place(staging, target, replacing);
-    } catch (...) {
+        result.cleanup_failure = put_folder_in_place(staging, target, earlier.has_value());
+    } catch (const Refusal&) {
         fs::remove_all(staging, ec);
+        fs::remove(work, ec);
         throw;
+    } catch (const std::exception& e) {
+        fs::remove_all(staging, ec);
+        fs::remove(work, ec);
+        throw Error(about_target(e.what(), staging, target));
     }
+    fs::remove(work, ec);  // only when nothing is left in it: what could not be removed stays for the next export
     sync_folder(mods_folder);
-    return target;
+    return result;
 }
 
-fs::path export_build(const fs::path& mods_folder, const ModInfo& info, const std::string& mod_file_name,
-                      const std::string& mod_file_bytes, const BuiltMod& mod, const BuildParams& params,
-                      const Overrides& overrides, const std::string& source_folder) {
+ExportResult export_build(const fs::path& mods_folder, const ModInfo& info, const std::string& mod_file_name,
+                          const std::string& mod_file_bytes, const BuiltMod& mod, const BuildParams& params,
+                          const Overrides& overrides, const std::string& source_folder, const ExportPlaces& places) {
     BuildSummary summary;
     summary.params = params;
     summary.orbit_overrides = !overrides.orbit_overrides.empty();
@@ -214,7 +219,7 @@ fs::path export_build(const fs::path& mods_folder, const ModInfo& info, const st
     summary.source_folder = source_folder;
     summary.date = today_utc();
     return write_game_mod(mods_folder, info, mod_file_name, mod_file_bytes, description_text(info, summary, mod),
-                          encode_png(orbit_picture(mod.root, mod.moons)));
+                          encode_png(orbit_picture(mod.root, mod.moons)), places);
 }
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 
 #include "engine/atomic_file.h"
 #include "engine/error.h"
+#include "engine/json_string.h"
 #include "engine/text_forms.h"
-#include "engine/xml_chars.h"
 
 #include <cmath>
 #include <cstdint>
@@ -18,45 +18,9 @@ namespace {
                         ": " + what);
 }
 
-void write_escape(std::string& out, char32_t unit) {
-    static constexpr char HEX[] = "0123456789abcdef";
-    out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) out += HEX[(unit >> shift) & 0xF];
-}
-
 void write_string(std::string& out, std::string_view s, const std::string& member) {
-    out += '"';
-    for (std::size_t i = 0; i < s.size();) {
-        const char c = s[i];
-        if (static_cast<unsigned char>(c) < 0x80) {
-            ++i;
-            switch (c) {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\b': out += "\\b"; break;
-                case '\f': out += "\\f"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
-                default:
-                    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-                        write_escape(out, static_cast<char32_t>(c));
-                    else
-                        out += c;
-            }
-            continue;
-        }
-        const auto cp = engine::next_code_point(s, i);
-        if (!cp) fail(member, "Text ist kein gültiges UTF-8 (Byte " + std::to_string(i + 1) + ")");
-        if (*cp > 0xFFFF) {
-            const char32_t v = *cp - 0x10000;
-            write_escape(out, 0xD800 + (v >> 10));
-            write_escape(out, 0xDC00 + (v & 0x3FF));
-        } else {
-            write_escape(out, *cp);
-        }
-    }
-    out += '"';
+    if (const auto bad = engine::append_json_string(out, s))
+        fail(member, "Text ist kein gültiges UTF-8 (Byte " + std::to_string(*bad + 1) + ")");
 }
 
 void write_value(std::string& out, const Json& v, int depth, std::string& member) {

@@ -8,6 +8,7 @@
 #include "engine/text_forms.h"
 #include "engine/utf8_path.h"
 #include "inputs/build_inputs.h"
+#include "inputs/export_texts.h"
 #include "settings/config_keys.h"
 #include "settings/config_values.h"
 #include "settings/factors.h"
@@ -223,23 +224,38 @@ void App::export_game_mod() {
     store.setValue(QStringLiteral("mod_export/description"), qs(request->description));
     store.setValue(QStringLiteral("mod_export/version"), qs(request->version));
     const engine::ModInfo info{request->name, request->description, request->version};
+    const std::string& lang = session_.lang_var->get();
+    // Refusals are worded in the window's language; other failures keep their own text.
+    const auto refused = [&](const std::exception& e) {
+        const auto* refusal = dynamic_cast<const engine::Refusal*>(&e);
+        return refusal ? inputs::refusal_text(lang, *refusal) : std::string(e.what());
+    };
+    const auto mods_folder = engine::path_from_utf8(request->mods_folder);
+    const auto places = [&](const std::string& output) {
+        return engine::ExportPlaces{engine::path_from_utf8(session_.folder_var->get()), engine::path_from_utf8(output)};
+    };
     try {
-        engine::check_mod_target(engine::path_from_utf8(request->mods_folder), info);
+        engine::check_mod_target(mods_folder, info, places(_output_path()));
+        if (!_output_path().empty())
+            engine::check_mod_file_name(engine::utf8_of(engine::path_from_utf8(_output_path()).filename()));
     } catch (const engine::Error& e) {
-        dialogs_.error(root, tr("err_title"), e.what());
+        dialogs_.error(root, tr("err_title"), refused(e));
         return;
     }
     const auto made = _generate(false);
     if (!made) return;
     try {
-        const auto folder = engine::export_build(engine::path_from_utf8(request->mods_folder), info,
-                                                 engine::utf8_of(engine::path_from_utf8(made->output).filename()), made->bytes,
-                                                 made->document, made->params, made->overrides, made->folder);
-        log(texts::replace_placeholder(tr("mod_saved"), "{path}", engine::utf8_of(folder)));
-        dialogs_.info(root, tr("done_title"), texts::replace_placeholder(tr("mod_done_msg"), "{path}", engine::utf8_of(folder)));
+        const auto exported = engine::export_build(mods_folder, info, engine::utf8_of(engine::path_from_utf8(made->output).filename()),
+                                                   made->bytes, made->document, made->params, made->overrides,
+                                                   made->folder, places(made->output));
+        const std::string folder = engine::utf8_of(exported.folder);
+        if (!exported.kept.empty()) log(inputs::kept_files_line(lang, exported.kept));
+        if (!exported.cleanup_failure.empty()) log(inputs::cleanup_failure_line(lang, exported));
+        log(texts::replace_placeholder(tr("mod_saved"), "{path}", folder));
+        dialogs_.info(root, tr("done_title"), texts::replace_placeholder(tr("mod_done_msg"), "{path}", folder));
     } catch (const std::exception& e) {
-        dialogs_.error(root, tr("err_title"), e.what());
-        log("ERROR: " + std::string(e.what()));
+        dialogs_.error(root, tr("err_title"), refused(e));
+        log("ERROR: " + refused(e));
     }
 }
 

@@ -4,6 +4,8 @@
 #include "tests/engine/test_support.h"
 #include "window_fixture.h"
 
+#include "texts/translations.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -100,4 +102,37 @@ TEST_F(GameFolderTest, export_writes_the_mod_folder_and_remembers_its_answers) {
     dialogs.shown.clear();
     press_button("mod_export");
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(GameFolderTest, export_refusals_speak_the_language_of_the_window) {
+    const fs::path mods = tmp.path() / "mods";
+    fs::create_directories(mods / "Fremd");
+    struct Case {
+        ui::ModExportRequest request;
+        std::string key;  // the text whose words must show, up to its first placeholder
+    };
+    const std::vector<Case> cases = {
+        {{mods.string(), "COM1", "", "1.0.0"}, "export_why_reserved"},
+        {{mods.string(), "Fremd", "", "1.0.0"}, "export_folder_foreign"},
+        {{source.string(), "N", "", "1.0.0"}, "export_mods_folder_in_source"},
+        {{mods.string(), "N", "zwei\nZeilen", "1.0.0"}, "export_mod_description"},
+    };
+    for (const std::string_view lang : texts::LANGUAGE_CODES) {
+        app->session().lang_var->set(std::string(lang));
+        app->on_language_change();
+        set("folder_entry", source.string());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(lang) + " " + c.key);
+            dialogs.shown.clear();
+            dialogs.mod_exports.push_back(c.request);
+            press_button("mod_export");
+            ASSERT_EQ(dialogs.shown.size(), 1u);
+            EXPECT_EQ(dialogs.shown[0].kind, "error");
+            const std::string_view text = texts::t(lang, c.key);
+            EXPECT_NE(dialogs.shown[0].text.find(text.substr(0, text.find('{'))), std::string::npos)
+                << dialogs.shown[0].text;
+        }
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(mods), fs::directory_iterator()), 1) << "an export was written";
+    EXPECT_FALSE(fs::exists(source / "N"));
 }

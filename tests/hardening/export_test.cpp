@@ -1,0 +1,85 @@
+// Exports into a mods folder run as processes: killed at random moments, and many at
+// once. Whatever happens, the mods folder holds whole mods and nothing the game would
+// list as another one.
+#include "hardening_support.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <thread>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// Folders directly in `mods` that the game would list as a mod: each one holding a mod.json.
+std::vector<std::string> listed_mods(const fs::path& mods) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(mods))
+        if (e.is_directory() && fs::exists(e.path() / "mod.json")) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class export_processes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(src);
+        fs::create_directories(mods);
+        test::write_large_source(src, 4u << 20);
+    }
+
+    std::vector<std::string> export_args(const std::string& name) const {
+        return {LUNAVEX_CLI, "--source", src.string(), "--mod-folder", mods.string(), "--mod-name", name};
+    }
+
+    test::TempDir tmp;
+    const fs::path src = tmp.path() / "src";
+    const fs::path mods = tmp.path() / "mods";
+};
+
+}  // namespace
+
+TEST_F(export_processes, a_killed_export_leaves_the_old_mod_whole_and_the_next_one_clears_its_work) {
+    const auto args = export_args("M");
+    const auto start = Clock::now();
+    ASSERT_EQ(test::Child(args).wait(), 0);
+    const auto run_us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+    const auto whole = test::folder_fingerprint(mods / "M");
+    ASSERT_EQ(whole.size(), 5u);
+    std::ofstream(mods / "M" / "notes.txt") << "mine";
+    auto with_notes = whole;
+    with_notes["notes.txt"] = test::folder_fingerprint(mods / "M")["notes.txt"];
+
+    std::mt19937 random(4711);
+    std::uniform_int_distribution<long> when(0, run_us);
+    int work_left = 0;
+    for (int run = 0; run < 60; ++run) {
+        SCOPED_TRACE(run);
+        test::Child child(args);
+        std::this_thread::sleep_for(std::chrono::microseconds(when(random)));
+        child.kill_and_wait();
+        ASSERT_EQ(listed_mods(mods), std::vector<std::string>{"M"});
+        ASSERT_EQ(test::folder_fingerprint(mods / "M"), with_notes);
+        work_left += fs::exists(mods / ".lunavex-tmp");
+    }
+    std::printf("kills: %d left work behind\n", work_left);
+
+    ASSERT_EQ(test::Child(args).wait(), 0);
+    EXPECT_EQ(test::names_starting(mods, ""), std::vector<std::string>{"M"});
+    EXPECT_EQ(test::folder_fingerprint(mods / "M"), with_notes);
+}
+
+TEST_F(export_processes, exports_of_one_new_name_at_once_all_succeed_one_after_the_other) {
+    std::vector<std::unique_ptr<test::Child>> runs;
+    for (int i = 0; i < 30; ++i) runs.push_back(std::make_unique<test::Child>(export_args("N")));
+    int failed = 0;
+    for (auto& r : runs) failed += r->wait() != 0;
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(test::names_starting(mods, ""), std::vector<std::string>{"N"});
+    EXPECT_EQ(test::folder_fingerprint(mods / "N").size(), 5u);
+}
