@@ -134,6 +134,19 @@ constexpr Entry DE_TEXTS[] = {
     {"out_of_memory", "Nicht genug Speicher: die Aktion wurde abgebrochen."},
     {"star_dist_done", "{count} Sterne haben neue Werte."},
     {"star_dist_load_first", "Bitte zuerst 'Werte laden' klicken: die Stern-Werte sind noch nicht geladen."},
+    {"err_values", "Diese Werte kann das Spiel nicht lesen; es wurde nichts erzeugt:"},
+    {"value_not_whole", "'{value}' ist keine ganze Zahl von {min} bis {max}"},
+    {"value_not_decimal", "'{value}' ist keine Dezimalzahl (mit Punkt, wahlweise Exponent)"},
+    {"value_not_choice", "'{value}' ist keiner der Werte {choices}"},
+    {"value_not_boolean", "'{value}' ist weder true noch false"},
+    {"value_not_xml_text", "'{value}' enthält Zeichen, die eine XML-Datei nicht tragen kann"},
+    {"value_identity", "die eigene Id eines Typs lässt sich nicht überschreiben"},
+    {"value_needs_channels", "ist eine Farbe: bitte die Kanäle R, G, B und A angeben"},
+    {"value_takes_no_channels", "ist keine Farbe und hat keine Kanäle"},
+    {"value_container", "enthält andere Elemente und nimmt keinen Wert"},
+    {"factor_max_id", "'{value}' liegt über 255, der höchsten OrbTypeId, die das Spiel liest"},
+    {"factor_target_orbit", "'{value}' ist nicht größer als 0; der äußerste Orbit braucht einen positiven Zielwert"},
+    {"cell_not_channel", "Keine ganze Zahl von 0 bis 255: \"Mod erzeugen\" und \"Vorschau aktualisieren\" halten hier an."},
 };
 
 constexpr Entry DE_LABELS[] = {
@@ -324,6 +337,19 @@ constexpr Entry EN_TEXTS[] = {
     {"out_of_memory", "Not enough memory: the action was cancelled."},
     {"star_dist_done", "{count} stars have new values."},
     {"star_dist_load_first", "Please click 'Load values' first: the star values are not loaded yet."},
+    {"err_values", "The game cannot read these values; nothing was built:"},
+    {"value_not_whole", "'{value}' is not a whole number from {min} to {max}"},
+    {"value_not_decimal", "'{value}' is not a decimal number (with a point, optionally an exponent)"},
+    {"value_not_choice", "'{value}' is not one of {choices}"},
+    {"value_not_boolean", "'{value}' is neither true nor false"},
+    {"value_not_xml_text", "'{value}' holds characters an XML file cannot carry"},
+    {"value_identity", "a type's own id cannot be overridden"},
+    {"value_needs_channels", "is a colour: give its channels R, G, B and A"},
+    {"value_takes_no_channels", "is no colour and takes no channels"},
+    {"value_container", "holds other elements and takes no value"},
+    {"factor_max_id", "'{value}' is above 255, the highest OrbTypeId the game reads"},
+    {"factor_target_orbit", "'{value}' is not above 0; the farthest orbit needs a positive target"},
+    {"cell_not_channel", "Not a whole number from 0 to 255: \"Generate mod\" and \"Refresh preview\" stop here."},
 };
 
 constexpr Entry EN_LABELS[] = {
@@ -504,6 +530,19 @@ constexpr Entry ZH_TEXTS[] = {
     {"out_of_memory", "内存不足：操作已取消。"},
     {"star_dist_done", "{count} 颗恒星有了新数值。"},
     {"star_dist_load_first", "请先点击“加载数值”：恒星数值尚未加载。"},
+    {"err_values", "游戏无法读取以下数值；未生成任何内容："},
+    {"value_not_whole", "“{value}”不是 {min} 到 {max} 之间的整数"},
+    {"value_not_decimal", "“{value}”不是小数（使用小数点，可带指数）"},
+    {"value_not_choice", "“{value}”不是以下取值之一：{choices}"},
+    {"value_not_boolean", "“{value}”既不是 true 也不是 false"},
+    {"value_not_xml_text", "“{value}”含有 XML 文件无法容纳的字符"},
+    {"value_identity", "类型自身的 Id 不能被覆盖"},
+    {"value_needs_channels", "是颜色：请给出通道 R、G、B 和 A"},
+    {"value_takes_no_channels", "不是颜色，没有通道"},
+    {"value_container", "包含其他元素，不能取值"},
+    {"factor_max_id", "“{value}”大于 255，即游戏能读取的最大 OrbTypeId"},
+    {"factor_target_orbit", "“{value}”不大于 0；最远轨道需要一个正的目标值"},
+    {"cell_not_channel", "不是 0 到 255 之间的整数：“生成模组”和“刷新预览”将在此停止。"},
 };
 
 constexpr Entry ZH_LABELS[] = {
@@ -670,6 +709,19 @@ constexpr Entry JA_TEXTS[] = {
     {"out_of_memory", "メモリが不足しています：操作は中止されました。"},
     {"star_dist_done", "{count} 個の恒星に新しい値が入りました。"},
     {"star_dist_load_first", "先に「値を読み込む」をクリックしてください：恒星の値がまだ読み込まれていません。"},
+    {"err_values", "ゲームはこれらの値を読み込めません。何も生成されませんでした："},
+    {"value_not_whole", "「{value}」は {min} から {max} までの整数ではありません"},
+    {"value_not_decimal", "「{value}」は小数（小数点、指数は任意）ではありません"},
+    {"value_not_choice", "「{value}」は次のいずれでもありません：{choices}"},
+    {"value_not_boolean", "「{value}」は true でも false でもありません"},
+    {"value_not_xml_text", "「{value}」には XML ファイルに入れられない文字が含まれています"},
+    {"value_identity", "タイプ自身の Id は上書きできません"},
+    {"value_needs_channels", "は色です：チャンネル R、G、B、A を指定してください"},
+    {"value_takes_no_channels", "は色ではなく、チャンネルを持ちません"},
+    {"value_container", "は他の要素を含み、値を取りません"},
+    {"factor_max_id", "「{value}」は 255（ゲームが読み込める最大の OrbTypeId）を超えています"},
+    {"factor_target_orbit", "「{value}」は 0 より大きくありません。最も外側の軌道には正の目標値が必要です"},
+    {"cell_not_channel", "0 から 255 までの整数ではありません：「Mod を生成」と「プレビューを更新」はここで止まります。"},
 };
 
 constexpr Entry JA_LABELS[] = {
@@ -844,6 +896,19 @@ constexpr Entry RU_TEXTS[] = {
     {"out_of_memory", "Недостаточно памяти: действие отменено."},
     {"star_dist_done", "Новые значения у звёзд: {count}."},
     {"star_dist_load_first", "Сначала нажмите «Загрузить значения»: значения звёзд ещё не загружены."},
+    {"err_values", "Эти значения игра прочитать не может; ничего не создано:"},
+    {"value_not_whole", "«{value}» — не целое число от {min} до {max}"},
+    {"value_not_decimal", "«{value}» — не десятичное число (с точкой, по желанию с экспонентой)"},
+    {"value_not_choice", "«{value}» — не одно из значений {choices}"},
+    {"value_not_boolean", "«{value}» — ни true, ни false"},
+    {"value_not_xml_text", "«{value}» содержит символы, недопустимые в файле XML"},
+    {"value_identity", "собственный Id типа переопределить нельзя"},
+    {"value_needs_channels", "это цвет: укажите каналы R, G, B и A"},
+    {"value_takes_no_channels", "это не цвет, каналов у него нет"},
+    {"value_container", "содержит другие элементы и не принимает значения"},
+    {"factor_max_id", "«{value}» больше 255 — наибольшего OrbTypeId, который читает игра"},
+    {"factor_target_orbit", "«{value}» не больше 0; самой дальней орбите нужно положительное целевое значение"},
+    {"cell_not_channel", "Не целое число от 0 до 255: «Создать мод» и «Обновить предпросмотр» остановятся здесь."},
 };
 
 constexpr Entry RU_LABELS[] = {
