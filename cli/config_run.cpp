@@ -6,6 +6,7 @@
 #include "engine/text_forms.h"
 #include "engine/utf8_path.h"
 #include "inputs/build_inputs.h"
+#include "inputs/value_checks.h"
 #include "settings/config_keys.h"
 #include "settings/json_access.h"
 #include "settings/json_reader.h"
@@ -71,8 +72,10 @@ ConfigRun read_config_run(const Options& o) {
     auto params = inputs::params_from_texts(run.values.factors, run.values.moon_suffix);
     if (const auto* bad = std::get_if<inputs::UnreadableFactor>(&params)) {
         const std::size_t k = bad->index;
-        throw UsageError(file + ": " + json_path(std::string(settings::FACTORS), settings::FACTOR_KEYS[k]) + " '" +
-                         run.values.factors[k] + "' is not a number");
+        const std::string at = file + ": " + json_path(std::string(settings::FACTORS), settings::FACTOR_KEYS[k]) + " ";
+        if (!bad->fault_key.empty())
+            throw UsageError(at + inputs::factor_fault_text(bad->fault_key, run.values.factors[k], "en"));
+        throw UsageError(at + "'" + run.values.factors[k] + "' is not a number");
     }
     try {
         engine::check_moon_suffix(run.values.moon_suffix);

@@ -5,6 +5,7 @@
 #include "engine/error.h"
 #include "engine/game_mod.h"
 #include "engine/utf8_path.h"
+#include "inputs/value_checks.h"
 #include "settings/factors.h"
 
 #include <algorithm>
@@ -115,6 +116,9 @@ Options parse_options(const std::vector<std::string>& args) {
         const auto v = settings::parse_factor_text(factor_texts[k]);
         if (!v)
             throw UsageError(factor_option(settings::FACTOR_KEYS[k]) + " '" + factor_texts[k] + "' is not a number");
+        if (const auto fault = inputs::factor_fault_key(k, *v))
+            throw UsageError(factor_option(settings::FACTOR_KEYS[k]) + " " +
+                             inputs::factor_fault_text(*fault, factor_texts[k], "en"));
         o.factors[k] = *v;
     }
     return o;

@@ -4,8 +4,10 @@
 #include "cli/strict_json.h"
 #include "cli/usage_error.h"
 #include "engine/error.h"
+#include "engine/game_values.h"
 #include "engine/regular_file.h"
 #include "engine/xml_chars.h"
+#include "inputs/value_checks.h"
 #include "settings/json_reader.h"
 
 #include <algorithm>
@@ -238,7 +240,16 @@ private:
 }  // namespace
 
 engine::Overrides parse_overrides(std::string_view json_text, const std::string& file) {
-    return Reader(file).read(parse_strict_json(json_text, file));
+    engine::Overrides overrides = Reader(file).read(parse_strict_json(json_text, file));
+    require_game_values(overrides, file);
+    return overrides;
+}
+
+void require_game_values(const engine::Overrides& overrides, const std::string& file) {
+    const auto problems = engine::override_value_problems(overrides);
+    if (problems.empty()) return;
+    const engine::ValueProblem& p = problems.front();
+    throw UsageError(file + ": " + inputs::stored_path(p) + ": " + inputs::value_fault_text(p, "en"));
 }
 
 engine::Overrides read_overrides_file(const std::filesystem::path& path) {

@@ -30,6 +30,11 @@ void check_paths(const Options& o) {
         throw UsageError("--source '" + *o.source + "': Bitte einen gültigen Quell-Ordner wählen.");
 }
 
+int usage_failure(std::ostream& err, const UsageError& e) {
+    err << "lunavex-cli: " << e.what() << "\nTry 'lunavex-cli --help' for the options.\n";
+    return 2;
+}
+
 }  // namespace
 
 int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -60,8 +65,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             if (o.overrides) overrides = read_overrides_file(engine::path_from_utf8(*o.overrides));
         }
     } catch (const UsageError& e) {
-        err << "lunavex-cli: " << e.what() << "\nTry 'lunavex-cli --help' for the options.\n";
-        return 2;
+        return usage_failure(err, e);
     } catch (const engine::MemoryError& e) {
         err << "ERROR: " << e.what() << '\n';
         return 1;
@@ -82,7 +86,10 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                                      {source_path, target_path});
         auto params = config ? config->params : settings::make_build_params(o.factors, o.moon_suffix);
         params.output_path = target_path;
-        if (config) overrides = inputs::families_after_restart(source_path, config->values, target_path);
+        if (config) {
+            overrides = inputs::families_after_restart(source_path, config->values, target_path);
+            require_game_values(overrides, *o.config);
+        }
         // The log is a courtesy: a reader that went away must not cost the mod file.
         engine::BuiltMod mod = engine::build_mod_with_moons(
             source_path, params, [&](std::string_view line) { out << line << '\n' << std::flush; }, overrides);
@@ -98,6 +105,8 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             out << "Spiel-Mod gespeichert unter: " << engine::utf8_of(made.folder) << std::endl;
         }
         return 0;
+    } catch (const UsageError& e) {
+        return usage_failure(err, e);
     } catch (const std::bad_alloc&) {
         err << "ERROR: nicht genug Speicher beim Erzeugen aus '" << source << "'\n";
         return 1;

@@ -1,7 +1,7 @@
 #include "inputs/build_inputs.h"
 
+#include "inputs/value_checks.h"
 #include "settings/factors.h"
-#include "settings/stored_families.h"
 #include "settings/stored_families.h"
 
 namespace inputs {
@@ -11,7 +11,8 @@ std::variant<engine::BuildParams, UnreadableFactor> params_from_texts(const std:
     std::array<double, 7> values{};
     for (std::size_t i = 0; i < factors.size(); ++i) {
         const auto v = settings::parse_factor_text(factors[i]);
-        if (!v) return UnreadableFactor{i};
+        if (!v) return UnreadableFactor{i, {}};
+        if (const auto fault = factor_fault_key(i, *v)) return UnreadableFactor{i, *fault};
         values[i] = *v;
     }
     return settings::make_build_params(values, std::move(moon_suffix));

@@ -12,13 +12,15 @@
 
 namespace inputs {
 
-// A factor text that does not read: its index in FACTOR_KEYS.
+// A factor text that does not read, or whose value the game cannot use: its index in
+// FACTOR_KEYS and, for the latter, the translation key saying why (factor_fault_key).
 struct UnreadableFactor {
     std::size_t index = 0;
+    std::string_view fault_key;
 };
 
 // The build parameters from the seven factor texts as typed (FACTOR_KEYS order) and
-// the moon suffix, or the first factor that does not read.
+// the moon suffix, or the first factor that does not read or that the game cannot use.
 std::variant<engine::BuildParams, UnreadableFactor> params_from_texts(const std::array<std::string, 7>& factors,
                                                                       std::string moon_suffix);
 

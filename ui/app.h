@@ -182,8 +182,16 @@ private:
     // Adds an empty page to the notebook and returns it.
     QWidget* _add_tab(const char* name, std::string_view title);
     void _visual_render_resources(engine::Id id, const engine::Element& el);
-    // False after an error box naming every table field and grid factor typed wrong.
+    // False after an error box naming every table field, grid factor and visual editor
+    // input typed wrong.
     bool _checked_entries();
+    // False after an error box naming the tab, type and field of every override value
+    // the game could not read.
+    bool _checked_game_values(const engine::Overrides& overrides);
+    // "7 Rocky Desert": an id and its type's name, from the loaded types or the last preview.
+    std::string _type_label(engine::Id id) const;
+    // The tab whose table or grid shows a type: stars or planets.
+    std::string_view _table_tab_of(engine::Id id) const;
     // Brings the tab whose object name is `tab` to the front.
     void _select_tab(std::string_view tab);
     // Fills the tables or grids a generate run needs for the stored overrides; true when

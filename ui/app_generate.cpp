@@ -7,13 +7,16 @@
 #include "engine/source_set.h"
 #include "engine/text_forms.h"
 #include "engine/utf8_path.h"
+#include "engine/game_values.h"
 #include "inputs/build_inputs.h"
 #include "inputs/export_texts.h"
+#include "inputs/value_checks.h"
 #include "settings/config_keys.h"
 #include "settings/config_values.h"
 #include "settings/factors.h"
 #include "texts/placeholder.h"
 #include "ui/logic/factor_rows.h"
+#include "ui/logic/visual_checks.h"
 #include "ui/qt_text.h"
 
 #include <QLineEdit>
@@ -58,9 +61,12 @@ std::optional<engine::BuildParams> App::_checked_build_params() {
         const std::string_view tab = factor_tab(key);
         _select_tab(tab);
         if (auto* entry = notebook->findChild<QLineEdit*>(QStringLiteral("factor_") + qs(key))) entry->setFocus();
+        const std::string text = session_.factor_texts()[bad->index];
+        const std::string field = tr(tab) + " → " + tr("labels", key) + ": ";
         dialogs_.error(root, tr("err_title"),
-                       tr("err_numbers") + "\n\n" + tr(tab) + " → " + tr("labels", key) + ": '" +
-                           session_.factor_texts()[bad->index] + "'");
+                       bad->fault_key.empty()
+                           ? tr("err_numbers") + "\n\n" + field + "'" + text + "'"
+                           : field + inputs::factor_fault_text(bad->fault_key, text, session_.lang_var->get()));
         return std::nullopt;
     }
     try {
@@ -74,30 +80,55 @@ std::optional<engine::BuildParams> App::_checked_build_params() {
     return params;
 }
 
+std::string App::_type_label(engine::Id id) const {
+    std::string name = "(?)";
+    if (const engine::Element* type = tables_.loaded_current ? tables_.loaded_current->find(id) : nullptr) {
+        name = type_name(*type);
+    } else if (tables_.preview_values) {
+        // A moon duplicate the visual editor holds is known by the last preview.
+        const auto it = tables_.preview_values->find(id);
+        if (it != tables_.preview_values->end() && it->second.contains("name")) name = it->second.at("name");
+    }
+    return engine::integer_text(id) + " " + name;
+}
+
+std::string_view App::_table_tab_of(engine::Id id) const {
+    const engine::Element* type = tables_.loaded_current ? tables_.loaded_current->find(id) : nullptr;
+    return type && in_categories(*type, STAR_TABLE) ? "tab_stars" : "tab_planets";
+}
+
 bool App::_checked_entries() {
     const std::vector<inputs::Tables::WrongEntry> wrong = tables_.wrong_entries();
-    if (wrong.empty()) return true;
-    auto type_of = [this](engine::Id id) -> const engine::Element* {
-        return tables_.loaded_current ? tables_.loaded_current->find(id) : nullptr;
-    };
-    auto named = [&](engine::Id id) {
-        const engine::Element* type = type_of(id);
-        return engine::integer_text(id) + " " + (type ? type_name(*type) : std::string("(?)"));
-    };
-    auto tab_of = [&](engine::Id id) {
-        const engine::Element* type = type_of(id);
-        return std::string_view(type && in_categories(*type, STAR_TABLE) ? "tab_stars" : "tab_planets");
-    };
+    const std::vector<WrongVisualEntry> wrong_visual = wrong_visual_entries(visual_._visual_vars, visual_._visual_res_vars);
+    if (wrong.empty() && wrong_visual.empty()) return true;
     std::string text = tr("err_cells") + "\n";
     for (const auto& w : wrong) {
-        text += "\n" + tr(tab_of(w.id)) + ": " + named(w.id);
+        text += "\n" + tr(_table_tab_of(w.id)) + ": " + _type_label(w.id);
         if (w.child)
-            text += " → " + named(*w.child) + " – " + tr("spawn_factor_header");
+            text += " → " + _type_label(*w.child) + " – " + tr("spawn_factor_header");
         else
             text += " – " + tr(ORBIT_FIELD_HEADER_KEYS[w.field]);
         text += ": '" + w.text + "'";
     }
-    _select_tab(tab_of(wrong.front().id));
+    for (const auto& w : wrong_visual)
+        text += "\n" + tr("tab_visual") + ": " + _type_label(w.id) + " – " + w.field + ": '" + w.text + "'";
+    _select_tab(wrong.empty() ? "tab_visual" : _table_tab_of(wrong.front().id));
+    dialogs_.error(root, tr("err_title"), text);
+    return false;
+}
+
+bool App::_checked_game_values(const engine::Overrides& overrides) {
+    const std::vector<engine::ValueProblem> problems = engine::override_value_problems(overrides);
+    if (problems.empty()) return true;
+    auto tab_of = [this](const engine::ValueProblem& p) {
+        const bool table = p.family == "orbit_overrides" || p.family == "child_overrides";
+        return table ? _table_tab_of(p.id) : std::string_view("tab_visual");
+    };
+    std::string text = tr("err_values") + "\n";
+    for (const auto& p : problems)
+        text += "\n" + tr(tab_of(p)) + ": " + _type_label(p.id) + " – " + inputs::field_path(p) + ": " +
+                inputs::value_fault_text(p, session_.lang_var->get());
+    _select_tab(tab_of(problems.front()));
     dialogs_.error(root, tr("err_title"), text);
     return false;
 }
@@ -160,6 +191,7 @@ std::optional<App::Generated> App::_generate(bool announce) {
     const engine::Overrides overrides =
         inputs::generate_families(tables_, settings::stored_family(session_.cfg, settings::VISUAL_OVERRIDES),
                                   settings::stored_family(session_.cfg, settings::RESOURCE_OVERRIDES));
+    if (!_checked_game_values(overrides)) return std::nullopt;
 
     std::optional<engine::BuiltMod> document;
     auto build = [&] {

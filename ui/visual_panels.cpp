@@ -1,7 +1,9 @@
 #include "ui/visual_panels.h"
 
+#include "engine/game_values.h"
 #include "texts/translations.h"
 #include "ui/bindings.h"
+#include "ui/logic/visual_checks.h"
 #include "ui/logic/visual_fields.h"
 #include "ui/logic/visual_slider.h"
 #include "ui/logic/visual_texts.h"
@@ -13,6 +15,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,20 +35,51 @@ const CellStyle EFFECTIVE_HEADER{.bold = true, .point_size = 8, .colour = PREVIE
 constexpr int PARAMETER_SLIDER = 48;
 constexpr int PREVALENCE_SLIDER = 40;
 
-QLineEdit* bound_entry(QWidget* content, const TextVarPtr& var, int chars, const QString& name) {
+// Frames the entry in red, as the tables frame a cell, while its text does not read.
+void mark_when_wrong(QLineEdit* entry, bool (*reads)(std::string_view), const QString& tip) {
+    auto mark = [entry, reads, tip](const QString& text) {
+        const bool wrong = !reads(to_std(text));
+        if (entry->property("wrong_entry").toBool() == wrong) return;
+        entry->setProperty("wrong_entry", wrong);
+        entry->setStyleSheet(wrong ? QStringLiteral("QLineEdit { border: 2px solid red; }") : QString());
+        entry->setToolTip(wrong ? tip : QString());
+    };
+    entry->setProperty("wrong_entry", false);
+    mark(entry->text());
+    QObject::connect(entry, &QLineEdit::textChanged, entry, mark);
+}
+
+// Typing keeps a colour channel a whole number from 0 to 255, or empty on the way to one.
+class ChannelValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        if (input.isEmpty()) return Intermediate;
+        return channel_entry_reads(to_std(input)) ? Acceptable : Invalid;
+    }
+};
+
+// What an entry must hold, and the tip its red frame shows otherwise.
+struct EntryRule {
+    bool (*reads)(std::string_view);
+    QString tip;
+};
+
+QLineEdit* bound_entry(QWidget* content, const TextVarPtr& var, int chars, const QString& name, const EntryRule& rule) {
     QLineEdit* entry = narrow_line_edit(content, chars);
     entry->setObjectName(name);
     bind_entry(entry, var);
+    mark_when_wrong(entry, rule.reads, rule.tip);
     return entry;
 }
 
 // A slider and its entry side by side, both over `var`.
 QWidget* slider_and_entry(QWidget* content, const TextVarPtr& var, const SliderScale& scale, int length, int chars,
-                          const QString& name, QLineEdit** entry_out = nullptr) {
+                          const QString& name, const EntryRule& rule, QLineEdit** entry_out = nullptr) {
     auto* pair = new QWidget;
     auto* row = new QHBoxLayout(pair);
     row->setContentsMargins(0, 0, 0, 0);
-    QLineEdit* entry = bound_entry(content, var, chars, name);
+    QLineEdit* entry = bound_entry(content, var, chars, name, rule);
     QSlider* slider = value_slider(entry, var, scale, length);
     slider->setObjectName(name + QStringLiteral(".slider"));
     row->addWidget(slider, 1);
@@ -80,7 +114,10 @@ void build_parameter_panel(QWidget* content, const VisualEntry& entry, const std
     grid->addWidget(wrapped(cell(text(keys::ORIGINAL_HEADER), 6, HEADER)), r, 1);
     grid->addWidget(wrapped(cell(text(keys::SLIDER_HEADER), 0, HEADER)), r++, 2);
 
-    const SliderScale channel_scale(0, 255, 1);
+    const EntryRule number{number_entry_reads, qs(text("cell_not_number"))};
+    const EntryRule channel_rule{channel_entry_reads, qs(text("cell_not_channel"))};
+    const engine::GameValue& channel = engine::colour_channel();
+    const SliderScale channel_scale(static_cast<double>(channel.min), static_cast<double>(channel.max), 1);
     for (const auto& [tag, input] : entry.colours) {
         grid->addWidget(cell(tag, 0, {.bold = true, .point_size = 8, .colour = QColor(0x55, 0xaa, 0xff)}), r++, 0,
                         1, 3);
@@ -89,8 +126,11 @@ void build_parameter_panel(QWidget* content, const VisualEntry& entry, const std
             grid->addWidget(cell(input.orig_text[c], 6, ORIGINAL), r, 1);
             QLineEdit* channel_entry = nullptr;
             grid->addWidget(slider_and_entry(content, input.channels[c], channel_scale, PARAMETER_SLIDER, 4,
-                                             qs(tag) + QLatin1Char('.') + qs(COLOUR_CHANNELS[c]), &channel_entry),
+                                             qs(tag) + QLatin1Char('.') + qs(COLOUR_CHANNELS[c]), channel_rule,
+                                             &channel_entry),
                             r++, 2);
+            // Typing cannot leave the channel's range; a stored value outside it shows in red.
+            channel_entry->setValidator(new ChannelValidator(channel_entry));
             // The entry follows its variable, so this sees typing and slider moves alike.
             QObject::connect(channel_entry, &QLineEdit::textChanged, content, [colour_changed] { colour_changed(); });
         }
@@ -100,7 +140,7 @@ void build_parameter_panel(QWidget* content, const VisualEntry& entry, const std
         grid->addWidget(cell(tag, 0), r, 0);
         grid->addWidget(cell(input.orig_text, 6, ORIGINAL), r, 1);
         grid->addWidget(slider_and_entry(content, input.val, SliderScale(field->lo, field->hi), PARAMETER_SLIDER, 5,
-                                         qs(tag)),
+                                         qs(tag), number),
                         r++, 2);
     }
     grid->setColumnStretch(2, 1);
@@ -120,6 +160,7 @@ void build_resource_panel(QWidget* content, const ResourcePanel& panel, const Te
     if (moon) grid->addWidget(wrapped(cell(panel.effective_header, 0, EFFECTIVE_HEADER)), r, 2);
     grid->addWidget(wrapped(cell(panel.prevalence_header, 0, HEADER)), r++, input_column);
 
+    const EntryRule number{number_entry_reads, qs(text("cell_not_number"))};
     const SliderScale prevalence_scale(0, PREVALENCE_SLIDER_MAX);
     int index = 0;
     for (const ResourceRow& row : panel.resources) {
@@ -128,7 +169,7 @@ void build_resource_panel(QWidget* content, const ResourcePanel& panel, const Te
         if (moon) grid->addWidget(cell(row.effective, 0, EFFECTIVE), r, 2);
         if (row.var != nullptr)
             grid->addWidget(slider_and_entry(content, row.var, prevalence_scale, PREVALENCE_SLIDER, 5,
-                                             QStringLiteral("resource.") + QString::number(index)),
+                                             QStringLiteral("resource.") + QString::number(index), number),
                             r, input_column, 1, 2);
         ++r;
         ++index;
@@ -167,9 +208,12 @@ void build_resource_panel(QWidget* content, const ResourcePanel& panel, const Te
         grid->addWidget(cell(row.orig, 0, ORIGINAL), r, 1);
         if (moon) grid->addWidget(cell(row.effective, 0, EFFECTIVE), r, 2);
         const QString name = QStringLiteral("bonus.") + qs(row.type);
-        if (row.min != nullptr) grid->addWidget(bound_entry(content, row.min, 5, name + QStringLiteral(".min")), r, input_column);
+        if (row.min != nullptr)
+            grid->addWidget(bound_entry(content, row.min, 5, name + QStringLiteral(".min"), number), r,
+                            input_column);
         if (row.max != nullptr)
-            grid->addWidget(bound_entry(content, row.max, 5, name + QStringLiteral(".max")), r, input_column + 1);
+            grid->addWidget(bound_entry(content, row.max, 5, name + QStringLiteral(".max"), number), r,
+                            input_column + 1);
         ++r;
     }
     grid->setColumnStretch(input_column, 1);

@@ -39,9 +39,9 @@ TEST(options, parse_options_reads_both_value_forms_repeats_and_flags) {
                      all});
 
     Options last = with_defaults("b", "y.xml");
-    last.factors[0] = -1.0;
-    cases.push_back({{"--source", "a", "--out=x.xml", "--source=b", "--out", "y.xml", "--target-max-orbit", "7",
-                      "--target-max-orbit=AUTO"},
+    last.factors[6] = -1.0;
+    cases.push_back({{"--source", "a", "--out=x.xml", "--source=b", "--out", "y.xml", "--moon-resource-factor", "7",
+                      "--moon-resource-factor=AUTO"},
                      last});
 
     // The word after an option is its value, whatever it looks like; "" reads as auto.
@@ -90,6 +90,15 @@ TEST(options, parse_options_refuses_bad_calls_with_a_clear_message) {
         {{"--source", "s", "--out", "o", "--moon-orbit-factor=inf"}, "--moon-orbit-factor 'inf' is not a number"},
         {{"--source", "s", "--out", "o", "--moon-resource-factor", "1.2.3"},
          "--moon-resource-factor '1.2.3' is not a number"},
+        // Values the game cannot use; 255.9 is cut to 255 as the build does.
+        {{"--source", "s", "--out", "o", "--max-id", "256"},
+         "--max-id '256' is above 255, the highest OrbTypeId the game reads"},
+        {{"--source", "s", "--out", "o", "--target-max-orbit="},
+         "--target-max-orbit '' is not above 0; the farthest orbit needs a positive target"},
+        {{"--source", "s", "--out", "o", "--target-max-orbit", "auto"},
+         "--target-max-orbit 'auto' is not above 0; the farthest orbit needs a positive target"},
+        {{"--source", "s", "--out", "o", "--target-max-orbit", "0,0"},
+         "--target-max-orbit '0,0' is not above 0; the farthest orbit needs a positive target"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

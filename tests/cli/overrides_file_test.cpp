@@ -126,10 +126,53 @@ TEST(overrides_file, parse_overrides_refuses_ill_shaped_files_naming_the_place) 
     }
 }
 
+// The first value the game could not read, with the text the build would write.
+TEST(overrides_file, parse_overrides_refuses_values_the_game_cannot_read) {
+    struct Case {
+        std::string_view json;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {R"({"visual_overrides": {"3": {"CloudColor": {"R": 12, "G": 300}}}})",
+         "o.json: visual_overrides/3/CloudColor/G: '300' is not a whole number from 0 to 255"},
+        {R"({"visual_overrides": {"3": {"CloudColor": {"B": -3}}}})",
+         "o.json: visual_overrides/3/CloudColor/B: '-3' is not a whole number from 0 to 255"},
+        {R"({"visual_overrides": {"3": {"CloudColor": {"A": "12.0"}}}})",
+         "o.json: visual_overrides/3/CloudColor/A: '12.0' is not a whole number from 0 to 255"},
+        {R"({"visual_overrides": {"3": {"MountainGainFactor": "abc"}}})",
+         "o.json: visual_overrides/3/MountainGainFactor: 'abc' is not a decimal number (with a point, optionally an "
+         "exponent)"},
+        {R"({"visual_overrides": {"3": {"AtmosphereDrawType": "haze"}}})",
+         "o.json: visual_overrides/3/AtmosphereDrawType: 'haze' is not one of Undefined, StaticMaterial, Haze, Corona, "
+         "BlackHole"},
+        {R"({"visual_overrides": {"3": {"HasGasSurface": "yes"}}})",
+         "o.json: visual_overrides/3/HasGasSurface: 'yes' is neither true nor false"},
+        {R"({"visual_overrides": {"3": {"OrbTypeId": 0}}})",
+         "o.json: visual_overrides/3/OrbTypeId: a type's own id cannot be overridden"},
+        {R"({"visual_overrides": {"3": {"AtmosphereColor": 5}}})",
+         "o.json: visual_overrides/3/AtmosphereColor: is a colour: give its channels R, G, B and A"},
+        {R"({"child_overrides": {"3": [7, 400]}})",
+         "o.json: child_overrides/3/400: '400' is not a whole number from 0 to 255"},
+        {R"({"resource_overrides": {"3": {"resources": {"7": "viel"}}}})",
+         "o.json: resource_overrides/3/resources/7: 'viel' is not a decimal number"},
+        {R"({"resource_overrides": {"3": {"bonuses": {"Scenery": {"max": "x"}}}}})",
+         "o.json: resource_overrides/3/bonuses/Scenery/max: 'x' is not a decimal number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        try {
+            parse_overrides(c.json, "o.json");
+            ADD_FAILURE() << "no error";
+        } catch (const cli::UsageError& e) {
+            EXPECT_TRUE(std::string_view(e.what()).starts_with(c.message)) << e.what();
+        }
+    }
+}
+
 TEST(overrides_file, parse_overrides_keeps_order_and_integer_double_text_kinds) {
     const auto o = parse_overrides(R"({
         "visual_overrides": {
-            "12": {"Scale": 1, "Glow": 1.0, "Tint": "0,5", "CloudColor": {"B": 9, "R": "200", "A": 1.5}},
+            "12": {"Scale": 1, "Glow": 1.0, "Tint": "0,5", "CloudColor": {"B": 9, "R": "200", "A": 128.0}},
             "3": {}
         },
         "orbit_overrides": {
@@ -139,7 +182,7 @@ TEST(overrides_file, parse_overrides_keeps_order_and_integer_double_text_kinds) 
         "child_overrides": {"12": [9, 7], "5": {"9": 0.2, "7": null, "8": 0}, "+8": {}, "6": []},
         "resource_overrides": {
             "12": {"bonuses": {"Mining": {"max": "0.5"}, "Energy": {"min": 1, "max": 2.5}},
-                   "resources": {"7": 0.5, "12": "0,25", " 3": 1}},
+                   "resources": {"7": 0.5, "12": "0.25", " 3": 1}},
             "004": {}
         }
     })",
@@ -152,7 +195,7 @@ TEST(overrides_file, parse_overrides_keeps_order_and_integer_double_text_kinds) 
     engine::ColourValue cloud;
     cloud.insert_or_assign("B", Value{std::int64_t{9}});
     cloud.insert_or_assign("R", Value{std::string("200")});
-    cloud.insert_or_assign("A", Value{1.5});
+    cloud.insert_or_assign("A", Value{128.0});
     v12.insert_or_assign("CloudColor", cloud);
     engine::VisualOverrides visual;
     visual.insert_or_assign(12, v12);
@@ -171,7 +214,7 @@ TEST(overrides_file, parse_overrides_keeps_order_and_integer_double_text_kinds) 
 
     engine::ResourceOverride r12;
     r12.resources.insert_or_assign("7", Value{0.5});
-    r12.resources.insert_or_assign("12", Value{std::string("0,25")});
+    r12.resources.insert_or_assign("12", Value{std::string("0.25")});
     r12.resources.insert_or_assign(" 3", Value{std::int64_t{1}});
     r12.bonuses.insert_or_assign("Mining", engine::BonusBounds{std::nullopt, Value{std::string("0.5")}});
     r12.bonuses.insert_or_assign("Energy", engine::BonusBounds{Value{std::int64_t{1}}, Value{2.5}});

@@ -65,8 +65,6 @@ TEST_F(run_cli, build_or_write_failure_reports_error_and_keeps_the_target) {
     };
     const Case cases[] = {
         {"no sources", "", true, target, "ERROR: Keine OrbTypes*.xml im gewählten Ordner gefunden.\n"},
-        {"prevalence text", R"({"resource_overrides": {"3": {"resources": {"7": "viel"}}}})", false, target,
-         "'viel' ist keine Zahl"},
         {"write", "", false, nowhere, nowhere.string()},
     };
     for (const auto& c : cases) {
@@ -93,6 +91,7 @@ TEST_F(run_cli, build_or_write_failure_reports_error_and_keeps_the_target) {
 TEST_F(run_cli, usage_errors_exit_2_before_anything_is_built) {
     const std::string t = target.string();
     tmp.write("bad.json", R"({"visual_overrides": {"12": {"CloudColor": {"X": 1}}}})");
+    tmp.write("value.json", R"({"resource_overrides": {"3": {"resources": {"7": "viel"}}}})");
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -104,6 +103,9 @@ TEST_F(run_cli, usage_errors_exit_2_before_anything_is_built) {
         {{"--source", src.string(), "--out", t, "--overrides", (root / "bad.json").string()},
          (root / "bad.json").string() + ": visual_overrides/12/CloudColor/X: unknown colour channel"},
         {{"--source", src.string(), "--out", t, "--overrides", (root / "none.json").string()}, "cannot be read"},
+        {{"--source", src.string(), "--out", t, "--overrides", (root / "value.json").string()},
+         (root / "value.json").string() + ": resource_overrides/3/resources/7: 'viel' is not a decimal number"},
+        {{"--source", src.string(), "--out", t, "--max-id", "300"}, "--max-id '300' is above 255"},
         {{"--source", src.string(), "--out", t, "--max-id", "zwei"}, "--max-id 'zwei' is not a number"},
         {{"--source", src.string()}, "--out is missing"},
     };

@@ -128,6 +128,29 @@ TEST(build_mod, orders_targets_by_importance_and_allocates_ids_up_to_max_id) {
     }
 }
 
+// The command line and the window stop at 255, the engine takes any max_id: ids at the
+// 64-bit edge neither wrap nor repeat.
+TEST(build_mod, allocates_ids_at_the_64_bit_edge) {
+    struct Case { std::string id; std::vector<std::string> want; };
+    const Case CASES[] = {
+        {"9223372036854775806", {"Neue Mond-Duplikat-Ids: {9223372036854775806: 9223372036854775807}"}},
+        {"9223372036854775807",
+         {"Übersprungen (Max-Id 9223372036854775807 erreicht): Basis-Id 9223372036854775807 (Rock, Wichtigkeit 0.500) "
+          "bleibt OHNE eigenes Mond-Duplikat.",
+          "Neue Mond-Duplikat-Ids: {}"}},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.id);
+        test::TempDir dir;
+        dir.write("OrbTypes.xml", orb_file({body(c.id, "Rock", "Planet", "0.1", "0.4", "10", "10", children({{c.id, "0.5"}}))}));
+        auto params = test::default_params();
+        params.max_id = 1e19;
+        const auto r = test::build(dir.path(), params);
+        const std::vector<std::string> tail(r.log.begin() + 7, r.log.end() - 1);
+        EXPECT_EQ(tail, c.want);
+    }
+}
+
 TEST(build_mod, self_listing_planet_and_an_undefined_child_id) {
     test::TempDir dir;
     // 5 lists itself and the undefined id 6, which is the first free id.

@@ -150,12 +150,6 @@ TEST_F(hostile_input, at_the_edges_still_builds_correctly) {
         {"external DTD that nothing uses", {{"OrbTypes.xml", "<!DOCTYPE r SYSTEM \"" + secret.string() + "\">\n" +
                                                                  orb_file({planet}).substr(39)}}, {},
          {"<Name>Rock</Name>"}},
-        {"largest id gets the last duplicate", {{"OrbTypes.xml", planet_set({.id = "9223372036854775806"})}},
-         {"--max-id", "1e19"}, {"<OrbTypeId>9223372036854775807</OrbTypeId>\r\n\t\t<Name>Rock(P)</Name>"}},
-        {"no id left above the largest", {{"OrbTypes.xml", planet_set({.id = "9223372036854775807"})}},
-         {"--max-id", "1e19"},
-         {"Übersprungen (Max-Id 9223372036854775807 erreicht): Basis-Id 9223372036854775807 (Rock, Wichtigkeit 0.500)",
-          "Neue Mond-Duplikat-Ids: {}"}},
         {"smallest id", {{"OrbTypes.xml", planet_set({.id = "-9223372036854775808"})}}, {},
          {"Neue Mond-Duplikat-Ids: {-9223372036854775808: 6}"}},
     };

@@ -1,6 +1,7 @@
 #include "engine/mod_writer.h"
 #include "inputs/var.h"
 #include "settings/config_file.h"
+#include "texts/translations.h"
 #include "tests/engine/test_support.h"
 #include "ui/app.h"
 #include "window_fixture.h"
@@ -106,6 +107,35 @@ TEST_F(AppTest, a_factor_that_does_not_read_is_named_with_its_tab_which_comes_to
     generate();
     EXPECT_EQ(find<QTabWidget>("notebook")->currentWidget()->objectName().toStdString(), "tab_planets");
     EXPECT_FALSE(fs::exists(config));
+}
+
+TEST_F(AppTest, a_factor_the_game_cannot_use_is_named_and_nothing_is_built) {
+    start();
+    type("folder_entry", source.string());
+    app->session().output_var->set((tmp.path() / "mod.xml").string());
+    struct Case { std::string key, text, message; };
+    const Case CASES[] = {
+        {"max_id", "256",
+         "Übersicht & Mod erzeugen → Max erlaubte Id (Sicherheits-Limit): '256' liegt über 255, der höchsten "
+         "OrbTypeId, die das Spiel liest"},
+        {"target_max_orbit", "auto",
+         "Übersicht & Mod erzeugen → " + std::string(texts::t("de", "labels", "target_max_orbit")) +
+             ": 'auto' ist nicht größer als 0; der äußerste Orbit braucht einen positiven Zielwert"},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.key);
+        app->session().fields.find(c.key)->get()->set(c.text);
+        dialogs.shown.clear();
+        generate();
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].text, c.message);
+        app->session().fields.find(c.key)->get()->set(c.key == "max_id" ? "255.9" : "1.0");
+    }
+    EXPECT_FALSE(fs::exists(tmp.path() / "mod.xml"));
+    dialogs.shown.clear();
+    generate();  // 255.9 is cut to 255, as the build does
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].title, "Fertig");
 }
 
 TEST_F(AppTest, generate_writes_the_file_logs_and_saves_twice) {

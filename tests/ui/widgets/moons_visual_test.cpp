@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -218,6 +219,63 @@ TEST_F(MoonsVisualTest, sliders_entries_and_the_picture_follow_one_another_and_t
     EXPECT_EQ(settings::visual_family_to_json(app->_visual_collect()).dump(),
               R"({"3":{"AtmosphereColor":{"R":108,"G":200,"B":224,"A":255},"AtmosphereDensity":1.25}})");
     EXPECT_EQ(app->_visual_held_ids(), (std::vector<engine::Id>{3, 4}));
+}
+
+TEST_F(MoonsVisualTest, colour_entries_stay_in_range_and_entries_that_do_not_read_stop_generating) {
+    start();
+    const fs::path out = tmp.path() / "mod.xml";
+    app->session().output_var->set(out.string());
+    click("tab_visual", "visual_load");
+
+    type("AtmosphereColor.G", "300");
+    EXPECT_EQ(entry_text("AtmosphereColor.G"), "30");
+    type("AtmosphereColor.B", "-3");
+    EXPECT_EQ(entry_text("AtmosphereColor.B"), "3");
+    type("AtmosphereColor.R", "");
+    type("AtmosphereDensity", "abc");
+    EXPECT_TRUE(visual<QLineEdit>("AtmosphereColor.R")->property("wrong_entry").toBool());
+    EXPECT_TRUE(visual<QLineEdit>("AtmosphereDensity")->property("wrong_entry").toBool());
+    EXPECT_FALSE(visual<QLineEdit>("AtmosphereColor.G")->property("wrong_entry").toBool());
+
+    find<QTabWidget>("notebook")->setCurrentIndex(0);
+    QTest::mouseClick(find<QPushButton>("generate"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text,
+              "Diese Felder enthalten keine Zahl mehr. Bitte eine Zahl eintragen (z.B. 0.5):\n"
+              "\nVisual / Resources: 3 Terra – AtmosphereColor/R: ''"
+              "\nVisual / Resources: 3 Terra – AtmosphereDensity: 'abc'");
+    EXPECT_EQ(find<QTabWidget>("notebook")->currentWidget()->objectName().toStdString(), "tab_visual");
+    EXPECT_FALSE(fs::exists(out));
+
+    type("AtmosphereColor.R", "108");
+    type("AtmosphereDensity", "0.5");
+    EXPECT_FALSE(visual<QLineEdit>("AtmosphereDensity")->property("wrong_entry").toBool());
+    QTest::mouseClick(find<QPushButton>("generate"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].title, "Fertig");
+}
+
+// A hand-edited configuration can hold what the editor never lets through.
+TEST_F(MoonsVisualTest, stored_values_the_game_cannot_read_are_named_by_tab_type_and_field) {
+    tmp.write("vantis_config.json", R"({"visual_overrides": {"3": {"SurfaceDrawType": 12.0, "CloudColor": {"R": 300}}},
+                                        "resource_overrides": {"4": {"resources": {"x": 0.5}}}})");
+    start();
+    const fs::path out = tmp.path() / "mod.xml";
+    app->session().output_var->set(out.string());
+    QTest::mouseClick(find<QPushButton>("generate"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text,
+              "Diese Werte kann das Spiel nicht lesen; es wurde nichts erzeugt:\n"
+              "\nVisual / Resources: 3 (?) – SurfaceDrawType: '12.0' ist keiner der Werte Undefined, StaticMaterial, "
+              "PlanetSolid, PlanetSolidContinents, PlanetSolidEmissiveOceans, PlanetGas, PlanetGasEmissive, Star"
+              "\nVisual / Resources: 3 (?) – CloudColor/R: '300' ist keine ganze Zahl von 0 bis 255"
+              "\nVisual / Resources: 4 (?) – resources/x: 'x' ist keine ganze Zahl von -32768 bis 32767");
+    EXPECT_EQ(find<QTabWidget>("notebook")->currentWidget()->objectName().toStdString(), "tab_visual");
+    EXPECT_FALSE(fs::exists(out));
+
+    // Shown in the editor, the stored channel is framed; the type now has its name.
+    click("tab_visual", "visual_load");
+    EXPECT_TRUE(visual<QLineEdit>("CloudColor.R")->property("wrong_entry").toBool());
 }
 
 TEST_F(MoonsVisualTest, add_resource_adds_a_row_that_the_resource_family_carries) {

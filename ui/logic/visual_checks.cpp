@@ -1,0 +1,38 @@
+#include "ui/logic/visual_checks.h"
+
+#include "engine/game_values.h"
+#include "inputs/entry_number.h"
+#include "ui/logic/visual_fields.h"
+
+namespace ui {
+
+bool channel_entry_reads(std::string_view text) {
+    return !engine::judge_value(engine::colour_channel(), text).has_value();
+}
+
+bool number_entry_reads(std::string_view text) { return read_entry_number(text).has_value(); }
+
+std::vector<WrongVisualEntry> wrong_visual_entries(const VisualVars& visual_vars, const ResourceVars& res_vars) {
+    std::vector<WrongVisualEntry> out;
+    auto check = [&](engine::Id id, const TextVarPtr& var, bool channel, std::string field) {
+        if (var == nullptr) return;
+        if (!(channel ? channel_entry_reads(var->get()) : number_entry_reads(var->get())))
+            out.push_back({id, std::move(field), var->get()});
+    };
+    for (const auto& [id, entry] : visual_vars) {
+        for (const auto& [tag, input] : entry.colours)
+            for (std::size_t c = 0; c < COLOUR_CHANNELS.size(); ++c)
+                check(id, input.channels[c], true, tag + "/" + std::string(COLOUR_CHANNELS[c]));
+        for (const auto& [tag, input] : entry.numbers) check(id, input.val, false, tag);
+        if (const ResourceEntry* res = res_vars.find(id)) {
+            for (const auto& [rid, var] : res->resources) check(id, var, false, "resources/" + rid);
+            for (const auto& [type, bounds] : res->bonuses) {
+                check(id, bounds.min, false, "bonuses/" + type + "/min");
+                check(id, bounds.max, false, "bonuses/" + type + "/max");
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace ui
