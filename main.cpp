@@ -1,5 +1,6 @@
 #include "ui/app.h"
 #include "ui/guarded_application.h"
+#include "ui/quit_signals.h"
 
 #include <QMainWindow>
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     QMainWindow window;
     ui::App app(&window, dialogs, ui::default_config_path());
     application.follow_language([&app] { return app.session().lang_var->get(); });
+    ui::close_on_quit_signals(&window);
     window.show();
     const int status = QApplication::exec();
     application.follow_language(nullptr);  // the window goes first

@@ -8,6 +8,7 @@
 #include "ui/close_guard.h"
 #include "ui/qt_translations.h"
 #include "ui/qt_text.h"
+#include "ui/user_folders.h"
 #include "ui/window_state.h"
 #include "ui/scroll_frame.h"
 
@@ -40,16 +41,10 @@ namespace ui {
 std::filesystem::path default_config_path() {
     const QString program_dir = QCoreApplication::applicationDirPath();
     const QString beside = QDir(program_dir).filePath(qs(settings::CONFIG_FILE_NAME));
-    // An installed program (under /usr) keeps its settings per user, even for root,
-    // who could write beside it.
-    const bool installed = program_dir.startsWith(QStringLiteral("/usr/"));
-    if (!installed && (QFileInfo::exists(beside) || QFileInfo(program_dir).isWritable()))
+    if (!is_installed_program(program_dir) && (QFileInfo::exists(beside) || QFileInfo(program_dir).isWritable()))
         return engine::path_from_utf8(beside.toStdString());
-    // Installed into a folder the user cannot write: settings would be lost there.
-    const QString dir =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(QStringLiteral("Lunavex"));
-    QDir().mkpath(dir);
-    return engine::path_from_utf8(QDir(dir).filePath(qs(settings::CONFIG_FILE_NAME)).toStdString());
+    // Installed, or in a folder the user cannot write: settings would be lost there.
+    return engine::path_from_utf8(QDir(user_settings_folder()).filePath(qs(settings::CONFIG_FILE_NAME)).toStdString());
 }
 
 App::App(QMainWindow* main_window, Dialogs& dialogs, std::filesystem::path config_path)

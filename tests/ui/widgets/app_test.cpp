@@ -4,6 +4,7 @@
 #include "texts/translations.h"
 #include "tests/engine/test_support.h"
 #include "ui/app.h"
+#include "ui/quit_signals.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace fs = std::filesystem;
 
@@ -259,6 +262,23 @@ TEST_F(AppTest, closing_saves_what_was_typed_and_a_failed_save_may_keep_the_wind
     dialogs.answers = {true};
     EXPECT_TRUE(window->close());
 }
+
+#ifndef _WIN32
+TEST_F(AppTest, a_quit_signal_closes_the_window_as_ctrl_q_does_saving_first) {
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        start();
+        ui::close_on_quit_signals(window.get());
+        window->show();
+        type("factor_max_id", std::to_string(100 + sig));
+        ::raise(sig);
+        // The handler only wakes the event loop; the close happens there.
+        for (int i = 0; i < 50 && window->isVisible(); ++i) QTest::qWait(10);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(settings::load_config(config).object["factors"]["max_id"], std::to_string(100 + sig));
+    }
+}
+#endif
 
 TEST_F(AppTest, shortcuts_run_their_buttons_and_show_in_their_tooltips_in_every_language) {
     start();
