@@ -238,7 +238,9 @@ private:
 }  // namespace
 
 engine::Overrides parse_overrides(std::string_view json_text, const std::string& file) {
-    return Reader(file).read(parse_strict_json(json_text, file));
+    // A large value goes without taking memory, also when the reading fails.
+    const settings::ReleasedJson root(parse_strict_json(json_text, file));
+    return Reader(file).read(*root);
 }
 
 engine::Overrides read_overrides_file(const std::filesystem::path& path) {
