@@ -105,6 +105,9 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
     // A closed pipe on the log (lunavex-cli … | head -1) must not kill the run
     // before the mod file is written; writes to it then simply fail.
     std::signal(SIGPIPE, SIG_IGN);
+    // Nor must a write beyond the file size limit (ulimit -f): it then fails with
+    // "File too large", reported as every failed write, and the old file stays.
+    std::signal(SIGXFSZ, SIG_IGN);
     return cli::run_cli(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 #endif
 }

@@ -99,3 +99,19 @@ TEST(limits, json_of_63_mb_under_a_memory_limit_is_an_error_never_an_abort) {
         EXPECT_FALSE(fs::exists(out));
     }
 }
+
+TEST(limits, a_write_beyond_the_file_size_limit_fails_and_keeps_the_old_file) {
+    test::TempDir tmp;
+    fs::create_directories(tmp.path() / "out");
+    const fs::path target = tmp.path() / "out" / "mod.xml";
+    tmp.write("out/mod.xml", "old mod file");
+    // The game's data make a mod file of 330 KiB; the log and the message, written to
+    // files as well, stay far below the limit.
+    const Outcome r =
+        run_limited(tmp.path(), {"--source", GAME_DATA, "--out", target.string()}, RLIMIT_FSIZE, 64 * 1024);
+    EXPECT_EQ(r.code, 1) << "killed by signal " << r.code - 128;
+    EXPECT_EQ(r.err, "ERROR: Datei '" + target.string() + "' kann nicht geschrieben werden: File too large\n");
+    EXPECT_EQ(r.out.find("Gespeichert unter"), std::string::npos) << r.out;
+    EXPECT_EQ(test::read_bytes(target), "old mod file");
+    EXPECT_EQ(test::names_starting(tmp.path() / "out", ""), std::vector<std::string>{"mod.xml"});
+}
