@@ -64,7 +64,7 @@ ConfigRun read_config_run(const Options& o) {
     run.out = o.out ? *o.out : trimmed(run.values.output_path);
 
     std::error_code ec;
-    if (!fs::is_directory(run.source, ec))
+    if (!fs::is_directory(engine::path_from_utf8(run.source), ec))
         throw UsageError((o.source ? "--source" : file + ": source_folder") + " '" + run.source +
                          "': Bitte einen gültigen Quell-Ordner wählen.");
     if (run.out.empty() && !o.mod_folder) throw UsageError(file + ": output_path is empty; give --out FILE");

@@ -1,6 +1,8 @@
 #include "cli/run.h"
 
+#include <cstdlib>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -69,18 +71,43 @@ void reserve_heap() {
 
 #endif
 
+// Room kept for the way out when memory runs out. Releasing a JSON value takes memory
+// again (the library first makes room for all its entries), and a release that fails
+// while an exception unwinds ends the program at once. The first allocation that
+// fails gives this room back and fails as usual, so that the run unwinds and reports
+// "nicht genug Speicher". The room is only reserved, never touched.
+void* way_out = nullptr;
+
+void give_back_way_out() {
+    std::set_new_handler(nullptr);
+    std::free(way_out);
+    way_out = nullptr;
+    throw std::bad_alloc();
+}
+
+void keep_way_out() {
+    constexpr std::size_t WAY_OUT = 32u << 20;
+    way_out = std::malloc(WAY_OUT);
+    if (way_out) std::set_new_handler(give_back_way_out);
+}
+
 }  // namespace
 
 int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
 #ifdef _WIN32
     // The log and the messages are UTF-8; the console shows them as such.
     ::SetConsoleOutputCP(CP_UTF8);
+    keep_way_out();
     return cli::run_cli(utf8_arguments(), std::cout, std::cerr);
 #else
     reserve_heap();
+    keep_way_out();
     // A closed pipe on the log (lunavex-cli … | head -1) must not kill the run
     // before the mod file is written; writes to it then simply fail.
     std::signal(SIGPIPE, SIG_IGN);
+    // Nor must a write beyond the file size limit (ulimit -f): it then fails with
+    // "File too large", reported as every failed write, and the old file stays.
+    std::signal(SIGXFSZ, SIG_IGN);
     return cli::run_cli(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 #endif
 }

@@ -132,7 +132,9 @@ std::string usage_text() {
         "\n"
         "Builds the mod file from the OrbTypes*.xml files in DIR and writes it to FILE.\n"
         "With --config it builds what the window builds when started with that saved\n"
-        "configuration or profile, after loading the values and generating without edits.\n"
+        "configuration or profile and generating at once: only when the file stores\n"
+        "orbit or child overrides are the tables first filled from the source folder\n"
+        "(every row then counts); visual and resource overrides apply as stored.\n"
         "\n"
         "  --source DIR                folder holding OrbTypes.xml and OrbTypes_*.xml (only read)\n"
         "  --out FILE                  mod file to write; replaced only when the build succeeds\n";

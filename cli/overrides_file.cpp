@@ -240,7 +240,12 @@ private:
 }  // namespace
 
 engine::Overrides parse_overrides(std::string_view json_text, const std::string& file) {
-    engine::Overrides overrides = Reader(file).read(parse_strict_json(json_text, file));
+    engine::Overrides overrides;
+    {
+        // A large value goes without taking memory, also when the reading fails.
+        const settings::ReleasedJson root(parse_strict_json(json_text, file));
+        overrides = Reader(file).read(*root);
+    }
     require_game_values(overrides, file);
     return overrides;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/json_builder.h"  // ReleasedJson, to hold what parse_strict_json returns
+
 #include <nlohmann/json.hpp>
 
 #include <string>

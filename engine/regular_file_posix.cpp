@@ -21,11 +21,20 @@ std::string kind_of(mode_t mode) {
 
 RegularFile::RegularFile(const std::filesystem::path& path, std::string shown) : shown_(std::move(shown)) {
     // O_NONBLOCK: opening a FIFO without a writer would otherwise wait forever.
-    handle_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (handle_ < 0) fail(std::strerror(errno));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) fail(std::strerror(errno));
+    // A constructor that throws runs no destructor: the descriptor is closed here.
     struct stat st {};
-    if (::fstat(static_cast<int>(handle_), &st) != 0) fail(std::strerror(errno));
-    if (!S_ISREG(st.st_mode)) fail("ist " + kind_of(st.st_mode));
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        fail(std::strerror(err));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        fail("ist " + kind_of(st.st_mode));
+    }
+    handle_ = fd;
 }
 
 RegularFile::~RegularFile() {

@@ -19,9 +19,13 @@ RegularFile::RegularFile(const std::filesystem::path& path, std::string shown) :
     const HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) fail(system_reason(::GetLastError()));
+    // A pipe or a console under a file's name would block or never end. A constructor
+    // that throws runs no destructor: the handle is closed here.
+    if (::GetFileType(h) != FILE_TYPE_DISK) {
+        ::CloseHandle(h);
+        fail("ist keine gewöhnliche Datei");
+    }
     handle_ = reinterpret_cast<std::intptr_t>(h);
-    // A pipe or a console under a file's name would block or never end.
-    if (::GetFileType(h) != FILE_TYPE_DISK) fail("ist keine gewöhnliche Datei");
 }
 
 RegularFile::~RegularFile() {

@@ -3,6 +3,7 @@
 
 #include "engine/error.h"
 #include "engine/regular_file.h"
+#include "settings/json_builder.h"
 
 #include <algorithm>
 #include <new>
@@ -28,9 +29,8 @@ Json parse_json_object(std::string_view text, const std::filesystem::path& file)
     check_json_shape(text, file);
     Json value;
     try {
-        value = Json::parse(text);
+        parse_ordered_json(text, value);
     } catch (const std::bad_alloc&) {
-        value = Json();
         throw engine::out_of_memory_reading(engine::utf8_of(file));
     } catch (const Json::parse_error& e) {
         // `byte` counts the characters read up to the fault, the first being 1; the
@@ -46,12 +46,27 @@ Json parse_json_object(std::string_view text, const std::filesystem::path& file)
         // Numbers beyond the range of a double end here, without a position.
         throw engine::Error(quoted(file) + ": kein gültiges JSON (" + reason_of(e) + ")");
     }
-    if (!value.is_object()) throw engine::Error(quoted(file) + " enthält kein JSON-Objekt");
+    if (!value.is_object()) {
+        release_json(value);
+        throw engine::Error(quoted(file) + " enthält kein JSON-Objekt");
+    }
     return value;
 }
 
 std::string read_file_bytes(const std::filesystem::path& path) {
     return engine::read_regular_file(path, engine::utf8_of(path), MAX_JSON_BYTES);
+}
+
+void parse_ordered_json(std::string_view text, Json& value) {
+    try {
+        JsonBuilder builder(value);
+        Json::sax_parse(text.begin(), text.end(), &builder);
+    } catch (...) {
+        // What was built so far goes before the fault is reported, without taking
+        // memory: after a failed allocation the library's own release could end the program.
+        release_json(value);
+        throw;
+    }
 }
 
 void check_json_shape(std::string_view text, const std::filesystem::path& file) {

@@ -14,6 +14,12 @@ namespace settings {
 // as are numbers too large for a double) or its top level is no object.
 Json parse_json_object(std::string_view text, const std::filesystem::path& file);
 
+// Parses the JSON `text` into `value` in time that grows with its size, keeping
+// member order; a member name given twice in one object keeps its first place and
+// takes the later value. Throws the library's exceptions for faults of the text and
+// std::bad_alloc, leaving `value` null; call check_json_shape first.
+void parse_ordered_json(std::string_view text, Json& value);
+
 // Far beyond any file of ours, and refused: hostile or broken input must not cost
 // memory that grows with its depth or size. The parsed form of a value takes many
 // times its text, and releasing a parsed array needs room for its entries again,

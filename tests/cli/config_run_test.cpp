@@ -175,3 +175,20 @@ TEST_F(config_run, a_folder_without_game_files_fails_the_build) {
     EXPECT_EQ(r.err, "ERROR: Keine OrbTypes*.xml im gewählten Ordner gefunden.\n");
     EXPECT_FALSE(fs::exists(root / "mod.xml"));
 }
+
+TEST_F(config_run, a_source_folder_with_letters_beyond_ascii_builds) {
+    // The folder's name is UTF-8 in the file, as every text; on Windows it must not be
+    // read in the console's code page.
+    const fs::path folder = root / engine::path_from_utf8("Zoë ä");
+    fs::create_directories(folder);
+    for (const char* name : {"OrbTypes.xml", "Resources.xml"})
+        fs::copy_file(fs::path(GAME_DATA) / name, folder / name);
+    const fs::path file = write_json("cfg.json", {{"source_folder", engine::utf8_of(folder)},
+                                                  {"output_path", engine::utf8_of(root / "mod.xml")}});
+    const auto r = run({"--config", engine::utf8_of(file)});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto plain = run({"--source", GAME_DATA, "--out", engine::utf8_of(root / "plain.xml")});
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    EXPECT_EQ(read_bytes(root / "mod.xml"), read_bytes(root / "plain.xml"));
+}

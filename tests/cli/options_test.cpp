@@ -118,3 +118,13 @@ TEST(options, usage_text_lists_every_option_with_its_default) {
                              "--overrides FILE", "--config FILE", "--help", "--version"})
         EXPECT_NE(text.find(want), std::string::npos) << want;
 }
+
+TEST(options, usage_text_says_when_config_fills_the_tables_first) {
+    // The tables are filled from the source folder only for stored orbit or child
+    // overrides (inputs::families_after_restart), not at every --config run.
+    const std::string text = cli::usage_text();
+    EXPECT_EQ(text.find("after loading the values"), std::string::npos);
+    EXPECT_NE(text.find("only when the file stores\norbit or child overrides are the tables first filled"),
+              std::string::npos)
+        << text;
+}
