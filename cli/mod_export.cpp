@@ -6,12 +6,11 @@
 namespace cli {
 
 std::filesystem::path export_game_mod(const Options& o, const std::string& source, const engine::BuildParams& params,
-                                      const engine::Overrides& overrides, const engine::BuiltMod& mod,
-                                      const std::string& bytes, const std::string& target) {
+                                      const engine::BuiltMod& mod, const std::string& bytes, const std::string& target) {
     const std::string file_name = target.empty() ? std::string(engine::DEFAULT_MOD_FILE_NAME)
                                                  : engine::utf8_of(engine::path_from_utf8(target).filename());
     return engine::export_build(engine::path_from_utf8(*o.mod_folder), {o.mod_name, o.mod_description, o.mod_version}, file_name, bytes, mod,
-                                params, overrides, source);
+                                params, source);
 }
 
 }  // namespace cli

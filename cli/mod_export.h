@@ -2,7 +2,6 @@
 
 #include "cli/options.h"
 #include "engine/build_pipeline.h"
-#include "engine/overrides.h"
 
 #include <filesystem>
 #include <string>
@@ -14,7 +13,6 @@ namespace cli {
 // there is none), mod.json, description.txt and the orbit picture. Returns the
 // folder; throws engine::Error when it cannot be written.
 std::filesystem::path export_game_mod(const Options& o, const std::string& source, const engine::BuildParams& params,
-                                      const engine::Overrides& overrides, const engine::BuiltMod& mod,
-                                      const std::string& bytes, const std::string& target);
+                                      const engine::BuiltMod& mod, const std::string& bytes, const std::string& target);
 
 }  // namespace cli

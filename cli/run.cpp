@@ -82,7 +82,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             out << "Gespeichert unter: " << target << std::endl;
         }
         if (o.mod_folder) {
-            const auto folder = export_game_mod(o, source, params, overrides, mod, bytes, target);
+            const auto folder = export_game_mod(o, source, params, mod, bytes, target);
             out << "Spiel-Mod gespeichert unter: " << engine::utf8_of(folder) << std::endl;
         }
         return 0;

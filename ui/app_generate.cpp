@@ -204,7 +204,7 @@ std::optional<App::Generated> App::_generate(bool announce) {
     log(texts::replace_placeholder(tr("saved"), "{path}", output));
     persist_config();
     if (announce) dialogs_.info(root, tr("done_title"), texts::replace_placeholder(tr("done_msg"), "{path}", output));
-    return Generated{*folder, output, std::move(bytes), std::move(*document), *params, overrides};
+    return Generated{*folder, output, std::move(bytes), std::move(*document), *params};
 }
 
 void App::export_game_mod() {
@@ -234,7 +234,7 @@ void App::export_game_mod() {
     try {
         const auto folder = engine::export_build(engine::path_from_utf8(request->mods_folder), info,
                                                  engine::utf8_of(engine::path_from_utf8(made->output).filename()), made->bytes,
-                                                 made->document, made->params, made->overrides, made->folder);
+                                                 made->document, made->params, made->folder);
         log(texts::replace_placeholder(tr("mod_saved"), "{path}", engine::utf8_of(folder)));
         dialogs_.info(root, tr("done_title"), texts::replace_placeholder(tr("mod_done_msg"), "{path}", engine::utf8_of(folder)));
     } catch (const std::exception& e) {
