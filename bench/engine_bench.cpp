@@ -2,8 +2,10 @@
 
 #include "engine/build_pipeline.h"
 #include "engine/error.h"
+#include "engine/fields.h"
 #include "engine/mod_writer.h"
 #include "engine/source_set.h"
+#include "engine/text_forms.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +33,7 @@ void add_counters(benchmark::State& state, const bench::BenchSet& set) {
     state.counters["input_kib"] = static_cast<double>(set.input_bytes) / 1024.0;
 }
 
-enum class Step { parse, build, build_serialize, build_write };
+enum class Step { parse, build, build_loaded, build_serialize, build_write };
 
 struct Measured {
     const char* name;
@@ -40,14 +42,36 @@ struct Measured {
 constexpr Measured STEPS[] = {
     {"parse", Step::parse},
     {"build", Step::build},
+    {"build_loaded", Step::build_loaded},
     {"build_serialize", Step::build_serialize},
     {"build_write", Step::build_write},
 };
 
-// Parse only, or the whole build followed by nothing, by serialising into memory,
-// or by writing the file as the window does.
+// What the window hands the build after "Werte laden" with nothing edited: every
+// type whose four orbit and diameter fields read, with its own values.
+engine::Overrides loaded_values(const bench::BenchSet& set) {
+    namespace fields = engine::fields;
+    const std::string_view tags[4] = {fields::ORBIT_MIN, fields::ORBIT_MAX, fields::DIAMETER_MIN, fields::DIAMETER_MAX};
+    engine::Overrides out;
+    for (const auto& [id, el] : engine::load_sources(set.folder).current) {
+        engine::OrbitOverride values{};
+        bool complete = true;
+        for (int i = 0; i < 4 && complete; ++i) {
+            const auto text = el.field_text(tags[i]);
+            const auto v = text ? engine::read_decimal(*text) : std::nullopt;
+            if (v) values[i] = *v;
+            complete = v.has_value();
+        }
+        if (complete) out.orbit_overrides.insert_or_assign(id, values);
+    }
+    return out;
+}
+
+// Parse only, or the whole build followed by nothing (also with the loaded values as
+// overrides), by serialising into memory, or by writing the file as the window does.
 void run_step(benchmark::State& state, const std::string& name, Step step) {
     const bench::BenchSet& set = bench::bench_set(name);
+    const engine::Overrides overrides = step == Step::build_loaded ? loaded_values(set) : engine::Overrides{};
     const auto out = std::filesystem::temp_directory_path() /
                      ("lunavex_bench_" + std::to_string(::getpid()) + "_" + name + ".xml");
     for (auto _ : state) {
@@ -56,7 +80,7 @@ void run_step(benchmark::State& state, const std::string& name, Step step) {
             benchmark::DoNotOptimize(sources.current.size());
             continue;
         }
-        engine::Element root = engine::build_mod(set.folder, set.params, drop_line);
+        engine::Element root = engine::build_mod(set.folder, set.params, drop_line, overrides);
         if (step == Step::build_serialize) {
             const std::string bytes = engine::serialize_mod(root);
             benchmark::DoNotOptimize(bytes.data());

@@ -3,7 +3,6 @@
 #include "cli/options.h"
 #include "engine/build_pipeline.h"
 #include "engine/game_mod.h"
-#include "engine/overrides.h"
 
 #include <filesystem>
 #include <string>
@@ -15,7 +14,7 @@ namespace cli {
 // there is none), mod.json, description.txt and the orbit picture. Throws
 // engine::Error when it cannot be written.
 engine::ExportResult export_game_mod(const Options& o, const std::string& source, const engine::BuildParams& params,
-                                      const engine::Overrides& overrides, const engine::BuiltMod& mod,
+                                      const engine::BuiltMod& mod,
                                       const std::string& bytes, const std::string& target);
 
 // The name the mod file takes in the mod folder: that of `target`, or the default name.

@@ -126,9 +126,10 @@ Options parse_options(const std::vector<std::string>& args) {
 
 std::string usage_text() {
     std::string text =
+        // "or:" marks the further forms, so that help2man gives each its own line.
         "Usage: lunavex-cli --source DIR --out FILE [options]\n"
-        "       lunavex-cli --source DIR --mod-folder DIR --mod-name NAME [options]\n"
-        "       lunavex-cli --config FILE [--source DIR] [--out FILE] [--mod-folder DIR ...]\n"
+        "  or:  lunavex-cli --source DIR --mod-folder DIR --mod-name NAME [options]\n"
+        "  or:  lunavex-cli --config FILE [--source DIR] [--out FILE] [--mod-folder DIR ...]\n"
         "\n"
         "Builds the mod file from the OrbTypes*.xml files in DIR and writes it to FILE.\n"
         "With --config it builds what the window builds when started with that saved\n"

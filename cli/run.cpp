@@ -99,7 +99,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             out << "Gespeichert unter: " << target << std::endl;
         }
         if (o.mod_folder) {
-            const auto made = export_game_mod(o, source, params, overrides, mod, bytes, target);
+            const auto made = export_game_mod(o, source, params, mod, bytes, target);
             if (!made.kept.empty()) out << inputs::kept_files_line("de", made.kept) << '\n';
             if (!made.cleanup_failure.empty()) err << "WARNUNG: " << inputs::cleanup_failure_line("de", made) << '\n';
             out << "Spiel-Mod gespeichert unter: " << engine::utf8_of(made.folder) << std::endl;

@@ -126,7 +126,8 @@ double orbit_factor(const SourceSet& set, double target_max_orbit, const LogSink
 
 // The loaded elements become the base copies; what a moon duplicate needs from its
 // planet's unscaled values is kept aside.
-Originals scale_types(SourceSet& set, const Factors& f, double auto_orbit_factor, const Overrides& overrides) {
+Originals scale_types(SourceSet& set, const Factors& f, double auto_orbit_factor, const Overrides& overrides,
+                      ChangedFamilies& changed) {
     Originals originals;
     for (auto& [id, el] : set.current) {
         const TypeContext ctx = context_of(id, &set.source_map);
@@ -140,7 +141,9 @@ Originals scale_types(SourceSet& set, const Factors& f, double auto_orbit_factor
                        planet ? f.planet_diameter_factor : f.star_diameter_factor, ctx, nearest, orig.diameter);
         if (planet) {
             if (const ResourceOverride* r = overrides.resource_overrides.find(id))
-                apply_resource_bonus_changes(el, &r->resources, &r->bonuses, 1.0, ctx);
+                apply_noting_change(el, RESOURCE_TAGS, changed.resource, [&](Element& e) {
+                    apply_resource_bonus_changes(e, &r->resources, &r->bonuses, 1.0, ctx);
+                });
             originals.emplace(id, orig);
         }
     }
@@ -194,10 +197,30 @@ IdMapping allocate_moon_ids(const SourceSet& set, const RankedTargets& ranked, I
     return mapping;
 }
 
+// A duplicate's resources: scaled by the moon resource factor, except what its own
+// overrides set. `changed` is set when those overrides gave a text other than the
+// one the duplicate has without them.
+void apply_moon_resources(Element& dup, const ResourceOverride* r, double factor, const TypeContext& ctx,
+                          bool& changed) {
+    if (!r || changed) {
+        apply_resource_bonus_changes(dup, r ? &r->resources : nullptr, r ? &r->bonuses : nullptr, factor, ctx);
+        return;
+    }
+    Element without = dup;
+    apply_resource_bonus_changes(dup, &r->resources, &r->bonuses, factor, ctx);
+    try {
+        apply_resource_bonus_changes(without, nullptr, nullptr, factor, ctx);
+        changed = values_differ(without, dup);
+    } catch (const Error&) {
+        // Only a value the override replaced can fail here: scaling it was not needed.
+        changed = true;
+    }
+}
+
 // The duplicates, copied from the base copies before their child lists are re-pointed.
 OrderedMap<Id, Element> make_moon_duplicates(const SourceSet& set, const IdMapping& mapping,
                                              const Originals& originals, const Factors& f,
-                                             const Overrides& overrides) {
+                                             const Overrides& overrides, ChangedFamilies& changed) {
     OrderedMap<Id, Element> moons;
     moons.reserve(mapping.size());
     for (const auto& [target, new_id] : mapping) {
@@ -205,7 +228,9 @@ OrderedMap<Id, Element> make_moon_duplicates(const SourceSet& set, const IdMappi
         const TypeContext ctx = context_of(target, &set.source_map);
         const TypeContext moon_ctx{new_id, ctx.file, target};
         Element dup = planet;
-        if (const auto* visual = overrides.visual_overrides.find(new_id)) apply_visual_override(dup, *visual, moon_ctx);
+        if (const auto* visual = overrides.visual_overrides.find(new_id))
+            apply_noting_change(dup, visual_tags(*visual), changed.visual,
+                                [&](Element& e) { apply_visual_override(e, *visual, moon_ctx); });
         set_text(dup, fields::ORB_TYPE_ID, new_id);
         const auto name = planet.field_text(fields::NAME);
         if (!name) throw Error(where(ctx, &planet) + ": Feld Name fehlt; das Mond-Duplikat braucht ihn.");
@@ -222,9 +247,8 @@ OrderedMap<Id, Element> make_moon_duplicates(const SourceSet& set, const IdMappi
         set_text(dup, fields::ORBIT_MIN, four_place(orig.orbit[0] * f.moon_orbit_factor));
         set_text(dup, fields::ORBIT_MAX, four_place(orig.orbit[1] * f.moon_orbit_factor));
         clear_childtypes(dup);
-        const ResourceOverride* r = overrides.resource_overrides.find(new_id);
-        apply_resource_bonus_changes(dup, r ? &r->resources : nullptr, r ? &r->bonuses : nullptr,
-                                     f.moon_resource_factor, moon_ctx);
+        apply_moon_resources(dup, overrides.resource_overrides.find(new_id), f.moon_resource_factor, moon_ctx,
+                             changed.resource);
         moons.insert_or_assign(new_id, std::move(dup));
     }
     return moons;
@@ -293,13 +317,13 @@ BuiltMod build_mod_with_moons(const std::filesystem::path& folder, const BuildPa
                               const Overrides& overrides) {
     SourceSet set = load_phase(folder, params.output_path, log);
     // Overrides act on the loaded types before anything reads them.
-    apply_type_overrides(set.current, set.source_map, overrides, log);
+    ChangedFamilies changed = apply_type_overrides(set.current, set.source_map, overrides, log);
     const Factors factors = read_factors(params, log);
     const double auto_orbit_factor = orbit_factor(set, factors.target_max_orbit, log);
-    const Originals originals = scale_types(set, factors, auto_orbit_factor, overrides);
+    const Originals originals = scale_types(set, factors, auto_orbit_factor, overrides, changed);
     const RankedTargets ranked = rank_moon_targets(set, log);
     const IdMapping mapping = allocate_moon_ids(set, ranked, factors.max_id, log);
-    OrderedMap<Id, Element> moons = make_moon_duplicates(set, mapping, originals, factors, overrides);
+    OrderedMap<Id, Element> moons = make_moon_duplicates(set, mapping, originals, factors, overrides, changed);
     repoint_moons(set, mapping);
 
     const std::size_t base_count = set.current.size();
@@ -307,7 +331,7 @@ BuiltMod build_mod_with_moons(const std::filesystem::path& folder, const BuildPa
     Element root = assemble_mod_document(folder, std::move(set), std::move(moons), mapping);
     log("Fertig. Gesamt-Einträge: " + std::to_string(base_count + moon_count) + " (Basis: " +
         std::to_string(base_count) + ", Mond-Duplikate: " + std::to_string(moon_count) + ")");
-    return {std::move(root), mapping};
+    return {std::move(root), mapping, changed};
 }
 
 }  // namespace engine

@@ -39,6 +39,8 @@ using MoonOrigins = std::vector<std::pair<Id, Id>>;
 struct BuiltMod {
     Element root;
     MoonOrigins moons;
+    // The override families that made the result differ from a build without them.
+    ChangedFamilies changed;
 };
 
 // Reads the folder afresh and returns the mod document's root. Calls `log` once per

@@ -49,10 +49,10 @@ std::string mod_json_text(const ModInfo& info) {
 std::string description_text(const ModInfo& info, const BuildSummary& s, const BuiltMod& mod) {
     const BuildParams& p = s.params;
     std::string families;
-    const std::pair<bool, const char*> used[] = {{s.orbit_overrides, "Orbits und Durchmesser"},
-                                                 {s.child_overrides, "Kind-Typen"},
-                                                 {s.visual_overrides, "visuelle Werte"},
-                                                 {s.resource_overrides, "Ressourcen und Boni"}};
+    const std::pair<bool, const char*> used[] = {{mod.changed.orbit, "Orbits und Durchmesser"},
+                                                 {mod.changed.child, "Kind-Typen"},
+                                                 {mod.changed.visual, "visuelle Werte"},
+                                                 {mod.changed.resource, "Ressourcen und Boni"}};
     for (const auto& [on, label] : used)
         if (on) families += (families.empty() ? "" : ", ") + std::string(label);
     std::string text;
@@ -209,13 +209,9 @@ ExportResult write_game_mod(const fs::path& mods_folder, const ModInfo& info, co
 
 ExportResult export_build(const fs::path& mods_folder, const ModInfo& info, const std::string& mod_file_name,
                           const std::string& mod_file_bytes, const BuiltMod& mod, const BuildParams& params,
-                          const Overrides& overrides, const std::string& source_folder, const ExportPlaces& places) {
+                          const std::string& source_folder, const ExportPlaces& places) {
     BuildSummary summary;
     summary.params = params;
-    summary.orbit_overrides = !overrides.orbit_overrides.empty();
-    summary.child_overrides = !overrides.child_overrides.empty();
-    summary.visual_overrides = !overrides.visual_overrides.empty();
-    summary.resource_overrides = !overrides.resource_overrides.empty();
     summary.source_folder = source_folder;
     summary.date = today_utc();
     return write_game_mod(mods_folder, info, mod_file_name, mod_file_bytes, description_text(info, summary, mod),

@@ -16,11 +16,11 @@ inline constexpr std::string_view DEFAULT_MOD_FILE_NAME = "OrbTypes_zorvek.xml";
 // The mod.json of a mod folder: its members in the game's usual order, UTF-8.
 std::string mod_json_text(const ModInfo& info);
 
-// What description.txt says about a build: the factors, the numbers of types and
-// moon duplicates, the override families in use, the source folder and the date.
+// What description.txt says about a build besides what `mod` holds (the numbers of
+// types and moon duplicates, the override families that changed a value): the
+// factors, the source folder and the date.
 struct BuildSummary {
     BuildParams params;
-    bool orbit_overrides = false, child_overrides = false, visual_overrides = false, resource_overrides = false;
     std::string source_folder;
     std::string date;  // YYYY-MM-DD
 };
@@ -42,7 +42,7 @@ struct ExportResult {
 // the description and the orbit picture made from the build.
 ExportResult export_build(const std::filesystem::path& mods_folder, const ModInfo& info,
                           const std::string& mod_file_name, const std::string& mod_file_bytes, const BuiltMod& mod,
-                          const BuildParams& params, const Overrides& overrides, const std::string& source_folder,
+                          const BuildParams& params, const std::string& source_folder,
                           const ExportPlaces& places);
 
 // Writes <mods_folder>/<info.name>/ with the mod file, mod.json, description.txt,

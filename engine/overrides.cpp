@@ -58,12 +58,16 @@ std::vector<Id> keys_of(const Map& m) {
     return ids;
 }
 
+// In the order of OrbitOverride.
+constexpr std::string_view ORBIT_TAGS[4] = {fields::ORBIT_MIN, fields::ORBIT_MAX, fields::DIAMETER_MIN,
+                                            fields::DIAMETER_MAX};
+constexpr std::string_view CHILD_TAGS[1] = {fields::CHILD_TYPES};
+
 void apply_orbit_override(Element& el, const OrbitOverride& o, const TypeContext& ctx) {
-    const std::string_view tags[4] = {fields::ORBIT_MIN, fields::ORBIT_MAX, fields::DIAMETER_MIN, fields::DIAMETER_MAX};
     for (int i = 0; i < 4; ++i) {
         if (!std::isfinite(o[i]))
-            throw Error(where(ctx, nullptr) + ": Override für " + std::string(tags[i]) + " ist keine endliche Zahl.");
-        set_text(el, tags[i], o[i]);
+            throw Error(where(ctx, nullptr) + ": Override für " + std::string(ORBIT_TAGS[i]) + " ist keine endliche Zahl.");
+        set_text(el, ORBIT_TAGS[i], o[i]);
     }
 }
 
@@ -120,6 +124,13 @@ void apply_child_override(Element& parent, const ChildFactors& wanted, const Typ
 
 }  // namespace
 
+std::vector<std::string_view> visual_tags(const OrderedMap<std::string, VisualValue>& entry) {
+    std::vector<std::string_view> tags;
+    tags.reserve(entry.size());
+    for (const auto& kv : entry) tags.push_back(kv.first);
+    return tags;
+}
+
 void apply_visual_override(Element& el, const OrderedMap<std::string, VisualValue>& entry, const TypeContext& ctx) {
     for (const auto& [tag, value] : entry) {
         require_xml_name(tag, ctx);
@@ -147,24 +158,32 @@ void apply_visual_override(Element& el, const OrderedMap<std::string, VisualValu
     }
 }
 
-void apply_type_overrides(OrderedMap<Id, Element>& current, const OrderedMap<Id, std::string>& source_map,
-                          const Overrides& overrides, const LogSink& log) {
+ChangedFamilies apply_type_overrides(OrderedMap<Id, Element>& current, const OrderedMap<Id, std::string>& source_map,
+                                     const Overrides& overrides, const LogSink& log) {
     auto ctx_of = [&](Id id) { return context_of(id, &source_map); };
+    ChangedFamilies changed;
     if (!overrides.visual_overrides.empty()) {
         log("Visuelle Overrides aktiv für Ids: " + id_list_text(keys_of(overrides.visual_overrides)));
         for (const auto& [id, entry] : overrides.visual_overrides)
-            if (Element* el = current.find(id)) apply_visual_override(*el, entry, ctx_of(id));
+            if (Element* el = current.find(id))
+                apply_noting_change(*el, visual_tags(entry), changed.visual,
+                                    [&](Element& e) { apply_visual_override(e, entry, ctx_of(id)); });
     }
     if (!overrides.orbit_overrides.empty()) {
         log("Manuelle Overrides aktiv für Ids: " + id_list_text(keys_of(overrides.orbit_overrides)));
         for (const auto& [id, o] : overrides.orbit_overrides)
-            if (Element* el = current.find(id)) apply_orbit_override(*el, o, ctx_of(id));
+            if (Element* el = current.find(id))
+                apply_noting_change(*el, ORBIT_TAGS, changed.orbit,
+                                    [&](Element& e) { apply_orbit_override(e, o, ctx_of(id)); });
     }
     if (!overrides.child_overrides.empty()) {
         log("Kind-Auswahl-Overrides aktiv für Eltern-Ids: " + id_list_text(keys_of(overrides.child_overrides)));
         for (const auto& [id, wanted] : overrides.child_overrides)
-            if (Element* el = current.find(id)) apply_child_override(*el, wanted, ctx_of(id), current, log);
+            if (Element* el = current.find(id))
+                apply_noting_change(*el, CHILD_TAGS, changed.child,
+                                    [&](Element& e) { apply_child_override(e, wanted, ctx_of(id), current, log); });
     }
+    return changed;
 }
 
 void apply_resource_bonus_changes(Element& el, const OrderedMap<std::string, Value>* res_override,

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core_types.h"
+#include "fields.h"
 #include "ordered_map.h"
 #include "text_forms.h"
 #include "type_fields.h"
+#include "value_change.h"
 #include "xml_element.h"
 
 #include <array>
@@ -11,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -47,11 +50,18 @@ struct Overrides {
     ResourceOverrides resource_overrides;
 };
 
+// The children of a type that apply_resource_bonus_changes may change or append.
+inline constexpr std::string_view RESOURCE_TAGS[] = {fields::POSSIBLE_RESOURCES, fields::COMMON_BONUSES};
+
+// The fields a visual entry writes: its tags.
+std::vector<std::string_view> visual_tags(const OrderedMap<std::string, VisualValue>& entry);
+
 // Writes the visual entries of `id` into `el` (colours channel by channel).
 void apply_visual_override(Element& el, const OrderedMap<std::string, VisualValue>& entry, const TypeContext& ctx);
 
-// Phase 2 of the build: visual, orbit and child overrides on the source set, with their log lines.
-void apply_type_overrides(OrderedMap<Id, Element>& current, const OrderedMap<Id, std::string>& source_map,
+// Phase 2 of the build: visual, orbit and child overrides on the source set, with their
+// log lines. Returns which of the three changed a value (`resource` stays false).
+ChangedFamilies apply_type_overrides(OrderedMap<Id, Element>& current, const OrderedMap<Id, std::string>& source_map,
                           const Overrides& overrides, const LogSink& log);
 
 // Rewrites prevalences and bonus bounds of `el` from the overrides, scaling what they

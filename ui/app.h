@@ -210,7 +210,6 @@ private:
         std::string bytes;
         engine::BuiltMod document;
         engine::BuildParams params;
-        engine::Overrides overrides;
     };
     // The generate flow of "Mod erzeugen"; nullopt when it stopped. `announce` shows the done box.
     std::optional<Generated> _generate(bool announce);

@@ -237,7 +237,7 @@ std::optional<App::Generated> App::_generate(bool announce) {
     log(texts::replace_placeholder(tr("saved"), "{path}", output));
     persist_config();
     if (announce) dialogs_.info(root, tr("done_title"), texts::replace_placeholder(tr("done_msg"), "{path}", output));
-    return Generated{*folder, output, std::move(bytes), std::move(*document), *params, overrides};
+    return Generated{*folder, output, std::move(bytes), std::move(*document), *params};
 }
 
 void App::export_game_mod() {
@@ -278,7 +278,7 @@ void App::export_game_mod() {
     if (!made) return;
     try {
         const auto exported = engine::export_build(mods_folder, info, engine::utf8_of(engine::path_from_utf8(made->output).filename()),
-                                                   made->bytes, made->document, made->params, made->overrides,
+                                                   made->bytes, made->document, made->params,
                                                    made->folder, places(made->output));
         const std::string folder = engine::utf8_of(exported.folder);
         if (!exported.kept.empty()) log(inputs::kept_files_line(lang, exported.kept));

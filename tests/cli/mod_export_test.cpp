@@ -304,3 +304,18 @@ TEST_F(mod_export, a_new_export_keeps_every_file_the_earlier_one_did_not_write) 
     EXPECT_EQ(read_bytes(old / "mine.txt"), "kept");
     EXPECT_NE(read_bytes(old / "mod.json"), "old");
 }
+
+TEST_F(mod_export, the_description_lists_only_override_families_that_change_a_value) {
+    // As after "Werte laden": every table row becomes an orbit override; star 0 keeps
+    // its source values (0 to 1) in the first run and gets a real change in the second.
+    for (const auto& [min, want] : {std::pair{0.0, "Overrides: keine\n"}, {0.35, "Overrides: Orbits und Durchmesser\n"}}) {
+        SCOPED_TRACE(want);
+        const nlohmann::json cfg = {{"source_folder", GAME_DATA}, {"orbit_overrides", {{"0", {{"min", min}}}}}};
+        const fs::path file = tmp.write("vantis_config.json", cfg.dump());
+        const auto r = run({"--config", file.string(), "--mod-folder", mods.string(), "--mod-name", "Orbits"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.out.find("Manuelle Overrides aktiv für Ids: [0, 1, 2,"), std::string::npos) << r.out;
+        const std::string description = read_bytes(mods / "Orbits" / "description.txt");
+        EXPECT_NE(description.find(want), std::string::npos) << description;
+    }
+}

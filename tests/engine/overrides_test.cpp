@@ -250,3 +250,95 @@ TEST(overrides, unreadable_values_fail_the_build_with_their_place) {
         }
     }
 }
+
+namespace engine {
+void PrintTo(const ChangedFamilies& c, std::ostream* os) {
+    *os << "{orbit " << c.orbit << ", child " << c.child << ", visual " << c.visual << ", resource " << c.resource << "}";
+}
+}  // namespace engine
+
+namespace {
+
+// Planet 3 lists itself (0.5) and planet 4 (1), so 4 gets duplicate 5 and 3 gets 6.
+void write_changes_set(const test::TempDir& dir, const std::string& prevalence = "0.3") {
+    const std::string look = field("CloudDensity", "0.5") + "\t\t<CloudColor><R>12</R></CloudColor>\n";
+    const std::string resources =
+        "\t\t<PossibleResources><ResourcePrevalence><ResourceId>7</ResourceId><Prevalence>" + prevalence +
+        "</Prevalence></ResourcePrevalence></PossibleResources>\n"
+        "\t\t<CommonBonuses><BonusRange><Type>Mining</Type><Minimum>0.1</Minimum><Maximum>5</Maximum></BonusRange>"
+        "</CommonBonuses>\n";
+    dir.write("OrbTypes.xml", orb_file({body("3", "Rock", "Planet", "0.1", "0.4", "250.0", "375",
+                                             children({{"3", "0.5"}, {"4", "1"}}) + look + resources),
+                                        body("4", "Ash", "Planet", "0.2", "0.8", "10", "10")}));
+}
+
+// Every family holds entries, each equal to what its types hold without it; texts
+// differ in form only ("250.0" and 250, "1" and 1.0, "5" and 5).
+Overrides equal_to_source() {
+    Overrides o;
+    o.orbit_overrides.insert_or_assign(3, {0.1, 0.4, 250.0, 375.0});
+    o.orbit_overrides.insert_or_assign(4, {0.2, 0.8, 10.0, 10.0});
+    o.child_overrides.insert_or_assign(3, ChildFactors{{3, 0.5}, {4, 1.0}});
+    OrderedMap<std::string, VisualValue> rock;
+    rock.insert_or_assign("CloudDensity", VisualValue{Value{0.5}});
+    rock.insert_or_assign("CloudColor", VisualValue{ColourValue{{"R", Value{std::int64_t{12}}}}});
+    o.visual_overrides.insert_or_assign(3, rock);
+    o.visual_overrides.insert_or_assign(6, OrderedMap<std::string, VisualValue>{{"CloudDensity", VisualValue{Value{0.5}}}});
+    ResourceOverride planet;
+    planet.resources.insert_or_assign("7", Value{0.3});
+    planet.bonuses.insert_or_assign("Mining", BonusBounds{Value{0.1}, Value{std::int64_t{5}}});
+    o.resource_overrides.insert_or_assign(3, planet);
+    ResourceOverride moon;  // the moon resource factor 2.5 gives 3's duplicate 0.75
+    moon.resources.insert_or_assign("7", Value{0.75});
+    o.resource_overrides.insert_or_assign(6, moon);
+    return o;
+}
+
+ChangedFamilies changed_by(const test::TempDir& dir, const Overrides& o) {
+    return build_mod_with_moons(dir.path(), test::default_params(), [](std::string_view) {}, o).changed;
+}
+
+}  // namespace
+
+TEST(build_mod, reports_only_the_override_families_that_change_a_value) {
+    test::TempDir dir;
+    write_changes_set(dir);
+    ASSERT_EQ(changed_by(dir, equal_to_source()), ChangedFamilies{});
+
+    struct Case { const char* what; std::function<void(Overrides&)> edit; ChangedFamilies want; };
+    const Case CASES[] = {
+        {"orbit", [](Overrides& o) { (*o.orbit_overrides.find(4))[3] = 11.0; }, {.orbit = true}},
+        {"child removed", [](Overrides& o) { *o.child_overrides.find(3) = ChildFactors{{3, 0.5}}; }, {.child = true}},
+        {"child factor", [](Overrides& o) { *o.child_overrides.find(3)->find(4) = 0.9; }, {.child = true}},
+        {"colour channel added",
+         [](Overrides& o) {
+             o.visual_overrides.find(3)->insert_or_assign("CloudColor", VisualValue{ColourValue{{"G", Value{0.0}}}});
+         },
+         {.visual = true}},
+        {"duplicate's visual value",
+         [](Overrides& o) { o.visual_overrides.find(6)->insert_or_assign("CloudDensity", VisualValue{Value{0.6}}); },
+         {.visual = true}},
+        {"planet's bonus", [](Overrides& o) { o.resource_overrides.find(3)->bonuses.find("Mining")->max = Value{6.0}; },
+         {.resource = true}},
+        // Unscaled, where scaling alone gives the duplicate 0.75.
+        {"duplicate's prevalence",
+         [](Overrides& o) { o.resource_overrides.find(6)->resources.insert_or_assign("7", Value{0.3}); },
+         {.resource = true}},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.what);
+        Overrides o = equal_to_source();
+        c.edit(o);
+        EXPECT_EQ(changed_by(dir, o), c.want);
+    }
+}
+
+TEST(build_mod, a_duplicate_override_for_a_prevalence_that_does_not_scale_changes_the_resources) {
+    test::TempDir dir;
+    write_changes_set(dir, "viel");
+    Overrides o;
+    ResourceOverride moon;
+    moon.resources.insert_or_assign("7", Value{0.75});
+    o.resource_overrides.insert_or_assign(6, moon);
+    EXPECT_EQ(changed_by(dir, o), ChangedFamilies{.resource = true});
+}
