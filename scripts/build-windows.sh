@@ -22,16 +22,8 @@ jobs=${JOBS:-2}
 
 packages="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 cmake ninja-build dpkg-dev
   autoconf automake libtool googletest nlohmann-json3-dev ca-certificates"
-missing=
-for p in $packages; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  # shellcheck disable=SC2086
-  apt-get install -y -qq --no-install-recommends $missing
-fi
+# shellcheck disable=SC2086
+sh scripts/install-missing.sh $packages
 
 mkdir -p "$deps"
 

@@ -7,7 +7,10 @@ cd "$(dirname "$0")/.."
 JOBS="${JOBS:-$(nproc)}"
 
 scripts/install-deps.sh
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUNAVEX_SANITIZE=ON \
+# -O1, as the sanitizers' own documentation advises: reports as good as at -O2, and the
+# tree compiles in much less time.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+  -DLUNAVEX_SANITIZE=ON \
   -DLUNAVEX_BUILD_BENCH=OFF -DLUNAVEX_LAYERS="engine;texts;settings;ui;cli"
 cmake --build build-asan -j "$JOBS"
 

@@ -1,3 +1,4 @@
+#include "engine/utf8_path.h"
 #include "tests/cli/cli_call.h"
 #include "tests/engine/test_support.h"
 
@@ -85,8 +86,9 @@ TEST_F(mod_export, the_game_data_becomes_a_whole_mod_folder_beside_the_plain_fil
                         "Weite Orbits ä", "--mod-description", "Orbits \"weiter\", Monde kleiner", "--mod-version",
                         "2.0.1"});
     ASSERT_EQ(r.code, 0) << r.err;
-    const fs::path folder = mods / "Weite Orbits ä";
-    EXPECT_NE(r.out.find("Spiel-Mod gespeichert unter: " + folder.string() + "\n"), std::string::npos) << r.out;
+    // The name is UTF-8, as every name the program handles (Windows reads a narrow name otherwise).
+    const fs::path folder = mods / engine::path_from_utf8("Weite Orbits ä");
+    EXPECT_NE(r.out.find("Spiel-Mod gespeichert unter: " + engine::utf8_of(folder) + "\n"), std::string::npos) << r.out;
     EXPECT_EQ(read_bytes(folder / "OrbTypes_zorvek.xml"), read_bytes(plain));
 
     const auto json = nlohmann::ordered_json::parse(read_bytes(folder / "mod.json"));
@@ -147,7 +149,7 @@ TEST_F(mod_export, bad_names_and_foreign_folders_are_refused_before_building) {
         {{"--mod-name", "Gut", "--out", (other.path() / ".lunavex-export").string()}, 2, "schreibt selbst"},
         {{"--mod-name", "Gut", "--out", (other.path() / "Resources.xml").string()}, 2, "als seine Daten"},
         {{"--mod-name", "Gut", "--out", (other.path() / "orbtypes.xml").string()}, 2, "als seine Daten"},
-        {{"--mod-name", "Gut", "--out", (other.path() / "a:b|c.xml").string()}, 2, "':'"},
+        {{"--mod-name", "Gut", "--out", (other.path() / "a:b|c.xml").string()}, 2, "nicht erlaubt"},
         {{"--mod-name", "Gut", "--out", (other.path() / "mod.txt").string()}, 2, ".xml"},
     };
     for (const Case& c : cases) {

@@ -5,17 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 // Widget tests run without a display.
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // The window's remembered size and tab go to a store of this process alone: never
-    // the user's, and not shared with tests that run beside it.
+    // the user's, and not shared with tests that run beside it (a file, also where the
+    // system's own store is the registry).
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir settings_dir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_dir.path());
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_dir.path());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

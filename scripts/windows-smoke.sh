@@ -1,0 +1,118 @@
+#!/bin/sh
+# The Windows downloads tried as a user would, under wine on a virtual screen:
+# - the zip unpacked into a folder with non-ASCII letters: lunavex.exe shows its window
+#   within 15 s; with a configuration on the game data beside it, Ctrl+G writes the
+#   bytes the Linux program writes; a screenshot in German and one in Chinese;
+# - the installer run silently: the installed window starts and keeps its settings in
+#   %APPDATA%\Lunavex, and the silent uninstaller leaves nothing of the program.
+# Run by scripts/windows-dist.sh with the zip and the installer.
+#
+# Usage: sh scripts/windows-smoke.sh ZIP SETUP
+set -eu
+cd "$(dirname "$0")/.."
+root=$(pwd)
+zip_file=$1
+setup=$2
+: "${WINEPREFIX:?run through scripts/build-windows.sh}"
+check="$root/build-windows-qt/smoke"
+rm -rf "$check"
+mkdir -p "$check"
+
+# Wine's own fonts are not installed: its dialog fonts fall back to DejaVu Sans.
+for face in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Segoe UI" "MS Sans Serif"; do
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ /d "DejaVu Sans" /f >/dev/null 2>&1
+done
+
+Xvfb :77 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+export DISPLAY=:77
+sleep 1
+
+# Waits up to $2 seconds for a window whose title holds "Lunavex"; prints its id.
+wait_window() {
+  waited=0
+  while [ "$waited" -lt "$1" ]; do
+    id=$(xdotool search --onlyvisible --name "Lunavex" 2>/dev/null | head -n 1 || true)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 1
+    waited=$((waited + 1))
+  done
+  return 1
+}
+
+# Starts the window of folder $1 in the background and waits for it; prints the id.
+start_window() {
+  started=$(date +%s)
+  (cd "$1" && wine ./lunavex.exe >/dev/null 2>&1) &
+  if ! id=$(wait_window 15); then
+    echo "lunavex.exe in $1 showed no window within 15 s" >&2
+    exit 1
+  fi
+  echo "window after $(($(date +%s) - started)) s" >&2
+  echo "$id"
+}
+
+# Ends every Windows program of the run, keeping the wine server.
+stop_windows() {
+  wine taskkill /f /im lunavex.exe >/dev/null 2>&1 || true
+  sleep 1
+}
+
+json_path() { winepath -w "$1" | sed 's/\\/\\\\/g'; }
+
+# The unpacked zip, the game data and the output in folders with non-ASCII names.
+unpacked="$check/Programme ä 月"
+mkdir -p "$unpacked" "$check/Spiel ö/data" "$check/Ausgabe é"
+unzip -q "$zip_file" -d "$unpacked"
+app=$(find "$unpacked" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+cp "$root"/tests/data/fixtures/dw2/*.xml "$check/Spiel ö/data/"
+target="$check/Ausgabe é/OrbTypes_zorvek.xml"
+"$root/build/cli/lunavex-cli" --source "$check/Spiel ö/data" --out "$check/linux.xml" >/dev/null
+
+for lang in de zh; do
+  printf '{\n  "language": "%s",\n  "source_folder": "%s",\n  "output_path": "%s"\n}' "$lang" \
+    "$(json_path "$check/Spiel ö/data")" "$(json_path "$target")" >"$app/vantis_config.json"
+  id=$(start_window "$app")
+  sleep 3
+  import -window root "$check/windows-$lang.png"
+  if [ "$lang" = de ]; then
+    rm -f "$target"
+    xdotool windowfocus --sync "$id" key --clearmodifiers ctrl+g
+    waited=0
+    while [ ! -s "$target" ] && [ "$waited" -lt 60 ]; do sleep 1; waited=$((waited + 1)); done
+    sleep 1
+    cmp "$target" "$check/linux.xml"
+    echo "Ctrl+G in the Windows window wrote the Linux program's $(wc -c <"$target") bytes"
+  fi
+  stop_windows
+done
+echo "screenshots: $check/windows-de.png, $check/windows-zh.png"
+
+# The installer, silently, per user.
+wine "$setup" /S >/dev/null 2>&1
+installed=$(find "$WINEPREFIX/drive_c/users" -path '*/Programs/Lunavex' -type d | head -n 1)
+[ -n "$installed" ] && [ -f "$installed/lunavex.exe" ] && [ -f "$installed/uninstall.exe" ] \
+  || { echo "the installer put no lunavex.exe into the user's programs folder" >&2; exit 1; }
+find "$WINEPREFIX/drive_c" -name 'Lunavex.lnk' | grep -q . || { echo "no Start-menu entry" >&2; exit 1; }
+id=$(start_window "$installed")
+xdotool windowfocus --sync "$id" key --clearmodifiers ctrl+q
+sleep 3
+stop_windows
+settings=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming/Lunavex/vantis_config.json' | head -n 1)
+[ -n "$settings" ] || { echo "the installed window kept no settings in %APPDATA%\\Lunavex" >&2; exit 1; }
+[ ! -e "$installed/vantis_config.json" ] || { echo "the installed window wrote its settings beside itself" >&2; exit 1; }
+
+# The uninstaller copies itself away and works from there: wait for the folder to go.
+wine "$installed/uninstall.exe" /S >/dev/null 2>&1
+waited=0
+while [ -e "$installed" ] && [ "$waited" -lt 30 ]; do sleep 1; waited=$((waited + 1)); done
+[ ! -e "$installed" ] || { echo "the uninstaller left $(find "$installed" | head -n 5)" >&2; exit 1; }
+! find "$WINEPREFIX/drive_c" -name 'Lunavex.lnk' | grep -q . || { echo "the Start-menu entry stayed" >&2; exit 1; }
+! wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lunavex' >/dev/null 2>&1 \
+  || { echo "the uninstall entry stayed in the registry" >&2; exit 1; }
+[ -f "$settings" ] || { echo "the uninstaller removed the user's settings" >&2; exit 1; }
+echo "installed, started and uninstalled silently; the user's settings stayed"
