@@ -167,21 +167,23 @@ ChangedFamilies apply_type_overrides(OrderedMap<Id, Element>& current, const Ord
         for (const auto& [id, entry] : overrides.visual_overrides)
             if (Element* el = current.find(id))
                 apply_noting_change(*el, visual_tags(entry), changed.visual,
-                                    [&](Element& e) { apply_visual_override(e, entry, ctx_of(id)); });
+                                    [&, &entry = entry, id = id](Element& e) { apply_visual_override(e, entry, ctx_of(id)); });
     }
     if (!overrides.orbit_overrides.empty()) {
         log("Manuelle Overrides aktiv für Ids: " + id_list_text(keys_of(overrides.orbit_overrides)));
         for (const auto& [id, o] : overrides.orbit_overrides)
             if (Element* el = current.find(id))
                 apply_noting_change(*el, ORBIT_TAGS, changed.orbit,
-                                    [&](Element& e) { apply_orbit_override(e, o, ctx_of(id)); });
+                                    [&, &o = o, id = id](Element& e) { apply_orbit_override(e, o, ctx_of(id)); });
     }
     if (!overrides.child_overrides.empty()) {
         log("Kind-Auswahl-Overrides aktiv für Eltern-Ids: " + id_list_text(keys_of(overrides.child_overrides)));
         for (const auto& [id, wanted] : overrides.child_overrides)
             if (Element* el = current.find(id))
                 apply_noting_change(*el, CHILD_TAGS, changed.child,
-                                    [&](Element& e) { apply_child_override(e, wanted, ctx_of(id), current, log); });
+                                    [&, &wanted = wanted, id = id](Element& e) {
+                                        apply_child_override(e, wanted, ctx_of(id), current, log);
+                                    });
     }
     return changed;
 }
