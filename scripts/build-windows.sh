@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the command line for 64-bit Windows with Debian's MinGW-w64 and runs its tests
 # under wine: build-windows/lunavex-cli.exe, and the engine, settings and command-line
-# test programs beside it.
+# test programs beside it. Then the window, its tests and the zip and installer a
+# Windows user downloads (scripts/windows-dist.sh).
 #
 # What the target needs and Debian has no package of is built here from Debian's own
 # sources: expat from its source package, fetched with `apt-get source` through an apt
@@ -89,7 +90,11 @@ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=
 cmake --build "$out" -j "$jobs"
 echo "built: $out/cli/lunavex-cli.exe"
 
-[ "${1:-}" = "--no-tests" ] && exit 0
+# The window, its tests and what a Windows user downloads (scripts/windows-dist.sh).
+if [ "${1:-}" = "--no-tests" ]; then
+  sh scripts/windows-dist.sh --no-tests
+  exit 0
+fi
 
 # Should wine itself still fail to start a test program, that program's tests are run
 # once more; a test that fails by its own doing fails the second time too.
@@ -145,3 +150,5 @@ if [ -n "$(find "$killed" -name '.mod.xml.tmp-*')" ]; then
   exit 1
 fi
 echo "killed runs left the old file or the new one, and nothing behind"
+
+sh scripts/windows-dist.sh

@@ -19,19 +19,38 @@ deps="$root/build-windows/deps/prefix"
 jobs=${JOBS:-2}
 : "${WINEPREFIX:?run through scripts/build-windows.sh}"
 
-packages="nsis zip unzip xvfb xauth xdotool imagemagick fonts-noto-cjk fonts-dejavu-core qt6-translations-l10n"
+packages="nsis zip unzip xvfb xdotool imagemagick fonts-noto-cjk fonts-dejavu-core qt6-translations-l10n"
 # shellcheck disable=SC2086
 sh scripts/install-missing.sh $packages
 
+# Each part says how long it took.
 start=$(date +%s)
+took() {
+  echo "== $1 took $(($(date +%s) - start)) s"
+  start=$(date +%s)
+}
 qt=$(sh scripts/build-windows-qt.sh | tail -n 1)
-echo "== Qt for Windows ready in $(($(date +%s) - start)) s: $qt"
+took "Qt for Windows ($qt)"
 
 gcc_dlls=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 runtime="$gcc_dlls/libstdc++-6.dll $gcc_dlls/libgcc_s_seh-1.dll /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll"
 # Qt's own dialogs in the window's languages: Debian's .qm files serve every platform.
 mkdir -p "$qt/translations"
 for lang in de en zh_CN ja ru; do cp /usr/share/qt6/translations/qtbase_$lang.qm "$qt/translations/"; done
+
+# One virtual screen for every wine program from here on. Wine's desktop takes its size
+# from the display its server first met (none, for the command line's tests: 1024 × 768),
+# so the server starts anew on this one.
+display=77
+while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
+export DISPLAY=":$display"
+sleep 1
+wineserver -k 2>/dev/null || true
+wineserver -w
+wineserver -p
 
 # Test programs find Qt's and the runtime's DLLs through wine's search path.
 WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$gcc_dlls");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
@@ -45,6 +64,7 @@ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=
   >/dev/null
 cmake --build "$out" -j "$jobs" --target lunavex ui_logic_tests ui_widget_tests
 echo "built: $out/lunavex.exe"
+took "the window and its tests' build"
 
 if [ "${1:-}" != "--no-tests" ]; then
   ctest_log="$out/ctest-wine.log"
@@ -57,6 +77,11 @@ if [ "${1:-}" != "--no-tests" ]; then
   else
     tail -n 3 "$ctest_log"
   fi
+  # Qt's offscreen platform on Windows has no fonts, so the window's sizes are measured
+  # with its real platform on a virtual screen.
+  wine "$out/tests/ui/ui_widget_tests.exe" -platform windows \
+    --gtest_filter='WindowFitsTest.*' --gtest_brief=1
+  took "the window's tests under wine"
 fi
 
 # The zip: the programs, what they load laid out as Qt's deployment tool would, a
@@ -91,5 +116,7 @@ makensis -V2 -DVERSION="$version" -DSOURCE="$folder" -DFILES="$files" -DOUTFILE=
   packaging/windows/installer.nsi
 echo "wrote: $zip_file ($(du -k "$zip_file" | cut -f1) KiB), $setup ($(du -k "$setup" | cut -f1) KiB)"
 
+took "the zip and the installer"
 [ "${1:-}" = "--no-tests" ] && exit 0
 sh scripts/windows-smoke.sh "$zip_file" "$setup"
+took "the downloads tried under wine"

@@ -14,20 +14,20 @@ root=$(pwd)
 zip_file=$1
 setup=$2
 : "${WINEPREFIX:?run through scripts/build-windows.sh}"
+: "${DISPLAY:?run through scripts/windows-dist.sh, which gives wine a virtual screen}"
 check="$root/build-windows-qt/smoke"
 rm -rf "$check"
 mkdir -p "$check"
 
-# Wine's own fonts are not installed: its dialog fonts fall back to DejaVu Sans.
+# Wine's own fonts are not installed: its dialog fonts fall back to DejaVu Sans, its
+# fixed-width font (the log's) to DejaVu Sans Mono.
 for face in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Segoe UI" "MS Sans Serif"; do
   wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ /d "DejaVu Sans" /f >/dev/null 2>&1
 done
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "Courier New" /t REG_SZ /d "DejaVu Sans Mono" /f >/dev/null 2>&1
+# A first start: no window state kept by an earlier run.
+wine reg delete 'HKCU\Software\Lunavex\Lunavex' /f >/dev/null 2>&1 || true
 
-Xvfb :77 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=:77
-sleep 1
 
 # Waits up to $2 seconds for a window whose title holds "Lunavex"; prints its id.
 wait_window() {
@@ -78,16 +78,29 @@ for lang in de zh; do
     "$(json_path "$check/Spiel ö/data")" "$(json_path "$target")" >"$app/vantis_config.json"
   id=$(start_window "$app")
   sleep 3
-  import -window root "$check/windows-$lang.png"
-  if [ "$lang" = de ]; then
-    rm -f "$target"
-    xdotool windowfocus --sync "$id" key --clearmodifiers ctrl+g
-    waited=0
-    while [ ! -s "$target" ] && [ "$waited" -lt 60 ]; do sleep 1; waited=$((waited + 1)); done
+  rm -f "$target"
+  xdotool windowfocus --sync "$id" key --clearmodifiers ctrl+g
+  waited=0
+  while [ ! -s "$target" ] && [ "$waited" -lt 60 ]; do sleep 1; waited=$((waited + 1)); done
+  sleep 2
+  cmp "$target" "$check/linux.xml"
+  echo "Ctrl+G in the $lang Windows window wrote the Linux program's $(wc -c <"$target") bytes"
+  # The window with the log of its build, as a user sees it once the message that
+  # the file was written is closed.
+  waited=0
+  while [ "$waited" -lt 20 ]; do
+    box=$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$id" | head -n 1 || true)
+    [ -n "$box" ] || break
+    xdotool windowfocus --sync "$box" >/dev/null 2>&1 || true
+    xdotool key --clearmodifiers Return >/dev/null 2>&1 || true
     sleep 1
-    cmp "$target" "$check/linux.xml"
-    echo "Ctrl+G in the Windows window wrote the Linux program's $(wc -c <"$target") bytes"
-  fi
+    waited=$((waited + 1))
+  done
+  # With no window manager nothing repaints where the message was: showing the window
+  # again does.
+  xdotool mousemove 0 0 windowunmap --sync "$id" windowmap --sync "$id"
+  sleep 2
+  import -window "$id" "$check/windows-$lang.png"
   stop_windows
 done
 echo "screenshots: $check/windows-de.png, $check/windows-zh.png"

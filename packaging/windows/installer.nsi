@@ -2,7 +2,9 @@
 ; programs folder, with a Start-menu entry and an uninstaller that removes what it
 ; installed and keeps the user's settings (%APPDATA%\Lunavex). /S installs silently.
 ; makensis -DVERSION=… -DSOURCE=<unpacked zip folder> -DFILES=<list.nsh> -DOUTFILE=…
-Unicode true
+; A 64-bit installer for a 64-bit program: it also runs where only 64-bit programs
+; can (a wine without its 32-bit part).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 

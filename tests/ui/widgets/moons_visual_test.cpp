@@ -378,7 +378,14 @@ TEST_F(MoonsVisualTest, moons_tab_lists_the_duplicates_after_its_refresh_and_kee
 TEST_F(MoonsVisualTest, numbers_keep_their_point_under_a_german_numeric_locale) {
     // Qt takes the desktop's locale at start; under German printf writes a decimal comma.
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "scripts/install-deps.sh generates de_DE.UTF-8";
+    // The first name is the Linux one (scripts/install-deps.sh generates it), the others Windows' names.
+    const char* german = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de-DE", "German_Germany.1252"})
+        if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+            german = name;
+            break;
+        }
+    ASSERT_NE(german, nullptr) << "no German locale on this system";
     struct Restore {
         std::string locale;
         ~Restore() { std::setlocale(LC_NUMERIC, locale.c_str()); }

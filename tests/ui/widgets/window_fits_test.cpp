@@ -2,9 +2,13 @@
 #include "texts/translations.h"
 #include "window_fixture.h"
 
+#include <algorithm>
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -18,6 +22,15 @@ namespace {
 
 class WindowFitsTest : public test::WindowTest {
 protected:
+    void SetUp() override {
+        // Qt's offscreen platform on Windows has no font database: every glyph is a box as
+        // wide as the font is high, so widths mean nothing there. The Windows build measures
+        // with its real platform on a virtual screen instead (scripts/windows-dist.sh).
+        if (QFontInfo(QApplication::font()).family().isEmpty())
+            GTEST_SKIP() << "no fonts on the platform '" << QGuiApplication::platformName().toStdString() << "'";
+        test::WindowTest::SetUp();
+    }
+
     // The window in `lang` over the game data, every tab filled as a user fills it.
     void start_filled(std::string_view lang) {
         settings::save_config(config, settings::Json{{"language", std::string(lang)},
@@ -48,6 +61,20 @@ protected:
         return out;
     }
 
+    // The innermost visible widgets that ask for more than `width`, to say who is at fault.
+    static std::string too_wide(QWidget* top, int width) {
+        std::string out;
+        for (QWidget* w : top->findChildren<QWidget*>()) {
+            if (w->isHidden() || w->minimumSizeHint().width() <= width) continue;
+            const auto kids = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            if (std::any_of(kids.begin(), kids.end(), [&](QWidget* k) { return !k->isHidden() && k->minimumSizeHint().width() > width; }))
+                continue;
+            out += std::string(w->metaObject()->className()) + " '" + w->objectName().toStdString() + "' " +
+                   std::to_string(w->minimumSizeHint().width()) + "; ";
+        }
+        return out;
+    }
+
     QWidget* front(const char* tab_name) {
         QWidget* tab = find<QWidget>(tab_name);
         find<QTabWidget>("notebook")->setCurrentWidget(tab);
@@ -67,14 +94,14 @@ TEST_F(WindowFitsTest, every_tab_fits_the_start_size_in_every_language) {
             QWidget* tab = front(tab_name);
             EXPECT_EQ(sideways(tab), std::vector<std::string>{});
             EXPECT_EQ(window->size(), QSize(760, 780));
-            EXPECT_LE(window->minimumSizeHint().width(), 760);
+            EXPECT_LE(window->minimumSizeHint().width(), 760) << too_wide(window.get(), 760);
         }
         // A moon's resources have one column more.
         auto* types = in_tab<QComboBox>("tab_visual", "visual_type");
         types->setCurrentIndex(types->count() - 1);
         emit types->activated(types->count() - 1);
         EXPECT_EQ(sideways(front("tab_visual")), std::vector<std::string>{});
-        EXPECT_LE(window->minimumSizeHint().width(), 760);
+        EXPECT_LE(window->minimumSizeHint().width(), 760) << too_wide(window.get(), 760);
     }
 }
 
