@@ -28,6 +28,8 @@ inline constexpr std::string_view TYPE = "Type";
 inline constexpr std::string_view MINIMUM = "Minimum";
 inline constexpr std::string_view MAXIMUM = "Maximum";
 inline constexpr std::string_view RESOURCE = "Resource";
+inline constexpr std::string_view STAR_COLOR = "StarColor";
+inline constexpr std::string_view ATMOSPHERE_COLOR = "AtmosphereColor";
 
 inline constexpr std::string_view STAR = "Star";
 inline constexpr std::string_view PLANET = "Planet";

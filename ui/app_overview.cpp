@@ -69,7 +69,8 @@ void App::build_tab_overview(const Pad& pad) {
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSizeF(std::max(mono.pointSizeF(), 10.0));
     log_text->setFont(mono);
-    log_text->setMinimumHeight(log_text->fontMetrics().lineSpacing() * 18 + 12);
+    // 18 lines at the start size; a laptop's lower window still shows eight.
+    log_text->setMinimumHeight(log_text->fontMetrics().lineSpacing() * 8 + 12);
     log_layout->addWidget(log_text);
     column->addWidget(log_frame, 1);
 

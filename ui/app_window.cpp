@@ -162,6 +162,7 @@ void App::build_ui() {
     build_tab_planets(pad);
     build_tab_moons(pad);
     build_tab_visual(pad);
+    for (int i = 0; i < notebook->count(); ++i) scroll_tab_page(notebook, i);
     keep_front_tab(notebook);
     for (QSplitter* splitter : notebook->findChildren<QSplitter*>()) keep_splitter_positions(splitter);
 }

@@ -2,6 +2,9 @@
 
 #include <QLayout>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 namespace ui {
@@ -19,15 +22,22 @@ ScrollFrame::ScrollFrame(QWidget* parent, int height) : QScrollArea(parent), inn
 void ScrollFrame::follow_content_width() {
     inner_->installEventFilter(this);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A content built before, on a page not shown yet, sends no event until it is.
+    take_content_width();
+}
+
+void ScrollFrame::take_content_width() {
+    // A bar shown only when needed takes room only then: a page that fits the height stays as narrow as before.
+    const bool bar = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn || verticalScrollBar()->isVisible();
+    const int needed = inner_->minimumSizeHint().width() + (bar ? verticalScrollBar()->sizeHint().width() : 0) +
+                       2 * frameWidth();
+    if (needed != minimumWidth()) setMinimumWidth(needed);
 }
 
 bool ScrollFrame::eventFilter(QObject* watched, QEvent* event) {
     // A content laid out anew may need another width; it learns it as it is resized.
-    if (watched == inner_ && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)) {
-        const int needed =
-            inner_->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
-        if (needed != minimumWidth()) setMinimumWidth(needed);
-    }
+    if (watched == inner_ && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+        take_content_width();
     return QScrollArea::eventFilter(watched, event);
 }
 
@@ -41,6 +51,24 @@ QWidget* make_scroll_frame(QWidget* parent, int height) {
     auto* frame = new ScrollFrame(parent, height);
     if (parent->layout()) parent->layout()->addWidget(frame);
     return frame->inner();
+}
+
+void scroll_tab_page(QTabWidget* tabs, int index) {
+    QWidget* page = tabs->widget(index);
+    const QString title = tabs->tabText(index);
+    const QSignalBlocker quiet(tabs);
+    tabs->removeTab(index);
+    auto* frame = new ScrollFrame(nullptr, 0);
+    frame->setObjectName(page->objectName());
+    frame->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    frame->viewport()->setAutoFillBackground(false);
+    frame->inner()->setAutoFillBackground(false);
+    auto* layout = new QVBoxLayout(frame->inner());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    page->show();  // the notebook had hidden it with its other pages
+    frame->follow_content_width();
+    tabs->insertTab(index, frame, title);
 }
 
 }  // namespace ui

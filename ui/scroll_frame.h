@@ -4,6 +4,8 @@
 
 #include <QScrollArea>
 
+class QTabWidget;
+
 namespace ui {
 
 // A vertically scrolling area whose content takes the area's width; the wheel moves
@@ -26,11 +28,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void take_content_width();
+
     QWidget* inner_;
     WheelLines wheel_;
 };
 
 // Adds a scroll frame of `height` pixels to `parent`'s layout and returns its inner frame.
 QWidget* make_scroll_frame(QWidget* parent, int height = 300);
+
+// Puts page `index` of `tabs` into a scroll frame that takes the page's name: in a low
+// window the page scrolls up and down as a whole, never sideways.
+void scroll_tab_page(QTabWidget* tabs, int index);
 
 }  // namespace ui

@@ -164,7 +164,7 @@ void build_resource_panel(QWidget* content, const ResourcePanel& panel, const Te
     const SliderScale prevalence_scale(0, PREVALENCE_SLIDER_MAX);
     int index = 0;
     for (const ResourceRow& row : panel.resources) {
-        grid->addWidget(cell(row.label, 0), r, 0);
+        grid->addWidget(wrapped(cell(row.label, 0)), r, 0);
         grid->addWidget(cell(row.orig, 4, ORIGINAL), r, 1);
         if (moon) grid->addWidget(cell(row.effective, 0, EFFECTIVE), r, 2);
         if (row.var != nullptr)
@@ -204,9 +204,10 @@ void build_resource_panel(QWidget* content, const ResourcePanel& panel, const Te
     grid->addWidget(wrapped(cell(text(keys::BONUS_NEW_MIN_HEADER), 0, HEADER)), r, input_column);
     grid->addWidget(wrapped(cell(text(keys::BONUS_NEW_MAX_HEADER), 0, HEADER)), r++, input_column + 1);
     for (const BonusRow& row : panel.bonuses) {
-        grid->addWidget(cell(row.type, 0), r, 0);
-        grid->addWidget(cell(row.orig, 0, ORIGINAL), r, 1);
-        if (moon) grid->addWidget(cell(row.effective, 0, EFFECTIVE), r, 2);
+        // Names and ranges take two lines rather than widen the window; a moon has a column more.
+        grid->addWidget(wrapped(cell(row.type, 0)), r, 0);
+        grid->addWidget(wrapped(cell(row.orig, 0, ORIGINAL)), r, 1);
+        if (moon) grid->addWidget(wrapped(cell(row.effective, 0, EFFECTIVE)), r, 2);
         const QString name = QStringLiteral("bonus.") + qs(row.type);
         if (row.min != nullptr)
             grid->addWidget(bound_entry(content, row.min, 5, name + QStringLiteral(".min"), number), r,

@@ -1,6 +1,10 @@
 #include "ui/window_state.h"
 
+#include "ui/logic/window_fit.h"
+
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QTabWidget>
@@ -13,10 +17,33 @@ const QString FRONT_TAB = QStringLiteral("window/tab");
 
 QString splitter_key(const QSplitter* splitter) { return QStringLiteral("window/splitter/") + splitter->objectName(); }
 
+ScreenBox box_of(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+// The frame the system reports once the window is shown; before, a title bar of common height.
+FrameMargins frame_of(const QWidget* window) {
+    const QRect outer = window->frameGeometry(), inner = window->geometry();
+    const FrameMargins known{inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                             outer.bottom() - inner.bottom()};
+    return window->isVisible() ? known : ASSUMED_FRAME;
+}
+
 }  // namespace
 
 void restore_window_geometry(QMainWindow* window) {
-    if (!window->restoreGeometry(QSettings().value(GEOMETRY).toByteArray())) window->resize(760, 780);
+    const bool restored = window->restoreGeometry(QSettings().value(GEOMETRY).toByteArray());
+    // A maximized or full-screen window is the system's to place.
+    if (restored && (window->isMaximized() || window->isFullScreen())) return;
+    const QScreen* screen = restored ? QGuiApplication::screenAt(window->geometry().center()) : nullptr;
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        window->resize(START_WIDTH, START_HEIGHT);
+        return;
+    }
+    const FrameMargins frame = frame_of(window);
+    const ScreenBox available = box_of(screen->availableGeometry());
+    // A place remembered on a larger or a since removed screen is brought onto this one.
+    const ScreenBox box = restored ? fit_into(box_of(window->geometry()), frame, available) : start_box(frame, available);
+    if (!(restored && box == box_of(window->geometry()))) window->setGeometry(box.x, box.y, box.width, box.height);
 }
 
 void remember_window_geometry(const QMainWindow* window) { QSettings().setValue(GEOMETRY, window->saveGeometry()); }

@@ -10,7 +10,9 @@ namespace ui {
 // live in Qt's own settings store, beside the mod export's answers; the configuration
 // file holds only the project.
 
-// The stored size and position, or 760 x 780 at the first start.
+// The stored size and position, or 760 x 780 in the middle of the screen at the first
+// start; either moved inside the screen's free area, title bar included, and shrunk
+// where that area is smaller.
 void restore_window_geometry(QMainWindow* window);
 void remember_window_geometry(const QMainWindow* window);
 

@@ -1,10 +1,10 @@
 #include "engine/utf8_path.h"
 #include "tests/cli/cli_call.h"
+#include "tests/engine/decoded_png.h"
 #include "tests/engine/test_support.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,48 +27,6 @@ std::map<std::string, std::string> contents(const fs::path& folder) {
     for (const auto& e : fs::recursive_directory_iterator(folder))
         out[fs::relative(e.path(), folder).generic_string()] = e.is_directory() ? "/" : read_bytes(e.path());
     return out;
-}
-
-std::uint32_t u32(const std::string& s, std::size_t at) {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(s[at + i]);
-    return v;
-}
-
-// Decodes an 8-bit RGB PNG far enough to know it is whole: every chunk's checksum,
-// the header, and pixel data that inflates to exactly one filtered row per line.
-// Returns {width, height}, or {0, 0} with a failure added.
-std::pair<int, int> decoded_size(const std::string& png) {
-    if (png.substr(0, 8) != "\x89PNG\r\n\x1a\n") {
-        ADD_FAILURE() << "no PNG signature";
-        return {0, 0};
-    }
-    std::uint32_t width = 0, height = 0;
-    std::string idat;
-    for (std::size_t at = 8; at + 12 <= png.size();) {
-        const std::uint32_t length = u32(png, at);
-        const std::string type = png.substr(at + 4, 4);
-        const std::string body = png.substr(at + 4, 4 + length);
-        const auto crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
-        EXPECT_EQ(crc, u32(png, at + 8 + length)) << type;
-        if (type == "IHDR") {
-            width = u32(png, at + 8);
-            height = u32(png, at + 12);
-            EXPECT_EQ(png.substr(at + 16, 2), std::string("\x08\x02", 2)) << "8-bit RGB";
-        } else if (type == "IDAT") {
-            idat += png.substr(at + 8, length);
-        }
-        at += 12 + length;
-    }
-    uLongf size = (width * 3 + 1) * height + 1;
-    std::string raw(size, '\0');
-    if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &size, reinterpret_cast<const Bytef*>(idat.data()),
-                   static_cast<uLong>(idat.size())) != Z_OK ||
-        size != (width * 3 + 1) * height) {
-        ADD_FAILURE() << "pixel data does not inflate to the picture's size";
-        return {0, 0};
-    }
-    return {static_cast<int>(width), static_cast<int>(height)};
 }
 
 class mod_export : public ::testing::Test {
@@ -98,7 +56,8 @@ TEST_F(mod_export, the_game_data_becomes_a_whole_mod_folder_beside_the_plain_fil
     const std::string description = read_bytes(folder / "description.txt");
     for (const std::string& part : std::vector<std::string>{"Typen: 40, Mond-Duplikate: 19", "Ziel-Max-Orbit: 1\n", GAME_DATA, "Overrides: keine"})
         EXPECT_NE(description.find(part), std::string::npos) << part << "\n" << description;
-    EXPECT_EQ(decoded_size(read_bytes(folder / "preview.png")), std::make_pair(512, 512));
+    const auto preview = test::decode_png(read_bytes(folder / "preview.png"));
+    EXPECT_EQ(std::make_pair(preview.width, preview.height), std::make_pair(512, 512));
 
     // A second export replaces the folder it made, whole, and leaves nothing else behind.
     const auto again = run({"--source", GAME_DATA, "--mod-folder", mods.string(), "--mod-name", "Weite Orbits ä",
