@@ -62,7 +62,7 @@ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=
   -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include \
   -DLUNAVEX_LAYERS="engine;texts;settings;inputs;ui;cli" -DLUNAVEX_TEST_LAYERS="ui" -DLUNAVEX_BUILD_BENCH=OFF \
   >/dev/null
-cmake --build "$out" -j "$jobs" --target lunavex ui_logic_tests ui_widget_tests
+cmake --build "$out" -j "$jobs" --target lunavex ui_logic_tests ui_widget_tests ui_screen_tests
 echo "built: $out/lunavex.exe"
 took "the window and its tests' build"
 

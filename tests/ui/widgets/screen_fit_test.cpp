@@ -16,6 +16,8 @@ namespace {
 
 class ScreenFitTest : public test::WindowTest {
 protected:
+    void SetUp() override { SKIP_WITHOUT_FONTS(); }
+
     QRect available() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
     void expect_inside_the_screen() {

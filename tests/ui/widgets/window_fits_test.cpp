@@ -7,8 +7,6 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
-#include <QFontInfo>
-#include <QGuiApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -22,14 +20,7 @@ namespace {
 
 class WindowFitsTest : public test::WindowTest {
 protected:
-    void SetUp() override {
-        // Qt's offscreen platform on Windows has no font database: every glyph is a box as
-        // wide as the font is high, so widths mean nothing there. The Windows build measures
-        // with its real platform on a virtual screen instead (scripts/windows-dist.sh).
-        if (QFontInfo(QApplication::font()).family().isEmpty())
-            GTEST_SKIP() << "no fonts on the platform '" << QGuiApplication::platformName().toStdString() << "'";
-        test::WindowTest::SetUp();
-    }
+    void SetUp() override { SKIP_WITHOUT_FONTS(); }
 
     // The window in `lang` over the game data, every tab filled as a user fills it.
     void start_filled(std::string_view lang) {

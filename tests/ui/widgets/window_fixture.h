@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QSettings>
 #include <QTabWidget>
@@ -19,6 +21,13 @@
 namespace test {
 
 // The window over a configuration file in a temporary folder, its boxes answered by FakeDialogs.
+// Qt's offscreen platform on Windows has no font database: every glyph is a box as wide
+// as the font is high, so a window's sizes mean nothing there. The Windows build measures
+// them with its real platform on a virtual screen instead (scripts/windows-dist.sh).
+#define SKIP_WITHOUT_FONTS()                                                                          \
+    if (QFontInfo(QApplication::font()).family().isEmpty())                                           \
+    GTEST_SKIP() << "no fonts on the platform '" << QGuiApplication::platformName().toStdString() << "'"
+
 class WindowTest : public ::testing::Test {
 protected:
     // Each test starts as a first start: no remembered size, splitters or tab.
