@@ -13,6 +13,7 @@
 #include "ui/panel_rows.h"
 #include "ui/qt_text.h"
 #include "ui/scroll_frame.h"
+#include "ui/stacking_splitter.h"
 #include "ui/visual_panels.h"
 
 #include <QComboBox>
@@ -97,7 +98,8 @@ void App::build_tab_visual(const Pad& pad) {
     column->addLayout(top);
 
     // Parameters on the left; resources above the colour preview on the right.
-    auto* split = new QSplitter(Qt::Horizontal);
+    // Stacked where the window is too narrow to hold both columns beside each other.
+    auto* split = new StackingSplitter;
     split->setObjectName(QStringLiteral("visual_splitter"));
     split->setChildrenCollapsible(false);
     visual_._visual_param_frame = editor_column(split, tr(keys::PARAMETER_FRAME), "visual_param_frame");
