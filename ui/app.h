@@ -185,6 +185,8 @@ private:
     // False after an error box naming every table field, grid factor and visual editor
     // input typed wrong.
     bool _checked_entries();
+    // Asks whether to go on over rows whose minimum is above its maximum; true when none or yes.
+    bool _checked_ranges();
     // False after an error box naming the tab, type and field of every override value
     // the game could not read.
     bool _checked_game_values(const engine::Overrides& overrides);

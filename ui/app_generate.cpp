@@ -16,6 +16,7 @@
 #include "settings/factors.h"
 #include "texts/placeholder.h"
 #include "ui/logic/factor_rows.h"
+#include "ui/logic/inverted_ranges.h"
 #include "ui/logic/visual_checks.h"
 #include "ui/qt_text.h"
 
@@ -117,6 +118,22 @@ bool App::_checked_entries() {
     return false;
 }
 
+bool App::_checked_ranges() {
+    const std::vector<InvertedRange> inverted = inverted_ranges(tables_.override_vars);
+    if (inverted.empty()) return true;
+    std::string rows;
+    for (const InvertedRange& r : inverted)
+        rows += "\n" + tr(_table_tab_of(r.id)) + ": " + _type_label(r.id) + " – " +
+                tr(ORBIT_FIELD_HEADER_KEYS[r.min_field]) + " " + r.min_text + " > " +
+                tr(ORBIT_FIELD_HEADER_KEYS[r.min_field + 1]) + " " + r.max_text;
+    // The build takes such a range as typed; the user may mean it.
+    if (dialogs_.ask_yes_no(root, tr("cell_range_inverted"),
+                            texts::replace_placeholder(tr("range_inverted_question"), "{rows}", rows)))
+        return true;
+    _select_tab(_table_tab_of(inverted.front().id));
+    return false;
+}
+
 bool App::_checked_game_values(const engine::Overrides& overrides) {
     const std::vector<engine::ValueProblem> problems = engine::override_value_problems(overrides);
     if (problems.empty()) return true;
@@ -158,7 +175,7 @@ std::optional<App::Generated> App::_generate(bool announce) {
     if (!folder) return std::nullopt;
     auto params = _checked_build_params();
     if (!params) return std::nullopt;
-    if (!_checked_entries()) return std::nullopt;
+    if (!_checked_entries() || !_checked_ranges()) return std::nullopt;
 
     persist_config();
 

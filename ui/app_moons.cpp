@@ -2,6 +2,7 @@
 
 #include "settings/config_values.h"
 #include "ui/bindings.h"
+#include "ui/logic/empty_notes.h"
 #include "ui/logic/moons.h"
 #include "ui/panel_rows.h"
 #include "ui/qt_text.h"
@@ -60,7 +61,12 @@ void App::build_tab_moons(const Pad& pad) {
     split->addWidget(frame);
     moon_preview_frame = frame->inner();
     moon_preview_frame->setObjectName(QStringLiteral("moon_preview_frame"));
-    replace_content(moon_preview_frame);
+    // Before the first preview the list says how to get one; a preview kept over a
+    // language switch waits for the next one from this tab.
+    if (tables_.preview_values)
+        replace_content(moon_preview_frame);
+    else
+        render_moon_preview();
     auto* chart_pane = new QWidget;
     auto* chart_column = new QVBoxLayout(chart_pane);
     chart_column->setContentsMargins(0, 0, 0, 0);
@@ -91,7 +97,16 @@ void App::render_moon_preview() {
     const CellStyle bold{.bold = true, .point_size = 0, .colour = {}};
     for (int c = 0; c < 6; ++c) grid->addWidget(cell(headers[c], 0, bold), 0, c);
 
-    if (!tables_.preview_values) return;
+    const inputs::PreviewValues* preview = tables_.preview_values ? &*tables_.preview_values : nullptr;
+    const inputs::SourceTypes* loaded = tables_.loaded_current ? &*tables_.loaded_current : nullptr;
+    if (const auto note = moon_list_note(preview, loaded, _parse_val(*session_.fields.find("max_id")))) {
+        QLabel* why = cell(note_text(*note, session_.lang_var->get()), 0, {.colour = GREY_TEXT});
+        why->setObjectName(QStringLiteral("moon_list_note"));
+        why->setWordWrap(true);
+        grid->addWidget(why, 1, 0, 1, 6);
+        grid->setColumnStretch(5, 1);
+        return;
+    }
     int r = 1;
     for (const MoonRow& moon : moon_rows(*tables_.preview_values, tables_.loaded_current ? &*tables_.loaded_current : nullptr,
                                          tr("moon_base"))) {

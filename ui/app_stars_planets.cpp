@@ -115,7 +115,8 @@ OrbitTableHeaders orbit_headers(const App& app) {
     for (std::size_t f = 0; f < fields.size(); ++f) fields[f] = app.tr(ORBIT_FIELD_HEADER_KEYS[f]);
     return {app.tr("header_id"),           app.tr("override_name"), fields,
             app.tr("header_energy"),       app.tr("spawn_factor_header"),
-            app.tr("preview_after"),       app.tr("cell_not_number")};
+            app.tr("preview_after"),       app.tr("cell_not_number"),
+            app.tr("cell_range_inverted")};
 }
 
 // The factor box at the top of the left-hand column.
@@ -305,7 +306,7 @@ bool App::compute_preview() {
     const auto params = _checked_build_params();
     if (!params) return false;
     // A preview over a value typed wrong would show its table again without it.
-    if (!_checked_entries()) return false;
+    if (!_checked_entries() || !_checked_ranges()) return false;
 
     // Only the editors count here; nothing falls back to the stored families.
     engine::Overrides overrides;

@@ -4,6 +4,7 @@
 #include "engine/utf8_path.h"
 #include "ui/colour_preview.h"
 #include "ui/flow_layout.h"
+#include "ui/logic/empty_notes.h"
 #include "ui/logic/visual_collect.h"
 #include "ui/logic/visual_copy.h"
 #include "ui/logic/visual_moon_factor.h"
@@ -13,6 +14,7 @@
 #include "ui/panel_rows.h"
 #include "ui/qt_text.h"
 #include "ui/scroll_frame.h"
+#include "ui/stacking_splitter.h"
 #include "ui/visual_panels.h"
 
 #include <QComboBox>
@@ -57,6 +59,14 @@ QPushButton* button(QWidget* context, const char* name, std::string_view text, s
     return b;
 }
 
+// Shows, below the type list, what the list lacks and how to get it; hidden when it lacks nothing.
+void show_list_note(const QWidget* tabs, const std::optional<EmptyNote>& note, std::string_view lang) {
+    auto* label = tabs->findChild<QLabel*>(QStringLiteral("visual_note"));
+    if (label == nullptr) return;
+    label->setText(note ? qs(note_text(*note, lang)) : QString());
+    label->setVisible(note.has_value());
+}
+
 }  // namespace
 
 void App::build_tab_visual(const Pad& pad) {
@@ -95,9 +105,16 @@ void App::build_tab_visual(const Pad& pad) {
     top->addWidget(visual_._visual_copy_btn);
     top->addWidget(cell(tr(keys::ONLY_CHANGES_NOTE), 0, {.point_size = 8, .colour = GREY_TEXT}));
     column->addLayout(top);
+    QLabel* note = cell({}, 0, {.colour = GREY_TEXT});
+    note->setObjectName(QStringLiteral("visual_note"));
+    note->setWordWrap(true);
+    note->setContentsMargins(pad.x, 0, pad.x, 0);
+    column->addWidget(note);
+    show_list_note(notebook, visual_list_note(false, nullptr, nullptr, std::nullopt), session_.lang_var->get());
 
     // Parameters on the left; resources above the colour preview on the right.
-    auto* split = new QSplitter(Qt::Horizontal);
+    // Stacked where the window is too narrow to hold both columns beside each other.
+    auto* split = new StackingSplitter;
     split->setObjectName(QStringLiteral("visual_splitter"));
     split->setChildrenCollapsible(false);
     visual_._visual_param_frame = editor_column(split, tr(keys::PARAMETER_FRAME), "visual_param_frame");
@@ -173,6 +190,11 @@ void App::_visual_load() {
     const std::size_t selected = select_index(list, visual_._visual_current_oid);
     visual_._visual_planet_cb->setCurrentIndex(static_cast<int>(selected));
     visual_._visual_planet_var->set(list[selected].text);
+    show_list_note(notebook,
+                   visual_list_note(true, tables_.preview_values ? &*tables_.preview_values : nullptr,
+                                    tables_.loaded_current ? &*tables_.loaded_current : nullptr,
+                                    _parse_val(*session_.fields.find("max_id"))),
+                   session_.lang_var->get());
     _visual_show();
 }
 

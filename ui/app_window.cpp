@@ -6,11 +6,13 @@
 #include "texts/translations.h"
 #include "ui/bindings.h"
 #include "ui/close_guard.h"
+#include "ui/orbit_table_view.h"
 #include "ui/qt_translations.h"
 #include "ui/qt_text.h"
 #include "ui/user_folders.h"
 #include "ui/window_state.h"
 #include "ui/scroll_frame.h"
+#include "ui/tab_keys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -71,6 +73,9 @@ void App::_make_shortcuts() {
         if (tab == QLatin1String("tab_stars")) refresh_preview_stars();
         if (tab == QLatin1String("tab_planets")) refresh_preview_planets();
         if (tab == QLatin1String("tab_moons")) refresh_preview_moons();
+        // The type list takes its moon duplicates from the preview.
+        if (tab == QLatin1String("tab_visual") && compute_preview()) _visual_load();
+        if (tab == QLatin1String("tab_overview")) dialogs_.info(root, tr("preview_refresh"), tr("f5_overview"));
     });
     bind(QKeySequence(Qt::CTRL | Qt::Key_L), [this] {
         const QString tab = _current_tab();
@@ -164,7 +169,9 @@ void App::build_ui() {
     build_tab_visual(pad);
     for (int i = 0; i < notebook->count(); ++i) scroll_tab_page(notebook, i);
     keep_front_tab(notebook);
+    bind_tab_keys(notebook);
     for (QSplitter* splitter : notebook->findChildren<QSplitter*>()) keep_splitter_positions(splitter);
+    for (OrbitTableView* table : {star_override_frame, planet_override_frame}) keep_column_widths(table);
 }
 
 void App::_factor_row(QWidget* parent, QGridLayout* grid, std::string_view key, int row) {

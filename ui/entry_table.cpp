@@ -1,11 +1,13 @@
 #include "ui/entry_table.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 
 namespace ui {
@@ -13,6 +15,13 @@ namespace {
 
 // Room between an entry cell's border and the entry drawn in it.
 constexpr int ENTRY_INSET = 2;
+
+// An entry keeps one line's height, centred, in a row that is two lines high.
+QRect entry_rect(const QStyleOptionViewItem& option) {
+    const QRect inside = option.rect.adjusted(ENTRY_INSET, ENTRY_INSET, -ENTRY_INSET, -ENTRY_INSET);
+    const int height = std::min(inside.height(), option.fontMetrics.height() + 6);
+    return {inside.left(), inside.top() + (inside.height() - height) / 2, inside.width(), height};
+}
 
 bool left_click_inside(const QEvent* event, const QRect& rect) {
     const auto* mouse = static_cast<const QMouseEvent*>(event);
@@ -31,7 +40,7 @@ void EntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     QStyleOptionFrame frame;
-    frame.rect = option.rect.adjusted(ENTRY_INSET, ENTRY_INSET, -ENTRY_INSET, -ENTRY_INSET);
+    frame.rect = entry_rect(option);
     frame.palette = option.palette;
     frame.state = (option.state | QStyle::State_Sunken) & ~QStyle::State_Selected;
     frame.lineWidth = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, widget);
@@ -64,6 +73,13 @@ QWidget* EntryDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     auto* self = const_cast<EntryDelegate*>(this);
     QObject::connect(editor, &QLineEdit::textEdited, self, [self, editor] { emit self->commitData(editor); });
     return editor;
+}
+
+void EntryDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                         const QModelIndex&) const {
+    const QRect inside = option.rect;
+    const int height = std::min(inside.height(), editor->sizeHint().height());
+    editor->setGeometry(inside.left(), inside.top() + (inside.height() - height) / 2, inside.width(), height);
 }
 
 void EntryDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
@@ -113,6 +129,46 @@ EntryTable::EntryTable(QWidget* parent, int height) : QTableView(parent) {
 }
 
 int EntryTable::char_width(int chars) const { return fontMetrics().horizontalAdvance(QLatin1Char('0')) * chars; }
+
+bool EntryTable::text_is_cut(const QModelIndex& index) const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    const QSize needed = itemDelegateForIndex(index)->sizeHint(option, index);
+    return needed.width() > option.rect.width() || needed.height() > option.rect.height();
+}
+
+bool EntryTable::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const QModelIndex index = indexAt(static_cast<QHelpEvent*>(event)->pos());
+        if (index.isValid() && !(index.flags() & Qt::ItemIsEditable) && !text_is_cut(index)) {
+            QToolTip::hideText();
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void EntryTable::keep_user_widths() {
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        // The name takes what is left as the table or the window changes: never the user's.
+        if (sizing_ || horizontalHeader()->sectionResizeMode(column) != QHeaderView::Interactive) return;
+        user_widths_[column] = width;
+        fit_columns();
+        if (user_widths_changed_) user_widths_changed_();
+    });
+}
+
+void EntryTable::set_user_widths(std::map<int, int> widths) {
+    user_widths_ = std::move(widths);
+    fit_columns();
+}
+
+void EntryTable::set_auto_width(int column, int width) {
+    const Sizing sizing(*this);
+    const auto user = user_widths_.find(column);
+    setColumnWidth(column, user != user_widths_.end() ? user->second : width);
+}
 
 void EntryTable::wheelEvent(QWheelEvent* event) {
     if (event->angleDelta().y() == 0) {

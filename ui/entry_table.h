@@ -5,6 +5,9 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <functional>
+#include <map>
+
 namespace ui {
 
 // Item data role: true for an entry cell that held a number and now holds text that
@@ -21,6 +24,8 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
@@ -38,12 +43,43 @@ public:
 
     // The width of `chars` digits of the table's font, as entry widths are given.
     int char_width(int chars) const;
+    // True when a cell's text needs more room than its cell has: only then does its
+    // tooltip show, for a text cell (an entry's tooltip always shows).
+    bool text_is_cut(const QModelIndex& index) const;
+
+    // Widths the user gave columns by dragging, by column. Tables that keep them
+    // (keep_user_widths) lay out the other columns around them.
+    const std::map<int, int>& user_widths() const { return user_widths_; }
+    void set_user_widths(std::map<int, int> widths);
+    void on_user_widths_changed(std::function<void()> changed) { user_widths_changed_ = std::move(changed); }
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    // Records the user's drags of interactive columns from now on.
+    void keep_user_widths();
+    // Lays out the columns for the rows and the width; called again after a drag.
+    virtual void fit_columns() {}
+    // Sets a width as the table chooses it; a width the user dragged wins.
+    void set_auto_width(int column, int width);
+    // Column widths set by the table, not by the user.
+    class Sizing {
+    public:
+        explicit Sizing(EntryTable& table) : table_(table), was_(table.sizing_) { table_.sizing_ = true; }
+        ~Sizing() { table_.sizing_ = was_; }
+        Sizing(const Sizing&) = delete;
+        Sizing& operator=(const Sizing&) = delete;
+
+    private:
+        EntryTable& table_;
+        bool was_;
+    };
 
 private:
     WheelLines wheel_;
+    std::map<int, int> user_widths_;
+    std::function<void()> user_widths_changed_;
+    bool sizing_ = false;
 };
 
 }  // namespace ui

@@ -1,10 +1,13 @@
 #include "ui/orbit_table_view.h"
 
+#include "ui/logic/cell_lines.h"
+#include "ui/logic/inverted_ranges.h"
 #include "ui/qt_text.h"
 
 #include <QBrush>
 #include <QColor>
 #include <QHeaderView>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -20,21 +23,13 @@ const QColor HINT_COLOUR(Qt::gray);
 const QColor PREVIEW_COLOUR(QStringLiteral("#3a9bdc"));
 const QColor MARKED_COLOUR(QStringLiteral("#fff2b3"));
 
-// Widths in characters of the cells; fields and id also fit their header. Name and
-// preview share what is left and cut their texts, showing them whole in a tooltip.
-int column_chars(Column kind) {
-    switch (kind) {
-    case Column::id: return 3;
-    case Column::name: return 8;
-    case Column::field: return 7;
-    case Column::energy: return 10;
-    case Column::spawn_factor: return 7;
-    case Column::preview: return 8;
-    }
-    return 7;
-}
+// Typing room of an entry, in digits; the least width of the name.
+constexpr int FIELD_CHARS = 7;
+constexpr int NAME_CHARS = 8;
 
-bool shares_the_rest(Column kind) { return kind == Column::name || kind == Column::preview; }
+bool may_stack(Column kind) { return kind == Column::spawn_factor || kind == Column::preview; }
+
+QString stacked(const std::string& text) { return qs(two_lines(text)); }
 
 }  // namespace
 
@@ -56,9 +51,9 @@ void OrbitTableModel::show_rows(std::vector<OrbitTableRow> rows, bool show_energ
     for (int r = 0; r < static_cast<int>(rows_.size()); ++r)
         for (int f = 0; f < FIELD_COUNT; ++f) {
             const NumberVarPtr& var = rows_[static_cast<std::size_t>(r)].vars[static_cast<std::size_t>(f)];
-            const int id = var->on_change([this, r, f](const std::string&) {
-                const QModelIndex cell = index(r, 2 + f);
-                emit dataChanged(cell, cell);
+            // The other end of the range may be marked or unmarked with it.
+            const int id = var->on_change([this, r](const std::string&) {
+                emit dataChanged(index(r, 2), index(r, 1 + FIELD_COUNT));
             });
             listeners_.emplace_back(var, id);
         }
@@ -94,15 +89,9 @@ QVariant OrbitTableModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        switch (kind) {
-        case Column::id: return QString::number(row.id);
-        case Column::name: return qs(row.name);
-        case Column::field: return qs(row.vars[static_cast<std::size_t>(field)]->get());
-        case Column::energy: return qs(row.energy);
-        case Column::spawn_factor: return qs(row.spawn_factor);
-        case Column::preview: return qs(row.preview);
-        }
-        return {};
+        if (kind == Column::spawn_factor && spawn_stacked_) return stacked(row.spawn_factor);
+        if (kind == Column::preview && preview_stacked_) return stacked(row.preview);
+        return full_text(index.row(), index.column());
     case Qt::BackgroundRole:
         if (marked_.contains(row.id)) return QBrush(MARKED_COLOUR);
         return {};
@@ -115,28 +104,45 @@ QVariant OrbitTableModel::data(const QModelIndex& index, int role) const {
             return int(Qt::AlignCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ToolTipRole:
-        // Long names and previews are cut to their column.
-        if (kind == Column::name) return qs(row.name);
-        if (kind == Column::preview) return qs(row.preview);
-        if (kind == Column::field && row.vars[static_cast<std::size_t>(field)]->typed_wrong())
-            return qs(headers_.not_a_number);
+        // The view shows it only where the cell cuts its text.
+        if (kind != Column::field) return full_text(index.row(), index.column());
+        if (row.vars[static_cast<std::size_t>(field)]->typed_wrong()) return qs(headers_.not_a_number);
+        if (field_in_inverted_range(row.vars, static_cast<std::size_t>(field))) return qs(headers_.inverted_range);
         return {};
     case WRONG_ENTRY_ROLE:
-        return kind == Column::field && row.vars[static_cast<std::size_t>(field)]->typed_wrong();
+        return kind == Column::field && (row.vars[static_cast<std::size_t>(field)]->typed_wrong() ||
+                                         field_in_inverted_range(row.vars, static_cast<std::size_t>(field)));
     default:
         return {};
     }
 }
 
-QVariant OrbitTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    // A header cut to its column shows itself whole on hover.
-    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole) role = Qt::DisplayRole;
-    const auto [kind, field] = column_kind(section);
-    // A header wider than its column keeps its start in sight; centred, it lost both ends.
-    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole &&
-        (kind == Column::spawn_factor || kind == Column::preview))
-        return int(Qt::AlignLeft | Qt::AlignVCenter);
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+void OrbitTableModel::set_lines(bool spawn_stacked, bool preview_stacked, std::vector<bool> two_line_headers) {
+    const bool cells = spawn_stacked != spawn_stacked_ || preview_stacked != preview_stacked_;
+    const bool headers = two_line_headers != two_line_headers_;
+    spawn_stacked_ = spawn_stacked;
+    preview_stacked_ = preview_stacked;
+    two_line_headers_ = std::move(two_line_headers);
+    if (cells && !rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+    if (headers) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+QString OrbitTableModel::full_text(int row, int column) const {
+    const OrbitTableRow& r = rows_[static_cast<std::size_t>(row)];
+    const auto [kind, field] = column_kind(column);
+    switch (kind) {
+    case Column::id: return QString::number(r.id);
+    case Column::name: return qs(r.name);
+    case Column::field: return qs(r.vars[static_cast<std::size_t>(field)]->get());
+    case Column::energy: return qs(r.energy);
+    case Column::spawn_factor: return qs(r.spawn_factor);
+    case Column::preview: return qs(r.preview);
+    }
+    return {};
+}
+
+QString OrbitTableModel::full_header(int column) const {
+    const auto [kind, field] = column_kind(column);
     switch (kind) {
     case Column::id: return qs(headers_.id);
     case Column::name: return qs(headers_.name);
@@ -146,6 +152,19 @@ QVariant OrbitTableModel::headerData(int section, Qt::Orientation orientation, i
     case Column::preview: return qs(headers_.preview);
     }
     return {};
+}
+
+QVariant OrbitTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal) return {};
+    // A header cut or broken in its column shows itself whole on hover.
+    if (role == Qt::ToolTipRole) return full_header(section);
+    // A header wider than its column keeps its start in sight; centred, it lost both ends.
+    if (role == Qt::TextAlignmentRole && may_stack(column_kind(section).first))
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole) return {};
+    const bool two = static_cast<std::size_t>(section) < two_line_headers_.size() &&
+                     two_line_headers_[static_cast<std::size_t>(section)];
+    return two ? qs(two_lines(to_std(full_header(section)))) : full_header(section);
 }
 
 Qt::ItemFlags OrbitTableModel::flags(const QModelIndex& index) const {
@@ -167,27 +186,88 @@ bool OrbitTableModel::setData(const QModelIndex& index, const QVariant& value, i
 OrbitTableView::OrbitTableView(QWidget* parent, int height)
     : EntryTable(parent, height), model_(new OrbitTableModel(this)) {
     setModel(model_);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Only columns the user widened past the window's width scroll sideways.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     horizontalHeader()->setTextElideMode(Qt::ElideRight);
+    horizontalHeader()->setMinimumSectionSize(char_width(3));
+    keep_user_widths();
 }
 
 void OrbitTableView::show_rows(std::vector<OrbitTableRow> rows, bool show_energy, OrbitTableHeaders headers) {
     model_->show_rows(std::move(rows), show_energy, std::move(headers));
-    const int padding = 2 * fontMetrics().horizontalAdvance(QLatin1Char(' ')) + 8;
-    QHeaderView* header = horizontalHeader();
-    int least = verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
-    for (int c = 0; c < model_->columnCount(); ++c) {
+    fit_columns();
+}
+
+void OrbitTableView::resizeEvent(QResizeEvent* event) {
+    EntryTable::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) fit_columns();
+}
+
+// Each column but the name gets the width of its widest text on one line where all of
+// them fit beside a name of a few letters; where they do not, the spawn factor and the
+// preview go on two lines. A header wider than its column goes on two lines too.
+void OrbitTableView::fit_columns() {
+    const Sizing sizing(*this);
+    const int columns = model_->columnCount();
+    const QFontMetrics cells = fontMetrics(), header_font = horizontalHeader()->fontMetrics();
+    const int padding = 2 * cells.horizontalAdvance(QLatin1Char(' ')) + 8;
+    auto widest = [](const QFontMetrics& metrics, const QString& text) {
+        int width = 0;
+        for (const QString& line : text.split(QLatin1Char('\n'))) width = std::max(width, metrics.horizontalAdvance(line));
+        return width;
+    };
+    const auto n = static_cast<std::size_t>(columns);
+    // The widest text of each column on one line, and the column's width with its texts
+    // on one line and with the spawn factor and preview on two.
+    std::vector<int> text(n), one_line(n), two_line(n);
+    for (int c = 0; c < columns; ++c) {
+        const auto i = static_cast<std::size_t>(c);
         const Column kind = model_->column_kind(c).first;
-        int width = char_width(column_chars(kind)) + padding;
-        if (kind == Column::id || kind == Column::field)
-            width = std::max(width, header->fontMetrics().horizontalAdvance(
-                                        model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + padding);
-        header->setSectionResizeMode(c, shares_the_rest(kind) ? QHeaderView::Stretch : QHeaderView::Fixed);
-        setColumnWidth(c, width);
-        least += shares_the_rest(kind) ? char_width(4) + padding : width;
+        if (kind == Column::name) continue;  // it takes what the others leave
+        int two = 0;
+        for (int r = 0; r < model_->rowCount(); ++r) {
+            const QString cell = model_->full_text(r, c);
+            text[i] = std::max(text[i], widest(cells, cell));
+            if (may_stack(kind)) two = std::max(two, widest(cells, qs(two_lines(to_std(cell)))));
+        }
+        // An entry keeps room for typing whatever it holds; a header may take two lines,
+        // but no column is narrower than a header word.
+        const int content = kind == Column::field ? char_width(FIELD_CHARS) : text[i];
+        const int header = widest(header_font, qs(two_lines(to_std(model_->full_header(c)))));
+        one_line[i] = std::max(content, header) + padding;
+        two_line[i] = may_stack(kind) ? std::max(two, header) + padding : one_line[i];
     }
-    header->setMinimumSectionSize(char_width(3));
-    setMinimumWidth(least);
+
+    const int name_least = char_width(NAME_CHARS) + padding;
+    int all_on_one_line = name_least, least = name_least;
+    for (int c = 0; c < columns; ++c)
+        if (model_->column_kind(c).first != Column::name) {
+            all_on_one_line += one_line[static_cast<std::size_t>(c)];
+            least += two_line[static_cast<std::size_t>(c)];
+        }
+    const bool roomy = all_on_one_line <= viewport()->width();
+
+    std::vector<bool> two_line_headers(n);
+    bool spawn_stacked = false, preview_stacked = false;
+    QHeaderView* header = horizontalHeader();
+    for (int c = 0; c < columns; ++c) {
+        const Column kind = model_->column_kind(c).first;
+        if (kind == Column::name) {
+            header->setSectionResizeMode(c, QHeaderView::Stretch);
+            continue;
+        }
+        header->setSectionResizeMode(c, QHeaderView::Interactive);
+        const auto i = static_cast<std::size_t>(c);
+        set_auto_width(c, roomy ? one_line[i] : two_line[i]);
+        const int width = columnWidth(c);
+        if (kind == Column::spawn_factor) spawn_stacked = text[i] + padding > width;
+        if (kind == Column::preview) preview_stacked = text[i] + padding > width;
+        two_line_headers[i] = header_font.horizontalAdvance(model_->full_header(c)) + padding > width;
+    }
+    model_->set_lines(spawn_stacked, preview_stacked, std::move(two_line_headers));
+    const int line = cells.height();
+    verticalHeader()->setDefaultSectionSize((spawn_stacked || preview_stacked ? 2 * line : line) + 10);
+    setMinimumWidth(least + verticalScrollBar()->sizeHint().width() + 2 * frameWidth());
 }
 
 void OrbitTableView::mark_rows(std::set<engine::Id> ids) {

@@ -23,6 +23,7 @@ struct OrbitTableHeaders {
     std::string spawn_factor;
     std::string preview;
     std::string not_a_number;  // tooltip of a field typed wrong
+    std::string inverted_range;  // tooltip of a minimum above its maximum
 };
 
 // Orbit rows as a table: id, name, the four fields bound to the row's variables, the
@@ -41,6 +42,12 @@ public:
     std::pair<Column, int> column_kind(int column) const;
 
     const std::vector<OrbitTableRow>& rows() const { return rows_; }
+    // Spawn-factor and preview cells shown on two lines (`stacked`), and the headers
+    // shown on two lines; both as the view finds room for them.
+    void set_lines(bool spawn_stacked, bool preview_stacked, std::vector<bool> two_line_headers);
+    // The one-line text of a cell or header, as its tooltip shows it.
+    QString full_text(int row, int column) const;
+    QString full_header(int column) const;
     // Rows drawn on a marked background until the rows are shown again.
     void mark_rows(std::set<engine::Id> ids);
     bool marked(engine::Id id) const { return marked_.contains(id); }
@@ -59,11 +66,16 @@ private:
     bool show_energy_ = false;
     OrbitTableHeaders headers_;
     std::set<engine::Id> marked_;
+    bool spawn_stacked_ = false;
+    bool preview_stacked_ = false;
+    std::vector<bool> two_line_headers_;
     // The row variables outlive the model: their listeners must go with it.
     std::vector<std::pair<NumberVarPtr, int>> listeners_;
 };
 
-// One orbit table: a view that draws only the rows in sight, so hundreds of types load quickly.
+// One orbit table: a view that draws only the rows in sight, so hundreds of types load
+// quickly. The name takes the width the other columns leave; a spawn factor or preview
+// that does not fit its column on one line goes on two, and so does a header.
 class OrbitTableView : public EntryTable {
 public:
     OrbitTableView(QWidget* parent, int height);
@@ -73,6 +85,10 @@ public:
     const OrbitTableModel& table() const { return *model_; }
     // Marks the rows of `ids` and scrolls the first of them into view.
     void mark_rows(std::set<engine::Id> ids);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void fit_columns() override;
 
 private:
     OrbitTableModel* model_;

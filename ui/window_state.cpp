@@ -1,5 +1,6 @@
 #include "ui/window_state.h"
 
+#include "ui/entry_table.h"
 #include "ui/logic/window_fit.h"
 
 #include <QGuiApplication>
@@ -16,6 +17,8 @@ const QString GEOMETRY = QStringLiteral("window/geometry");
 const QString FRONT_TAB = QStringLiteral("window/tab");
 
 QString splitter_key(const QSplitter* splitter) { return QStringLiteral("window/splitter/") + splitter->objectName(); }
+
+QString columns_key(const EntryTable* table) { return QStringLiteral("window/columns/") + table->objectName(); }
 
 ScreenBox box_of(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 
@@ -52,6 +55,22 @@ void keep_splitter_positions(QSplitter* splitter) {
     splitter->restoreState(QSettings().value(splitter_key(splitter)).toByteArray());
     QObject::connect(splitter, &QSplitter::splitterMoved, splitter,
                      [splitter] { QSettings().setValue(splitter_key(splitter), splitter->saveState()); });
+}
+
+void keep_column_widths(EntryTable* table) {
+    std::map<int, int> widths;
+    const QVariantMap stored = QSettings().value(columns_key(table)).toMap();
+    for (auto it = stored.begin(); it != stored.end(); ++it) {
+        bool column_ok = false, width_ok = false;
+        const int column = it.key().toInt(&column_ok), width = it.value().toInt(&width_ok);
+        if (column_ok && width_ok && width > 0) widths[column] = width;
+    }
+    table->set_user_widths(std::move(widths));
+    table->on_user_widths_changed([table] {
+        QVariantMap map;
+        for (const auto& [column, width] : table->user_widths()) map.insert(QString::number(column), width);
+        QSettings().setValue(columns_key(table), map);
+    });
 }
 
 void keep_front_tab(QTabWidget* tabs) {

@@ -5,6 +5,10 @@ class QSplitter;
 class QTabWidget;
 
 namespace ui {
+class EntryTable;
+}
+
+namespace ui {
 
 // The window's size, position, splitter positions and front tab across starts. They
 // live in Qt's own settings store, beside the mod export's answers; the configuration
@@ -18,6 +22,10 @@ void remember_window_geometry(const QMainWindow* window);
 
 // Gives `splitter` (named by its object name) its stored positions and stores each move.
 void keep_splitter_positions(QSplitter* splitter);
+
+// Gives `table` (named by its object name) the column widths the user dragged before,
+// and stores each drag.
+void keep_column_widths(EntryTable* table);
 
 // Brings the stored tab to the front and stores each change of tab.
 void keep_front_tab(QTabWidget* tabs);

@@ -99,8 +99,12 @@ protected:
         if (auto* combo = qobject_cast<QComboBox*>(w))
             for (int i = 0; i < combo->count(); ++i) add("item", combo->itemText(i));
         if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model())
-            for (int c = 0; c < view->model()->columnCount(); ++c)
-                add("header", view->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+            for (int c = 0; c < view->model()->columnCount(); ++c) {
+                // A header broken onto two lines tells its whole text on hover.
+                const QVariant whole = view->model()->headerData(c, Qt::Horizontal, Qt::ToolTipRole);
+                add("header", whole.isValid() ? whole.toString()
+                                              : view->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+            }
         for (QObject* child : w->children())
             if (auto* cw = qobject_cast<QWidget*>(child)) collect(cw, here, out);
     }

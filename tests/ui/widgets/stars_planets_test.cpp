@@ -78,8 +78,11 @@ protected:
     ui::OrbitTableView* planet_table() { return in_tab<ui::OrbitTableView>("tab_planets", "planet_override_frame"); }
     ui::ChildGridView* planet_grid() { return in_tab<ui::ChildGridView>("tab_planets", "planet_child_frame"); }
 
+    // A cell's text; one that a narrow column shows on two lines as its tooltip tells it whole.
     static std::string cell(QTableView* view, int row, int column) {
-        return view->model()->index(row, column).data().toString().toStdString();
+        const QModelIndex index = view->model()->index(row, column);
+        const QVariant whole = (index.flags() & Qt::ItemIsEditable) ? QVariant() : index.data(Qt::ToolTipRole);
+        return (whole.toString().isEmpty() ? index.data() : whole).toString().toStdString();
     }
 
     static std::vector<std::string> column(QTableView* view, int c) {
@@ -220,7 +223,7 @@ TEST_F(StarsPlanetsTest, preview_rerenders_only_its_own_table_with_the_typed_val
     start_and_load(source);
     type(planet_table(), 0, ORB_MIN, "0,5");
     type(planet_table(), 0, ORB_MAX, "1");
-    type(star_table(), 1, DMIN, "100,5");
+    type(star_table(), 1, DMIN, "99,5");  // below its DMax of 100
     EXPECT_EQ(app->collect_overrides().find(3)->at(0), 0.5);
 
     click("tab_planets", "preview_refresh");
@@ -229,14 +232,14 @@ TEST_F(StarsPlanetsTest, preview_rerenders_only_its_own_table_with_the_typed_val
     EXPECT_EQ(cell(planet_table(), 0, ORB_MAX), "1.0");
     EXPECT_EQ(cell(planet_table(), 0, PLANET_PREVIEW).rfind("→ ", 0), 0u);
     EXPECT_EQ(cell(star_table(), 0, STAR_PREVIEW), NOT_RUN);
-    EXPECT_EQ(cell(star_table(), 1, DMIN), "100,5");  // not re-rendered
+    EXPECT_EQ(cell(star_table(), 1, DMIN), "99,5");  // not re-rendered
     // The configuration keeps what was last saved.
     EXPECT_FALSE(app->session().cfg.contains("orbit_overrides"));
     EXPECT_FALSE(fs::exists(config));
 
     click("tab_stars", "preview_refresh");
     EXPECT_EQ(cell(star_table(), 0, STAR_PREVIEW).rfind("→ ", 0), 0u);
-    EXPECT_EQ(cell(star_table(), 1, DMIN), "100.5");
+    EXPECT_EQ(cell(star_table(), 1, DMIN), "99.5");
     EXPECT_EQ(cell(planet_table(), 0, ORB_MIN), "0.5");
 
     // A factor that does not read stops the preview before anything changes.

@@ -1,4 +1,5 @@
 #include "settings/config_file.h"
+#include "ui/stacking_splitter.h"
 #include "texts/translations.h"
 #include "window_fixture.h"
 
@@ -11,6 +12,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -36,13 +38,16 @@ protected:
         ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
     }
 
-    // The scroll areas of the front tab whose content is wider than their view, by name:
+    // The scroll areas of the front tab, and the tab's own, whose content is wider than their view, by name:
     // a frame whose content needs more width, a table whose columns run past its edge.
     std::vector<std::string> sideways(QWidget* tab) {
         // A new content's width reaches the splitters in a few rounds of layout.
         for (int round = 0; round < 3; ++round) QApplication::processEvents();
         std::vector<std::string> out;
-        for (QAbstractScrollArea* area : tab->findChildren<QAbstractScrollArea*>()) {
+        // The page's own frame too: a page wider than the window is cut at its right edge.
+        QList<QAbstractScrollArea*> areas = tab->findChildren<QAbstractScrollArea*>();
+        if (auto* page = qobject_cast<QAbstractScrollArea*>(tab)) areas.prepend(page);
+        for (QAbstractScrollArea* area : areas) {
             if (!area->isVisible()) continue;
             auto* frame = qobject_cast<QScrollArea*>(area);
             const bool wider = frame ? frame->widget()->minimumSizeHint().width() > frame->viewport()->width()
@@ -92,8 +97,39 @@ TEST_F(WindowFitsTest, every_tab_fits_the_start_size_in_every_language) {
         types->setCurrentIndex(types->count() - 1);
         emit types->activated(types->count() - 1);
         EXPECT_EQ(sideways(front("tab_visual")), std::vector<std::string>{});
+        EXPECT_EQ(window->size(), QSize(760, 780));
         EXPECT_LE(window->minimumSizeHint().width(), 760) << too_wide(window.get(), 760);
     }
+}
+
+// The visual tab's columns stand side by side where the width holds both, else one
+// above the other: a narrow window never cuts the right-hand one.
+TEST(StackingSplitterTest, panes_go_one_above_the_other_where_the_width_does_not_hold_them) {
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* split = new ui::StackingSplitter;
+    layout->addWidget(split);
+    for (int i = 0; i < 2; ++i) {
+        auto* pane = new QWidget;
+        pane->setMinimumSize(300, 100);
+        split->addWidget(pane);
+    }
+    EXPECT_EQ(split->minimumSizeHint().width(), 300) << "it asks only for its widest pane";
+    page.resize(720, 400);
+    page.show();
+    QApplication::processEvents();
+    EXPECT_EQ(split->orientation(), Qt::Horizontal);
+    page.resize(500, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(split->orientation(), Qt::Vertical);
+    page.resize(720, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(split->orientation(), Qt::Horizontal);
+    // A pane that needs more (a moon's resources have one column more) goes below.
+    split->widget(1)->setMinimumWidth(450);
+    QApplication::processEvents();
+    EXPECT_EQ(split->orientation(), Qt::Vertical);
+    EXPECT_GE(split->widget(1)->width(), 450);
 }
 
 // The window comes back at the size, splitter positions and tab it was left with.
