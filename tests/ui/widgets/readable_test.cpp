@@ -76,6 +76,7 @@ protected:
 // At the window's start size the spawn factors and previews of the game's own data show
 // whole in every language; what a column still cuts (a long name) shows in its tooltip.
 TEST_F(ReadableTest, spawn_factors_and_previews_show_whole_at_the_start_size_in_every_language) {
+    SKIP_WITHOUT_FONTS();
     for (std::string_view lang : texts::LANGUAGE_CODES) {
         SCOPED_TRACE(std::string(lang));
         start_in(lang, GAME_DATA);
