@@ -80,7 +80,7 @@ if [ "${1:-}" != "--no-tests" ]; then
   # Qt's offscreen platform on Windows has no fonts, so the window's sizes are measured
   # with its real platform on a virtual screen.
   wine "$out/tests/ui/ui_widget_tests.exe" -platform windows \
-    --gtest_filter='WindowFitsTest.*:ReadableTest.spawn_factors_and_previews_show_whole*' --gtest_brief=1
+    --gtest_filter='WindowFitsTest.*:ReadableTest.spawn_factors_*:ReadableTest.dragged_column_*' --gtest_brief=1
   took "the window's tests under wine"
 fi
 

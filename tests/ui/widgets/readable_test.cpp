@@ -119,6 +119,7 @@ TEST_F(ReadableTest, spawn_factors_and_previews_show_whole_at_the_start_size_in_
 // A column dragged narrower puts its numbers on two lines; the width holds over a new
 // preview and comes back at the next start.
 TEST_F(ReadableTest, dragged_column_widths_hold_over_new_rows_and_come_back_at_the_next_start) {
+    SKIP_WITHOUT_FONTS();
     start_in("en", GAME_DATA);
     click("tab_planets", "override_load");
     click("tab_planets", "preview_refresh");
