@@ -42,6 +42,8 @@ bool App::_persist() {
     v.orbit_overrides = tables_.tables_filled() ? tables_.orbit_family_to_store(stored_orbit) : stored_orbit;
     v.child_overrides = tables_.grids_filled() ? settings::child_family_to_json(collect_child_overrides())
                                                : settings::stored_family(session_.cfg, settings::CHILD_OVERRIDES);
+    v.child_factors = tables_.grids_filled() ? tables_.child_factors_to_store()
+                                             : settings::stored_family(session_.cfg, settings::CHILD_FACTORS);
     v.visual_overrides = merged_visual_family();
     v.resource_overrides = merged_resource_family();
     session_.cfg = settings::compose_config(v);
@@ -55,6 +57,7 @@ void App::save_config_as_profile() {
         tables_.tables_filled() ? settings::orbit_family_to_json(collect_overrides()) : settings::Json::object();
     v.child_overrides =
         tables_.grids_filled() ? settings::profile_child_family(collect_child_overrides()) : settings::Json::object();
+    v.child_factors = tables_.grids_filled() ? tables_.child_factors_to_store() : settings::Json::object();
     const settings::Json profile = settings::compose_profile(v);
 
     FileDialogSpec request;

@@ -256,7 +256,8 @@ void App::_show_table(OrbitTableView* target_frame, Categories categories, bool 
 
 void App::render_child_selection(ChildGridView* target_frame, Categories parent_categories, std::string_view sort_by) {
     target_frame->show_grid(
-        inputs::grid_of(tables_, parent_categories, sort_by, settings::stored_family(session_.cfg, settings::CHILD_OVERRIDES)),
+        inputs::grid_of(tables_, parent_categories, sort_by, settings::stored_family(session_.cfg, settings::CHILD_OVERRIDES),
+                        settings::stored_family(session_.cfg, settings::CHILD_FACTORS)),
         {tr("child_legend"), tr("check_name_header"), tr("spawn_factor_header"), tr("cell_not_number")});
 }
 

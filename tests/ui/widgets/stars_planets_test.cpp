@@ -377,6 +377,45 @@ TEST_F(StarsPlanetsTest, grid_ticks_and_factors_reach_the_child_family_and_survi
     EXPECT_EQ(*family.find(3), (engine::ChildFactors{{6, 0.25}}));
 }
 
+TEST_F(StarsPlanetsTest, typed_spawn_factors_survive_a_restart_a_language_switch_and_a_profile) {
+    start_and_load(source);
+    // Parent 3 lists 5 at 0.2; 6 is newly ticked.
+    const auto [ice_row, ice_column] = grid_cell(planet_grid(), 3, 5);
+    type(planet_grid(), ice_row, ice_column + 1, "0,00425");
+    const auto [belt_row, belt_column] = grid_cell(planet_grid(), 3, 6);
+    click_cell(planet_grid(), belt_row, belt_column);
+    type(planet_grid(), belt_row, belt_column + 1, "0.02");
+    const engine::ChildFactors typed{{5, 0.00425}, {6, 0.02}};
+    ASSERT_EQ(*app->collect_child_overrides().find(3), typed);
+    auto factor_texts = [&] {
+        const auto [ice_r, ice_c] = grid_cell(planet_grid(), 3, 5);
+        const auto [belt_r, belt_c] = grid_cell(planet_grid(), 3, 6);
+        return std::pair(cell(planet_grid(), ice_r, ice_c + 1), cell(planet_grid(), belt_r, belt_c + 1));
+    };
+    const auto shown = std::pair<std::string, std::string>("0.00425", "0.0200");
+
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(settings::load_config(config).object["child_factors"],
+              Json::parse(R"({"3": {"5": 0.00425, "6": 0.02}})"));
+    start_and_load(source);
+    EXPECT_EQ(factor_texts(), shown);
+    EXPECT_EQ(*app->collect_child_overrides().find(3), typed);
+
+    app->session().lang_var->set("en");
+    app->on_language_change();
+    click("tab_planets", "override_load");
+    EXPECT_EQ(factor_texts(), shown);
+
+    dialogs.paths = {(tmp.path() / "p.json").string(), (tmp.path() / "p.json").string()};
+    click("tab_overview", "cfg_save_as");
+    dialogs.answers = {true};
+    click("tab_stars", "reset_defaults");
+    EXPECT_EQ(factor_texts(), (std::pair<std::string, std::string>("0.2000", "0.1000")));  // 6 at its average
+    click("tab_overview", "cfg_load");
+    EXPECT_EQ(factor_texts(), shown);
+    EXPECT_EQ(*app->collect_child_overrides().find(3), typed);
+}
+
 TEST_F(StarsPlanetsTest, a_wheel_notch_scrolls_a_grid_one_row) {
     start_and_load(fs::path(TEST_DATA_DIR) / "fixtures" / "dw2");
     ui::ChildGridView* grid = planet_grid();
@@ -416,7 +455,8 @@ TEST_F(StarsPlanetsTest, after_a_restart_ctrl_g_builds_with_the_stored_overrides
     Json stored = Json::parse(R"json({"factors": {"target_max_orbit": "1,2", "moon_diameter_factor": "0.3"},
         "orbit_overrides": {"7": {"min": 0.05, "max": 0.2, "dmin": 3000.0, "dmax": 3900.0},
                             "0": {"min": 0.0, "max": 0.5, "dmin": 30000.0, "dmax": 32000.0}},
-        "child_overrides": {"7": [13, 16], "14": []}, "moon_suffix": " (M)"})json");
+        "child_overrides": {"7": [13, 16], "14": []}, "child_factors": {"7": {"13": 0.05}},
+        "moon_suffix": " (M)"})json");
     stored["source_folder"] = dw2.string();
     stored["output_path"] = window_out.string();
     settings::save_config(config, stored);
