@@ -8,6 +8,7 @@
 #include "ui/dialogs.h"
 #include "ui/logic/colour_preview.h"
 #include "ui/logic/input_names.h"
+#include "ui/logic/project_document.h"
 #include "ui/logic/visual_entries.h"
 #include "ui/logic/visual_sources.h"
 
@@ -46,11 +47,8 @@ struct Pad {
     int y = 4;
 };
 
-// The visual editor's inputs and widgets; created empty at every window build.
+// The visual editor's widgets; created empty at every window build (its inputs are the document's).
 struct VisualEditor {
-    VisualVars _visual_vars;
-    ResourceVars _visual_res_vars;
-    std::optional<engine::Id> _visual_current_oid;
     TextVarPtr _visual_planet_var;
     QComboBox* _visual_planet_cb = nullptr;
     std::vector<engine::Id> _visual_planet_ids;
@@ -71,9 +69,9 @@ struct Charts {
     OrbitChartView* moons = nullptr;
 };
 
-// The main window: owns every piece of interface state, in three parts: the session
-// (configuration and fields), the tables and grids, and the visual editor. Widgets
-// are rebuilt at each language switch; the variables below them live for the whole run.
+// The main window over the project document (configuration, fields, tables, grids and
+// visual inputs, with undo and redo): it shows the document and forwards input. Widgets
+// are rebuilt at each language switch; the document lives for the whole run.
 class App {
 public:
     App(QMainWindow* root, Dialogs& dialogs, std::filesystem::path config_path);
@@ -156,7 +154,13 @@ public:
     // Where the editor finds elements: the loaded types, the last preview and the suffix in effect.
     TypeSources _visual_sources() const;
 
-    // The three parts, read-only, for tests and benchmarks; variables can still be set.
+    // Undo and redo of the document's last step (Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y).
+    void undo();
+    void redo();
+
+    // The document and the visual editor's widgets, read-only, for tests and benchmarks;
+    // variables can still be set.
+    const ProjectDocument& document() const { return doc_; }
     const inputs::Session& session() const { return session_; }
     const inputs::Tables& tables() const { return tables_; }
     const VisualEditor& visual() const { return visual_; }
@@ -165,6 +169,30 @@ public:
 private:
     // The auto-save; false when the file was not written (the in-memory configuration is set anyway).
     bool _persist();
+    // Makes what changed since the last step one undo step and shows the title's mark;
+    // bulk actions call it before (so that typing before them stays a step of its own)
+    // and after they run.
+    void _record_step(std::string_view merge_key = {});
+    // Makes the action that runs while it lives one undo step of its own.
+    class OneStep {
+    public:
+        explicit OneStep(App& app) : app_(app) { app_._record_step(); }
+        ~OneStep() { app_._record_step(); }
+        OneStep(const OneStep&) = delete;
+        OneStep& operator=(const OneStep&) = delete;
+
+    private:
+        App& app_;
+    };
+    // Records a step once the input event being handled is done: typing in one field merges.
+    void _watch_edits();
+    // Shows a state of the document that undo or redo brought back.
+    void _show_snapshot(const DocumentSnapshot& s);
+    // The title, with " *" while changes are not saved to the configuration.
+    void _update_title();
+    // "Undo: Ctrl+Z, Redo: Ctrl+Shift+Z, Ctrl+Y" in the window's language, for the buttons
+    // that change many values at once.
+    QString _undo_tip() const;
     // Saves before the window closes; after a failed save the user may keep it open.
     bool _may_close();
     // The keyboard shortcuts, made once for the whole run.
@@ -175,9 +203,6 @@ private:
     QLayout* _value_buttons(QWidget* tab, bool with_reset, std::function<void()> refresh);
     // The object name of the tab in front.
     QString _current_tab() const;
-    // The stored visual or resource family with the visual editor's changes merged in.
-    settings::Json merged_visual_family() const;
-    settings::Json merged_resource_family() const;
     void render_after_profile_load();
     // Adds an empty page to the notebook and returns it.
     QWidget* _add_tab(const char* name, std::string_view title);
@@ -222,9 +247,12 @@ private:
     QMainWindow* root;
     Dialogs& dialogs_;
     std::unique_ptr<QObject> close_guard_;
+    std::unique_ptr<QObject> edit_watch_;
     settings::ConfigFile config_file_;
-    inputs::Session session_;
-    inputs::Tables tables_;
+    ProjectDocument doc_;
+    inputs::Session& session_ = doc_.session;
+    inputs::Tables& tables_ = doc_.tables;
+    VisualInputs& inputs_ = doc_.visual;
     VisualEditor visual_;
 
     // Widgets, created anew at every window build.

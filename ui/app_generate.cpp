@@ -99,7 +99,7 @@ std::string_view App::_table_tab_of(engine::Id id) const {
 
 bool App::_checked_entries() {
     const std::vector<inputs::Tables::WrongEntry> wrong = tables_.wrong_entries();
-    const std::vector<WrongVisualEntry> wrong_visual = wrong_visual_entries(visual_._visual_vars, visual_._visual_res_vars);
+    const std::vector<WrongVisualEntry> wrong_visual = wrong_visual_entries(inputs_._visual_vars, inputs_._visual_res_vars);
     if (wrong.empty() && wrong_visual.empty()) return true;
     std::string text = tr("err_cells") + "\n";
     for (const auto& w : wrong) {

@@ -202,7 +202,8 @@ void App::build_tab_stars(const Pad& pad) {
     distribution->addWidget(together({new QLabel(qs(tr("star_dist_min"))), narrow_entry("star_min", session_.star_min_var, 6)}));
     distribution->addWidget(together({new QLabel(qs(tr("star_dist_max"))), narrow_entry("star_max", session_.star_max_var, 6)}));
     distribution->addWidget(together(
-        {action_button(tab, "star_dist_apply", tr("star_dist_apply"), [this] { apply_star_auto_distribution(); }),
+        {with_tip(action_button(tab, "star_dist_apply", tr("star_dist_apply"), [this] { apply_star_auto_distribution(); }),
+                  _undo_tip()),
          help("help_star_dist_apply", "star_dist_apply")}));
     panes.controls->addLayout(distribution);
     star_dist_status_ = new QLabel;
@@ -222,9 +223,10 @@ void App::build_tab_stars(const Pad& pad) {
 QLayout* App::_value_buttons(QWidget* tab, bool with_reset, std::function<void()> refresh) {
     auto* buttons = new FlowLayout;
     buttons->addWidget(with_tip(action_button(tab, "override_load", tr("override_load"), [this] { load_override_table(); }),
-                                _shortcut_tip(true, "L")));
+                                _shortcut_tip(true, "L") + QLatin1Char('\n') + _undo_tip()));
     if (with_reset)
-        buttons->addWidget(action_button(tab, "reset_defaults", tr("reset_defaults"), [this] { reset_override_table(); }));
+        buttons->addWidget(with_tip(
+            action_button(tab, "reset_defaults", tr("reset_defaults"), [this] { reset_override_table(); }), _undo_tip()));
     buttons->addWidget(with_tip(action_button(tab, "preview_refresh", tr("preview_refresh"), std::move(refresh)),
                                 _shortcut_tip(false, "F5")));
     return buttons;
@@ -278,8 +280,13 @@ void App::_render_tables_and_grids() {
 }
 
 void App::load_override_table() {
+    const OneStep step(*this);
     const auto folder = _checked_source_folder();
     if (!folder) return;
+    // The tables are drawn again from the configuration: what was typed since the last
+    // auto-save goes there first, so that a reload never drops it.
+    if (tables_.tables_filled() || tables_.grids_filled()) persist_config();
+    const bool unsaved = doc_.modified();
     try {
         inputs::load_types(tables_, engine::path_from_utf8(*folder), engine::path_from_utf8(_output_path()));
     } catch (const std::exception& e) {
@@ -287,9 +294,12 @@ void App::load_override_table() {
         return;
     }
     _render_tables_and_grids();
+    // Rows drawn from what is saved change no value the user typed.
+    if (!unsaved) doc_.mark_saved(doc_.compose_saved());
 }
 
 void App::reset_override_table() {
+    const OneStep step(*this);
     if (!tables_.loaded()) {
         dialogs_.error(root, tr("err_title"), tr("err_folder"));
         return;
@@ -312,7 +322,7 @@ bool App::compute_preview() {
     engine::Overrides overrides;
     overrides.orbit_overrides = collect_overrides();
     overrides.child_overrides = collect_child_overrides();
-    if (!visual_._visual_vars.empty()) {
+    if (!inputs_._visual_vars.empty()) {
         overrides.visual_overrides = _visual_collect();
         overrides.resource_overrides = _visual_collect_resources();
     }
@@ -351,6 +361,7 @@ void App::refresh_preview_stars() { _refresh_preview_table(true); }
 void App::refresh_preview_planets() { _refresh_preview_table(false); }
 
 void App::apply_star_auto_distribution() {
+    const OneStep step(*this);
     auto status = [this](const std::string& text) {
         star_dist_status_->setText(qs(text));
         star_dist_status_->setVisible(!text.empty());
@@ -373,35 +384,6 @@ void App::apply_star_auto_distribution() {
     }
 }
 
-namespace {
-
-// Ticks and typed factors of the grids, by parent and child.
-using GridEdits = std::map<std::pair<engine::Id, engine::Id>, std::pair<bool, std::string>>;
-
-GridEdits grid_edits(const ChildCheckVars& checks, const ChildFactorVars& factors) {
-    GridEdits edits;
-    for (const auto& [parent, children] : checks) {
-        const auto* typed = factors.find(parent);
-        for (const auto& [child, tick] : children) {
-            const NumberVarPtr* factor = typed ? typed->find(child) : nullptr;
-            edits[{parent, child}] = {tick->get(), factor ? (*factor)->get() : std::string()};
-        }
-    }
-    return edits;
-}
-
-void restore_grid_edits(const GridEdits& edits, ChildCheckVars& checks, ChildFactorVars& factors) {
-    for (const auto& [key, value] : edits) {
-        auto* children = checks.find(key.first);
-        BoolVarPtr* tick = children ? children->find(key.second) : nullptr;
-        auto* typed = factors.find(key.first);
-        NumberVarPtr* factor = typed ? typed->find(key.second) : nullptr;
-        if (tick) (*tick)->set(value.first);
-        if (factor) (*factor)->set(value.second);
-    }
-}
-
-}  // namespace
 
 // A new order keeps what the user ticked and typed since the grid was filled: sorting
 // a view must not throw edits away. Grids not filled yet are filled together, so that a
@@ -412,12 +394,12 @@ void App::_refresh_children(bool stars) {
         _render_grids();
         return;
     }
-    const GridEdits kept = grid_edits(tables_.child_check_vars, tables_.child_factor_vars);
+    const ProjectDocument::GridEdits kept = doc_.grid_edits();
     if (stars)
         render_child_selection(star_child_frame, STAR_GRID, session_.star_sort_var->get());
     else
         render_child_selection(planet_child_frame, PLANET_GRID, session_.planet_sort_var->get());
-    restore_grid_edits(kept, tables_.child_check_vars, tables_.child_factor_vars);
+    doc_.restore_grid_edits(kept);
 }
 
 void App::_refresh_star_children() { _refresh_children(true); }

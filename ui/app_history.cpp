@@ -1,0 +1,54 @@
+#include "ui/app.h"
+
+#include "texts/placeholder.h"
+#include "ui/child_grid_view.h"
+#include "ui/edit_watch.h"
+#include "ui/qt_text.h"
+
+#include <QMainWindow>
+
+namespace ui {
+
+void App::_watch_edits() {
+    edit_watch_ = std::make_unique<EditWatch>(root, [this](const std::string& merge_key) { _record_step(merge_key); });
+}
+
+void App::_record_step(std::string_view merge_key) {
+    doc_.record(merge_key);
+    _update_title();
+}
+
+void App::undo() {
+    if (const auto s = doc_.undo()) _show_snapshot(*s);
+}
+
+void App::redo() {
+    if (const auto s = doc_.redo()) _show_snapshot(*s);
+}
+
+void App::_show_snapshot(const DocumentSnapshot& s) {
+    // Rows and boxes that a reload or a language switch replaced come back first.
+    if (!doc_.same_layout(s) && tables_.loaded() && (!s.rows.empty() || !s.cells.empty()) && star_override_frame) {
+        session_.cfg = s.cfg;
+        _render_tables_and_grids();
+    }
+    doc_.restore(s);
+    for (ChildGridView* grid : {star_child_frame, planet_child_frame})
+        if (grid) grid->viewport()->update();
+    if (star_override_frame) _render_charts();
+    if (inputs_._visual_current_oid && visual_._visual_preview_canvas) _visual_update_preview();
+    _update_title();
+}
+
+void App::_update_title() {
+    root->setWindowTitle(qs(tr("title")) + (doc_.modified() ? QStringLiteral(" *") : QString()));
+}
+
+QString App::_undo_tip() const {
+    const std::string ctrl = tr("key_ctrl") + "+";
+    const std::string redo = ctrl + tr("key_shift") + "+Z, " + ctrl + "Y";
+    return qs(texts::replace_placeholder(texts::replace_placeholder(tr("undo_tip"), "{undo}", ctrl + "Z"), "{redo}",
+                                         redo));
+}
+
+}  // namespace ui

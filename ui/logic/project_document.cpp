@@ -1,0 +1,211 @@
+#include "ui/logic/project_document.h"
+
+#include "settings/config_keys.h"
+#include "settings/config_values.h"
+#include "settings/family_merge.h"
+#include "settings/stored_families.h"
+#include "ui/logic/visual_collect.h"
+
+#include <map>
+#include <utility>
+
+namespace ui {
+namespace {
+
+constexpr std::array<std::string_view, 4> CHANNELS = {"R", "G", "B", "A"};
+
+// Every visual and resource input under a key that names its place.
+std::vector<std::pair<std::string, TextVarPtr>> visual_inputs(const VisualInputs& v) {
+    std::vector<std::pair<std::string, TextVarPtr>> out;
+    for (const auto& [id, entry] : v._visual_vars) {
+        const std::string at = std::to_string(id) + "/";
+        for (const auto& [tag, colour] : entry.colours)
+            for (std::size_t c = 0; c < CHANNELS.size(); ++c)
+                out.emplace_back(at + tag + "/" + std::string(CHANNELS[c]), colour.channels[c]);
+        for (const auto& [tag, number] : entry.numbers) out.emplace_back(at + tag, number.val);
+    }
+    for (const auto& [id, entry] : v._visual_res_vars) {
+        const std::string at = std::to_string(id) + "/";
+        for (const auto& [resource, var] : entry.resources) out.emplace_back(at + "resource/" + resource, var);
+        for (const auto& [type, bounds] : entry.bonuses) {
+            out.emplace_back(at + "bonus/" + type + "/min", bounds.min);
+            out.emplace_back(at + "bonus/" + type + "/max", bounds.max);
+        }
+    }
+    return out;
+}
+
+template <class Var, class Value>
+void set_if_other(const Var& var, const Value& value) {
+    if (var->get() != value) var->set(value);
+}
+
+}  // namespace
+
+ProjectDocument::ProjectDocument(settings::Json cfg) : session(inputs::Session::from_config(std::move(cfg))) {
+    current_ = snapshot();
+    mark_saved(compose_saved());
+}
+
+TypeSources ProjectDocument::type_sources() const {
+    return {tables.loaded_current ? &*tables.loaded_current : nullptr,
+            tables.preview_values ? &*tables.preview_values : nullptr};
+}
+
+settings::Json ProjectDocument::merged_visual_family() const {
+    const settings::Json stored = settings::stored_family(session.cfg, settings::VISUAL_OVERRIDES);
+    if (visual._visual_vars.empty()) return stored;
+    return settings::merge_visual_changes(stored, held_ids(visual._visual_vars),
+                                          collect_visual_changes(visual._visual_vars));
+}
+
+settings::Json ProjectDocument::merged_resource_family() const {
+    const settings::Json stored = settings::stored_family(session.cfg, settings::RESOURCE_OVERRIDES);
+    if (visual._visual_vars.empty()) return stored;
+    return settings::merge_resource_changes(stored, resource_held_ids(visual._visual_res_vars, type_sources()),
+                                            collect_resource_changes(visual._visual_res_vars, type_sources()));
+}
+
+settings::Json ProjectDocument::compose_saved() const {
+    settings::ConfigValues v = session.field_values();
+    const settings::Json stored_orbit = settings::stored_family(session.cfg, settings::ORBIT_OVERRIDES);
+    v.orbit_overrides = tables.tables_filled() ? tables.orbit_family_to_store(stored_orbit) : stored_orbit;
+    if (tables.grids_filled()) {
+        v.child_overrides = settings::child_family_to_json(tables.collect_child_overrides());
+        v.child_factors = tables.child_factors_to_store();
+    } else {
+        v.child_overrides = settings::stored_family(session.cfg, settings::CHILD_OVERRIDES);
+        v.child_factors = settings::stored_family(session.cfg, settings::CHILD_FACTORS);
+    }
+    v.visual_overrides = merged_visual_family();
+    v.resource_overrides = merged_resource_family();
+    return settings::compose_config(v);
+}
+
+settings::Json ProjectDocument::compose_profile_object() const {
+    settings::ConfigValues v = session.field_values();
+    v.orbit_overrides = tables.tables_filled() ? settings::orbit_family_to_json(tables.collect_overrides())
+                                               : settings::Json::object();
+    if (tables.grids_filled()) {
+        v.child_overrides = settings::profile_child_family(tables.collect_child_overrides());
+        v.child_factors = tables.child_factors_to_store();
+    }
+    return settings::compose_profile(v);
+}
+
+void ProjectDocument::apply_profile(const settings::Json& profile) {
+    settings::ConfigValues v = session.field_values();
+    settings::apply_profile(profile, v);
+    session.set_fields(v);
+    session.cfg = profile;
+}
+
+ProjectDocument::GridEdits ProjectDocument::grid_edits() const {
+    GridEdits edits;
+    for (const auto& [parent, children] : tables.child_check_vars) {
+        const auto* typed = tables.child_factor_vars.find(parent);
+        for (const auto& [child, tick] : children) {
+            const inputs::NumberVarPtr* factor = typed ? typed->find(child) : nullptr;
+            edits.push_back({parent, child, tick->get(), factor ? (*factor)->get() : std::string()});
+        }
+    }
+    return edits;
+}
+
+void ProjectDocument::restore_grid_edits(const GridEdits& edits) {
+    for (const auto& cell : edits) {
+        auto* children = tables.child_check_vars.find(cell.parent);
+        BoolVarPtr* tick = children ? children->find(cell.child) : nullptr;
+        auto* typed = tables.child_factor_vars.find(cell.parent);
+        inputs::NumberVarPtr* factor = typed ? typed->find(cell.child) : nullptr;
+        if (tick) set_if_other(*tick, cell.ticked);
+        if (factor) set_if_other(*factor, cell.factor);
+    }
+}
+
+std::vector<TextVarPtr> ProjectDocument::field_vars() const {
+    std::vector<TextVarPtr> out = {session.folder_var, session.output_var};
+    for (const auto& [key, var] : session.fields) out.push_back(var);
+    for (const auto& var : {session.star_criterion_var, session.star_min_var, session.star_max_var,
+                            session.moon_suffix_var})
+        out.push_back(var);
+    return out;
+}
+
+DocumentSnapshot ProjectDocument::snapshot() const {
+    DocumentSnapshot s;
+    s.cfg = session.cfg;
+    for (const TextVarPtr& var : field_vars())
+        s.fields.push_back(var ? std::optional<std::string>(var->get()) : std::nullopt);
+    s.rows.reserve(tables.override_vars.size());
+    for (const auto& [id, vars] : tables.override_vars)
+        s.rows.push_back({id, {vars[0]->get(), vars[1]->get(), vars[2]->get(), vars[3]->get()}});
+    s.cells = grid_edits();
+    for (const auto& [key, var] : visual_inputs(visual)) s.visual.emplace_back(key, var->get());
+    return s;
+}
+
+void ProjectDocument::record(std::string_view merge_key) {
+    DocumentSnapshot now = snapshot();
+    if (now == current_) return;
+    const bool merge = !merge_key.empty() && merge_key == last_merge_key_ && !undo_.empty();
+    if (!merge) undo_.push_back(std::move(current_));
+    current_ = std::move(now);
+    redo_.clear();
+    last_merge_key_ = std::string(merge_key);
+}
+
+std::optional<DocumentSnapshot> ProjectDocument::step(std::vector<DocumentSnapshot>& from,
+                                                      std::vector<DocumentSnapshot>& to) {
+    // A change not recorded yet (a field being typed in) is a step of its own first,
+    // which also ends what could be redone.
+    record();
+    if (from.empty()) return std::nullopt;
+    to.push_back(std::move(current_));
+    current_ = std::move(from.back());
+    from.pop_back();
+    seal();
+    return current_;
+}
+
+std::optional<DocumentSnapshot> ProjectDocument::undo() { return step(undo_, redo_); }
+
+std::optional<DocumentSnapshot> ProjectDocument::redo() { return step(redo_, undo_); }
+
+bool ProjectDocument::same_layout(const DocumentSnapshot& s) const {
+    if (s.rows.size() != tables.override_vars.size()) return false;
+    std::size_t i = 0;
+    for (const auto& [id, vars] : tables.override_vars)
+        if (s.rows[i++].first != id) return false;
+    const GridEdits cells = grid_edits();
+    if (cells.size() != s.cells.size()) return false;
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        if (cells[c].parent != s.cells[c].parent || cells[c].child != s.cells[c].child) return false;
+    const auto inputs = visual_inputs(visual);
+    if (inputs.size() != s.visual.size()) return false;
+    for (std::size_t v = 0; v < inputs.size(); ++v)
+        if (inputs[v].first != s.visual[v].first) return false;
+    return true;
+}
+
+void ProjectDocument::restore(const DocumentSnapshot& s) {
+    session.cfg = s.cfg;
+    const std::vector<TextVarPtr> vars = field_vars();
+    for (std::size_t i = 0; i < vars.size() && i < s.fields.size(); ++i)
+        if (vars[i] && s.fields[i]) set_if_other(vars[i], *s.fields[i]);
+    for (const auto& [id, texts] : s.rows)
+        if (const auto* row = tables.override_vars.find(id))
+            for (std::size_t f = 0; f < texts.size(); ++f) set_if_other((*row)[f], texts[f]);
+    restore_grid_edits(s.cells);
+    std::map<std::string_view, const std::string*> typed;
+    for (const auto& [key, text] : s.visual) typed.emplace(key, &text);
+    for (const auto& [key, var] : visual_inputs(visual))
+        if (const auto it = typed.find(key); it != typed.end()) set_if_other(var, *it->second);
+    current_ = snapshot();
+}
+
+bool ProjectDocument::modified() const { return compose_saved().dump() != saved_; }
+
+void ProjectDocument::mark_saved(const settings::Json& saved) { saved_ = saved.dump(); }
+
+}  // namespace ui
