@@ -24,7 +24,7 @@ bool App::_persist() {
     session_.cfg = doc_.compose_saved();
     // A failed auto-save is not reported; the in-memory configuration goes on.
     const bool saved = config_file_.save(session_.cfg);
-    if (saved) doc_.mark_saved(session_.cfg);
+    if (saved) doc_.mark_saved();
     _update_title();
     return saved;
 }

@@ -295,7 +295,7 @@ void App::load_override_table() {
     }
     _render_tables_and_grids();
     // Rows drawn from what is saved change no value the user typed.
-    if (!unsaved) doc_.mark_saved(doc_.compose_saved());
+    if (!unsaved) doc_.mark_saved();
 }
 
 void App::reset_override_table() {

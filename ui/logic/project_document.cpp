@@ -44,7 +44,7 @@ void set_if_other(const Var& var, const Value& value) {
 
 ProjectDocument::ProjectDocument(settings::Json cfg) : session(inputs::Session::from_config(std::move(cfg))) {
     current_ = snapshot();
-    mark_saved(compose_saved());
+    saved_ = current_;
 }
 
 TypeSources ProjectDocument::type_sources() const {
@@ -148,6 +148,12 @@ DocumentSnapshot ProjectDocument::snapshot() const {
 void ProjectDocument::record(std::string_view merge_key) {
     DocumentSnapshot now = snapshot();
     if (now == current_) return;
+    // An auto-save rewrites the configuration from the inputs: that alone is no step.
+    if (now.fields == current_.fields && now.rows == current_.rows && now.cells == current_.cells &&
+        now.visual == current_.visual) {
+        current_ = std::move(now);
+        return;
+    }
     const bool merge = !merge_key.empty() && merge_key == last_merge_key_ && !undo_.empty();
     if (!merge) undo_.push_back(std::move(current_));
     current_ = std::move(now);
@@ -177,10 +183,13 @@ bool ProjectDocument::same_layout(const DocumentSnapshot& s) const {
     std::size_t i = 0;
     for (const auto& [id, vars] : tables.override_vars)
         if (s.rows[i++].first != id) return false;
-    const GridEdits cells = grid_edits();
-    if (cells.size() != s.cells.size()) return false;
-    for (std::size_t c = 0; c < cells.size(); ++c)
-        if (cells[c].parent != s.cells[c].parent || cells[c].child != s.cells[c].child) return false;
+    std::size_t c = 0;
+    for (const auto& [parent, children] : tables.child_check_vars)
+        for (const auto& [child, tick] : children) {
+            if (c >= s.cells.size() || s.cells[c].parent != parent || s.cells[c].child != child) return false;
+            ++c;
+        }
+    if (c != s.cells.size()) return false;
     const auto inputs = visual_inputs(visual);
     if (inputs.size() != s.visual.size()) return false;
     for (std::size_t v = 0; v < inputs.size(); ++v)
@@ -189,6 +198,7 @@ bool ProjectDocument::same_layout(const DocumentSnapshot& s) const {
 }
 
 void ProjectDocument::restore(const DocumentSnapshot& s) {
+    const bool in_place = same_layout(s);
     session.cfg = s.cfg;
     const std::vector<TextVarPtr> vars = field_vars();
     for (std::size_t i = 0; i < vars.size() && i < s.fields.size(); ++i)
@@ -201,11 +211,17 @@ void ProjectDocument::restore(const DocumentSnapshot& s) {
     for (const auto& [key, text] : s.visual) typed.emplace(key, &text);
     for (const auto& [key, var] : visual_inputs(visual))
         if (const auto it = typed.find(key); it != typed.end()) set_if_other(var, *it->second);
-    current_ = snapshot();
+    // Every value went back in place: the document is `s` without taking it anew.
+    current_ = in_place ? s : snapshot();
 }
 
-bool ProjectDocument::modified() const { return compose_saved().dump() != saved_; }
+bool ProjectDocument::modified() const { return !(current_.fields == saved_.fields && current_.rows == saved_.rows &&
+                                                   current_.cells == saved_.cells && current_.visual == saved_.visual &&
+                                                   current_.cfg == saved_.cfg); }
 
-void ProjectDocument::mark_saved(const settings::Json& saved) { saved_ = saved.dump(); }
+void ProjectDocument::mark_saved() {
+    record();
+    saved_ = current_;
+}
 
 }  // namespace ui

@@ -96,11 +96,12 @@ public:
     // exists; what no longer exists is skipped.
     void restore(const DocumentSnapshot& s);
 
-    // Changes not yet saved to the configuration file: what an auto-save would write
-    // now differs from what the last one wrote.
+    // Changes not yet saved to the configuration file, as of the last recorded step:
+    // an input or the in-memory configuration differs from the last save.
     bool modified() const;
-    // The configuration file now holds what an auto-save composes now.
-    void mark_saved(const settings::Json& saved);
+    // The configuration file now holds what the document holds (after an auto-save, or
+    // after drawing rows from what is saved); records a pending change first.
+    void mark_saved();
 
 private:
     std::vector<TextVarPtr> field_vars() const;
@@ -110,7 +111,7 @@ private:
     DocumentSnapshot current_;
     std::vector<DocumentSnapshot> undo_, redo_;
     std::string last_merge_key_;
-    std::string saved_;
+    DocumentSnapshot saved_;
 };
 
 }  // namespace ui

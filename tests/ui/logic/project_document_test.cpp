@@ -41,7 +41,7 @@ protected:
         load();
         doc.record();
         // A load changes no value the user typed: the window takes it as saved.
-        doc.mark_saved(doc.compose_saved());
+        doc.mark_saved();
     }
 
     // What "Werte laden" and a re-render after a language switch draw.
@@ -217,11 +217,19 @@ TEST_F(ProjectDocumentTest, saved_forms_and_the_mark_of_unsaved_changes) {
 
     field("max_id").set("200");
     (*doc.tables.child_factor_vars.find(3)->find(6))->set("0,02");
+    doc.record();
     EXPECT_TRUE(doc.modified());
     saved = doc.compose_saved();
     EXPECT_EQ(saved["factors"]["max_id"], "200");
     EXPECT_EQ(saved["child_factors"], Json::parse(R"({"3": {"6": 0.02}})"));
-    doc.mark_saved(saved);
+    // The auto-save: the configuration becomes what it composes, and nothing is a step.
+    doc.session.cfg = saved;
+    doc.mark_saved();
+    EXPECT_FALSE(doc.modified());
+    field("max_id").set("255");
+    doc.record();
+    field("max_id").set("200");
+    doc.record();
     EXPECT_FALSE(doc.modified());
 
     const Json profile = doc.compose_profile_object();

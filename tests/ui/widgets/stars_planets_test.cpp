@@ -326,6 +326,57 @@ TEST_F(StarsPlanetsTest, star_distribution_sets_the_star_rows_and_the_stored_ent
     }
 }
 
+TEST_F(StarsPlanetsTest, ctrl_z_undoes_a_distribution_and_typing_in_a_cell_is_one_step) {
+    start_and_load(source);
+    EXPECT_TRUE(window->windowTitle().toStdString().ends_with(" *"));  // the folder, not saved yet
+    app->persist_config();
+    const std::string title = window->windowTitle().toStdString();
+    EXPECT_FALSE(title.ends_with(" *")) << title;
+    type(star_table(), 1, ORB_MAX, "0,7");  // star 2, typed and left
+    click_cell(planet_table(), 0, NAME);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->windowTitle().toStdString().ends_with(" *"));
+
+    type_entry("tab_stars", "star_min", "0.2");
+    const Json saved = app->session().cfg;
+    click("tab_stars", "star_dist_apply");
+    QApplication::processEvents();
+    EXPECT_EQ(column(star_table(), ORB_MAX), (std::vector<std::string>{"1.0", "0.6"}));
+    const Json stored = app->session().cfg["orbit_overrides"];
+
+    press(Qt::CTRL | Qt::Key_Z);  // the distribution, as one step
+    EXPECT_EQ(column(star_table(), ORB_MAX), (std::vector<std::string>{"0", "0,7"}));
+    EXPECT_EQ(app->session().cfg, saved);
+    EXPECT_EQ(in_tab<QLineEdit>("tab_stars", "star_min")->text().toStdString(), "0.2");
+    press(Qt::CTRL | Qt::Key_Y);
+    EXPECT_EQ(column(star_table(), ORB_MAX), (std::vector<std::string>{"1.0", "0.6"}));
+    EXPECT_EQ(app->session().cfg["orbit_overrides"], stored);
+    press(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);  // nothing more to redo
+    press(Qt::CTRL | Qt::Key_Z);
+    press(Qt::CTRL | Qt::Key_Z);  // the star minimum, typed key by key
+    EXPECT_EQ(in_tab<QLineEdit>("tab_stars", "star_min")->text().toStdString(), "0.0");
+    press(Qt::CTRL | Qt::Key_Z);  // the cell, typed key by key
+    EXPECT_EQ(column(star_table(), ORB_MAX), (std::vector<std::string>{"0", "0"}));
+    EXPECT_FALSE(window->windowTitle().toStdString().ends_with(" *"));
+}
+
+TEST_F(StarsPlanetsTest, werte_laden_keeps_what_was_typed_and_undo_takes_a_restore_back) {
+    start_and_load(source);
+    type(planet_table(), 1, ORB_MIN, "0.55");
+    const auto [belt_row, belt_column] = grid_cell(planet_grid(), 3, 6);
+    click_cell(planet_grid(), belt_row, belt_column);
+    click("tab_planets", "override_load");
+    EXPECT_EQ(cell(planet_table(), 1, ORB_MIN), "0.55");
+    EXPECT_EQ(*app->collect_child_overrides().find(3), (engine::ChildFactors{{5, 0.2}, {6, 0.1}}));
+
+    dialogs.answers = {true};
+    click("tab_stars", "reset_defaults");
+    EXPECT_EQ(cell(planet_table(), 1, ORB_MIN), "0.5");
+    app->undo();
+    EXPECT_EQ(cell(planet_table(), 1, ORB_MIN), "0.55");
+    EXPECT_TRUE(app->collect_child_overrides().contains(3));
+}
+
 TEST_F(StarsPlanetsTest, star_distribution_refuses_what_does_not_read_and_needs_loaded_types) {
     start();
     // Before the values are loaded the status line says so, instead of a box about the folder.
