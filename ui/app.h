@@ -133,8 +133,8 @@ public:
     void _render_tables_and_grids();
     // The trimmed source folder, or nullopt after the `err_folder` box.
     std::optional<std::string> _checked_source_folder();
-    // The factors and moon suffix as the build takes them, or nullopt after the `err_numbers` box.
-    std::optional<engine::BuildParams> _checked_build_params();
+    // What a build takes, or nullopt after the box that names what stops it.
+    std::optional<BuildPlan> _checked_plan();
     // The output field trimmed; "" when no output is chosen yet.
     std::string _output_path() const;
 
@@ -207,9 +207,8 @@ private:
     // Adds an empty page to the notebook and returns it.
     QWidget* _add_tab(const char* name, std::string_view title);
     void _visual_render_resources(engine::Id id, const engine::Element& el);
-    // False after an error box naming every table field, grid factor and visual editor
-    // input typed wrong.
-    bool _checked_entries();
+    // The error box naming every table field, grid factor and visual editor input typed wrong.
+    void _show_wrong_entries();
     // False after an error box naming the tab, type and field of every override value
     // the game could not read.
     bool _checked_game_values(const engine::Overrides& overrides);

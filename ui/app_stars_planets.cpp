@@ -305,31 +305,17 @@ void App::reset_override_table() {
         return;
     }
     if (!dialogs_.ask_yes_no(root, tr("reset_defaults"), tr("reset_defaults_confirm"))) return;
-    remove_table_overrides(session_.cfg);
+    doc_.restore_defaults();
     config_file_.save(session_.cfg);
     _render_tables_and_grids();
 }
 
 bool App::compute_preview() {
-    const auto folder = _checked_source_folder();
-    if (!folder) return false;
-    const auto params = _checked_build_params();
-    if (!params) return false;
-    // A preview over a value typed wrong would show its table again without it.
-    if (!_checked_entries()) return false;
-
-    // Only the editors count here; nothing falls back to the stored families.
-    engine::Overrides overrides;
-    overrides.orbit_overrides = collect_overrides();
-    overrides.child_overrides = collect_child_overrides();
-    if (!inputs_._visual_vars.empty()) {
-        overrides.visual_overrides = _visual_collect();
-        overrides.resource_overrides = _visual_collect_resources();
-    }
-
+    const auto plan = _checked_plan();
+    if (!plan) return false;
     try {
-        const engine::BuiltMod built =
-            engine::build_mod_with_moons(engine::path_from_utf8(*folder), *params, [](std::string_view) {}, overrides);
+        const engine::BuiltMod built = engine::build_mod_with_moons(
+            engine::path_from_utf8(plan->folder), plan->params, [](std::string_view) {}, doc_.preview_families());
         tables_.preview_values = preview_values_from(built.root, built.moons);
     } catch (const std::exception& e) {
         dialogs_.error(root, tr("err_title"), e.what());
@@ -372,9 +358,7 @@ void App::apply_star_auto_distribution() {
         return;
     }
     try {
-        const std::vector<engine::Id> changed = ui::apply_star_auto_distribution(
-            *tables_.loaded_current, session_.star_criterion_var->get(), session_.star_min_var->get(),
-            session_.star_max_var->get(), tables_.override_vars, session_.cfg);
+        const std::vector<engine::Id> changed = doc_.distribute();
         star_override_frame->mark_rows({changed.begin(), changed.end()});
         status(texts::replace_placeholder(tr("star_dist_done"), "{count}", std::to_string(changed.size())));
     } catch (const engine::Error& e) {

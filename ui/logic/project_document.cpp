@@ -1,10 +1,19 @@
 #include "ui/logic/project_document.h"
 
+#include "engine/error.h"
+#include "engine/text_forms.h"
+#include "engine/utf8_path.h"
+#include "inputs/build_inputs.h"
+#include "inputs/orbit_tables.h"
 #include "settings/config_keys.h"
 #include "settings/config_values.h"
 #include "settings/family_merge.h"
 #include "settings/stored_families.h"
+#include "ui/logic/star_distribution.h"
+#include "ui/logic/visual_checks.h"
 #include "ui/logic/visual_collect.h"
+
+#include <filesystem>
 
 #include <map>
 #include <utility>
@@ -98,6 +107,75 @@ void ProjectDocument::apply_profile(const settings::Json& profile) {
     settings::apply_profile(profile, v);
     session.set_fields(v);
     session.cfg = profile;
+}
+
+std::optional<std::string> ProjectDocument::source_folder() const {
+    std::string folder(engine::trim_blanks(session.folder_var->get()));
+    std::error_code ec;
+    if (folder.empty() || !std::filesystem::is_directory(engine::path_from_utf8(folder), ec)) return std::nullopt;
+    return folder;
+}
+
+std::variant<BuildPlan, PlanProblem> ProjectDocument::plan_build() const {
+    using Kind = PlanProblem::Kind;
+    auto folder = source_folder();
+    if (!folder) return PlanProblem{Kind::folder, 0, {}, {}};
+    auto read = inputs::params_from_texts(session.factor_texts(), session.moon_suffix());
+    if (const auto* bad = std::get_if<inputs::UnreadableFactor>(&read))
+        return PlanProblem{Kind::factor, bad->index, bad->fault_key, {}};
+    try {
+        engine::check_moon_suffix(session.moon_suffix());
+    } catch (const engine::Error& e) {
+        return PlanProblem{Kind::moon_suffix, 0, {}, e.what()};
+    }
+    // A build over a value typed wrong would go on without it.
+    if (!tables.wrong_entries().empty() ||
+        !wrong_visual_entries(visual._visual_vars, visual._visual_res_vars).empty())
+        return PlanProblem{Kind::entries, 0, {}, {}};
+    auto params = std::get<engine::BuildParams>(std::move(read));
+    params.output_path = engine::path_from_utf8(std::string(engine::trim_blanks(session.output_var->get())));
+    return BuildPlan{std::move(*folder), std::move(params)};
+}
+
+engine::Overrides ProjectDocument::preview_families() const {
+    engine::Overrides overrides;
+    overrides.orbit_overrides = tables.collect_overrides();
+    overrides.child_overrides = tables.collect_child_overrides();
+    if (!visual._visual_vars.empty()) {
+        overrides.visual_overrides = collect_visual_changes(visual._visual_vars);
+        overrides.resource_overrides = collect_resource_changes(visual._visual_res_vars, type_sources());
+    }
+    return overrides;
+}
+
+engine::Overrides ProjectDocument::generate_families() const {
+    return inputs::generate_families(tables, settings::stored_family(session.cfg, settings::VISUAL_OVERRIDES),
+                                     settings::stored_family(session.cfg, settings::RESOURCE_OVERRIDES));
+}
+
+std::vector<engine::Id> ProjectDocument::distribute() {
+    return apply_star_auto_distribution(*tables.loaded_current, session.star_criterion_var->get(),
+                                        session.star_min_var->get(), session.star_max_var->get(),
+                                        tables.override_vars, session.cfg);
+}
+
+void ProjectDocument::restore_defaults() { inputs::remove_table_overrides(session.cfg); }
+
+std::string ProjectDocument::type_label(engine::Id id) const {
+    std::string name = "(?)";
+    if (const engine::Element* type = tables.loaded_current ? tables.loaded_current->find(id) : nullptr) {
+        name = inputs::type_name(*type);
+    } else if (tables.preview_values) {
+        // A moon duplicate the visual editor holds is known by the last preview.
+        const auto it = tables.preview_values->find(id);
+        if (it != tables.preview_values->end() && it->second.contains("name")) name = it->second.at("name");
+    }
+    return engine::integer_text(id) + " " + name;
+}
+
+std::string_view ProjectDocument::table_tab_of(engine::Id id) const {
+    const engine::Element* type = tables.loaded_current ? tables.loaded_current->find(id) : nullptr;
+    return type && inputs::in_categories(*type, inputs::STAR_TABLE) ? "tab_stars" : "tab_planets";
 }
 
 ProjectDocument::GridEdits ProjectDocument::grid_edits() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/build_pipeline.h"
 #include "engine/overrides.h"
 #include "inputs/session.h"
 #include "inputs/tables.h"
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace ui {
@@ -44,6 +46,21 @@ struct DocumentSnapshot {
     bool operator==(const DocumentSnapshot&) const = default;
 };
 
+// What a preview or a generate run builds from.
+struct BuildPlan {
+    std::string folder;  // trimmed
+    engine::BuildParams params;
+};
+
+// Why a build cannot start, for the window to say.
+struct PlanProblem {
+    enum class Kind { folder, factor, moon_suffix, entries };
+    Kind kind = Kind::folder;
+    std::size_t factor = 0;      // Kind::factor: its index in FACTOR_KEYS
+    std::string_view fault_key;  // Kind::factor: why the game cannot use it; empty when it does not read
+    std::string text;            // Kind::moon_suffix: the reason
+};
+
 // What the user edits in the window, with no widget: paths, factors, language, the
 // orbit tables, the child grids, the visual and resource inputs and the star
 // distribution settings, the saved forms they make, and undo and redo over them. The
@@ -69,6 +86,27 @@ public:
     // The stored visual or resource family with the editor's changes merged in.
     settings::Json merged_visual_family() const;
     settings::Json merged_resource_family() const;
+
+    // The operations of the tabs. The window draws the tables and grids afterwards.
+    // The source folder as typed, trimmed; nullopt when it names no folder.
+    std::optional<std::string> source_folder() const;
+    // The folder and parameters a build takes, or the first thing that stops it: the
+    // folder, a factor, the moon suffix, then every table, grid or visual input typed wrong.
+    std::variant<BuildPlan, PlanProblem> plan_build() const;
+    // The families a preview builds with: the editors' only, nothing stored.
+    engine::Overrides preview_families() const;
+    // The families a generate run builds with, after its auto-save: orbit and child from
+    // the tables and grids, visual and resource as the configuration now holds them.
+    engine::Overrides generate_families() const;
+    // Spreads the stars over the distribution's range (the fields of the stars tab) and
+    // returns the stars whose rows changed. Throws engine::Error naming what does not read.
+    std::vector<engine::Id> distribute();
+    // Forgets the stored orbit and child values: the tables show the source again.
+    void restore_defaults();
+    // "7 Rocky Desert": an id with its type's name, from the loaded types or the last preview.
+    std::string type_label(engine::Id id) const;
+    // The tab whose table or grid shows a type: "tab_stars" or "tab_planets".
+    std::string_view table_tab_of(engine::Id id) const;
 
     // Ticks and factor texts of the grids by parent and child, so that a new order of a
     // grid, which makes fresh boxes, keeps what was ticked and typed.

@@ -4,6 +4,7 @@
 #include "settings/config_values.h"
 #include "tests/inputs/source_types.h"
 #include "ui/logic/star_distribution.h"
+#include "engine/error.h"
 
 #include <gtest/gtest.h>
 
@@ -242,4 +243,55 @@ TEST_F(ProjectDocumentTest, saved_forms_and_the_mark_of_unsaved_changes) {
     EXPECT_EQ(factor(3, 6), "0.0500");
     doc.restore_grid_edits(kept);
     EXPECT_EQ(factor(3, 6), "0,02");
+}
+
+TEST_F(ProjectDocumentTest, a_build_is_planned_from_the_fields_or_stopped_by_the_first_fault) {
+    using Kind = ui::PlanProblem::Kind;
+    const test::TempDir tmp;
+    auto problem = [&]() -> std::optional<Kind> {
+        const auto plan = doc.plan_build();
+        if (const auto* p = std::get_if<ui::PlanProblem>(&plan)) return p->kind;
+        return std::nullopt;
+    };
+    EXPECT_EQ(problem(), Kind::folder);
+    doc.session.folder_var->set("  " + tmp.path().string() + " ");
+    doc.session.output_var->set(" out.xml ");
+    field("max_id").set("zwei");
+    EXPECT_EQ(problem(), Kind::factor);
+    EXPECT_EQ(std::get<ui::PlanProblem>(doc.plan_build()).factor, 5u);
+    field("max_id").set("300");
+    EXPECT_EQ(std::get<ui::PlanProblem>(doc.plan_build()).fault_key, "factor_max_id");
+    field("max_id").set("255");
+    (*doc.tables.override_vars.find(3))[1]->set("0,4x");
+    EXPECT_EQ(problem(), Kind::entries);
+    (*doc.tables.override_vars.find(3))[1]->set("0,45");
+
+    const auto plan = std::get<ui::BuildPlan>(doc.plan_build());
+    EXPECT_EQ(plan.folder, tmp.path().string());
+    EXPECT_EQ(plan.params.output_path, "out.xml");
+    EXPECT_EQ(plan.params.max_id, 255.0);
+
+    // The preview takes the editors only; a generate run the stored visual family too.
+    doc.session.cfg["visual_overrides"] = Json::parse(R"({"4": {"CloudDensity": 0.5}})");
+    EXPECT_EQ(*doc.preview_families().orbit_overrides.find(3), (engine::OrbitOverride{0.1, 0.45, 250.0, 250.0}));
+    EXPECT_TRUE(doc.preview_families().visual_overrides.empty());
+    EXPECT_TRUE(doc.generate_families().visual_overrides.contains(4));
+
+    EXPECT_EQ(doc.type_label(3), "3 Rock");
+    EXPECT_EQ(doc.type_label(99), "99 (?)");
+    EXPECT_EQ(doc.table_tab_of(1), "tab_stars");
+    EXPECT_EQ(doc.table_tab_of(6), "tab_planets");
+}
+
+TEST_F(ProjectDocumentTest, distribute_and_restore_change_the_rows_and_the_stored_values) {
+    doc.session.star_min_var->set("0.5");
+    EXPECT_EQ(doc.distribute(), (std::vector<Id>{2, 1}));  // the larger star gets the outer range
+    EXPECT_EQ(row(1, 0), "0.75");
+    EXPECT_EQ(doc.session.cfg["orbit_overrides"]["2"]["max"], 0.75);
+    doc.session.star_max_var->set("viel");
+    EXPECT_THROW(doc.distribute(), engine::Error);
+
+    doc.restore_defaults();
+    EXPECT_FALSE(doc.session.cfg.contains("orbit_overrides"));
+    EXPECT_FALSE(doc.session.cfg.contains("child_overrides"));
 }
