@@ -79,20 +79,54 @@ public:
     App& operator=(const App&) = delete;
     ~App();
 
+    // What the tests and benchmarks drive besides clicks and keys.
+
     // The text of a key path in the language the selector holds now.
     std::string tr(std::string_view key) const;
     std::string tr(std::string_view table, std::string_view key) const;
+    void on_language_change();
+    void persist_config();
+    // One factor row; the tab builders' helpers add theirs with it.
+    void _factor_row(QWidget* parent, QGridLayout* grid, std::string_view key, int row);
 
+    // The editors' families; each counts only while its editor is filled.
+    engine::OrbitOverrides collect_overrides() const;
+    engine::ChildOverrides collect_child_overrides() const;
+    // Ids the visual editor holds, and their collected changes.
+    std::vector<engine::Id> _visual_held_ids() const;
+    engine::VisualOverrides _visual_collect() const;
+    engine::ResourceOverrides _visual_collect_resources() const;
+
+    // "Werte laden" and "Vorschau aktualisieren" of the planets tab.
+    void load_override_table();
+    void refresh_preview_planets();
+    // The moon suffix in effect.
+    std::string _get_moon_suffix() const;
+    // "Werte laden" of the visual tab, and showing the type its list selects.
+    void _visual_load();
+    void _visual_show();
+
+    // Undo and redo of the document's last step (Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y).
+    void undo();
+    void redo();
+
+    // The document and the visual editor's widgets, read-only, for tests and benchmarks;
+    // variables can still be set.
+    const ProjectDocument& document() const { return doc_; }
+    const inputs::Session& session() const { return session_; }
+    const inputs::Tables& tables() const { return tables_; }
+    const VisualEditor& visual() const { return visual_; }
+    const Charts& charts() const { return charts_; }
+
+private:
     void build_ui();
     void build_tab_overview(const Pad& pad);
     void build_tab_stars(const Pad& pad);
     void build_tab_planets(const Pad& pad);
     void build_tab_moons(const Pad& pad);
     void build_tab_visual(const Pad& pad);
-    void _factor_row(QWidget* parent, QGridLayout* grid, std::string_view key, int row);
     QWidget* _make_scroll_frame(QWidget* parent, int height = 300);
     void show_help(std::string_view key);
-    void on_language_change();
     void choose_folder();
     void choose_output();
     void log(std::string_view line);
@@ -103,26 +137,16 @@ public:
     // The factor reading rule over a factor variable; nullopt when it does not read.
     std::optional<double> _parse_val(const TextVarPtr& var) const;
 
-    void persist_config();
     void save_config_as_profile();
     void load_config_from_profile();
 
-    // The editors' families; each counts only while its editor is filled.
-    engine::OrbitOverrides collect_overrides() const;
-    engine::ChildOverrides collect_child_overrides() const;
-    // Ids the visual editor holds, and their collected changes.
-    std::vector<engine::Id> _visual_held_ids() const;
-    engine::VisualOverrides _visual_collect() const;
     std::vector<engine::Id> _visual_resource_held_ids() const;
-    engine::ResourceOverrides _visual_collect_resources() const;
 
     // Stars and planets tabs: orbit tables, preview build, star distribution, child grids.
-    void load_override_table();
     void reset_override_table();
     // A preview build with the editors' families; true when `preview_values` was replaced.
     bool compute_preview();
     void refresh_preview_stars();
-    void refresh_preview_planets();
     void render_override_rows(OrbitTableView* target_frame, Categories categories, bool show_energy = false);
     void apply_star_auto_distribution();
     void render_child_selection(ChildGridView* target_frame, Categories parent_categories,
@@ -138,14 +162,11 @@ public:
     // The output field trimmed; "" when no output is chosen yet.
     std::string _output_path() const;
 
-    // Moons tab: the suffix in effect, the preview from this tab and its moon list.
-    std::string _get_moon_suffix() const;
+    // Moons tab: the preview from this tab and its moon list.
     void refresh_preview_moons();
     void render_moon_preview();
 
     // Visual and resource tab.
-    void _visual_load();
-    void _visual_show();
     void _visual_add_resource(engine::Id oid);
     void _visual_copy_to_moon();
     void _visual_update_preview();
@@ -154,19 +175,6 @@ public:
     // Where the editor finds elements: the loaded types, the last preview and the suffix in effect.
     TypeSources _visual_sources() const;
 
-    // Undo and redo of the document's last step (Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y).
-    void undo();
-    void redo();
-
-    // The document and the visual editor's widgets, read-only, for tests and benchmarks;
-    // variables can still be set.
-    const ProjectDocument& document() const { return doc_; }
-    const inputs::Session& session() const { return session_; }
-    const inputs::Tables& tables() const { return tables_; }
-    const VisualEditor& visual() const { return visual_; }
-    const Charts& charts() const { return charts_; }
-
-private:
     // The auto-save; false when the file was not written (the in-memory configuration is set anyway).
     bool _persist();
     // Makes what changed since the last step one undo step and shows the title's mark;
