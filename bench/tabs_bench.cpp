@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -126,12 +127,18 @@ void tabs_undo_step_large(benchmark::State& state) {
     QApplication::processEvents();
     const auto& cell = w.app.tables().override_vars.begin()->second[0];
     int i = 0;
+    std::chrono::duration<double, std::milli> spent{0};
     for (auto _ : state) {
         cell->set(std::to_string(++i));
+        const auto start = std::chrono::steady_clock::now();
         w.app.undo();
         QApplication::processEvents();
+        spent += std::chrono::steady_clock::now() - start;
     }
     if (!w.app.document().can_redo()) state.SkipWithError("nothing was undone");
+    const double mean = spent.count() / static_cast<double>(state.iterations());
+    state.counters["mean_ms"] = mean;
+    state.SetLabel(mean < 16.0 ? "meets the < 16 ms target" : "MISSES the < 16 ms target");
 }
 BENCHMARK(tabs_undo_step_large)->Unit(benchmark::kMillisecond);
 

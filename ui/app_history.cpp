@@ -11,6 +11,15 @@ namespace ui {
 
 void App::_watch_edits() {
     edit_watch_ = std::make_unique<EditWatch>(root, [this](const std::string& merge_key) { _record_step(merge_key); });
+    // Fields, table rows and visual inputs show their variables by themselves; the grids
+    // read theirs when painted, the charts and the colour preview are drawn from them.
+    doc_.on_change([this](const DocumentChange& change) {
+        if (change.cells)
+            for (ChildGridView* grid : {star_child_frame, planet_child_frame})
+                if (grid) grid->viewport()->update();
+        if (change.rows && star_override_frame) _render_charts();
+        if (change.visual && inputs_._visual_current_oid && visual_._visual_preview_canvas) _visual_update_preview();
+    });
 }
 
 void App::_record_step(std::string_view merge_key) {
@@ -26,30 +35,13 @@ void App::redo() {
     if (const auto s = doc_.redo()) _show_snapshot(*s);
 }
 
-namespace {
-
-std::vector<std::array<std::string, 4>> row_texts(const inputs::Tables& tables) {
-    std::vector<std::array<std::string, 4>> out;
-    for (const auto& [id, vars] : tables.override_vars)
-        out.push_back({vars[0]->get(), vars[1]->get(), vars[2]->get(), vars[3]->get()});
-    return out;
-}
-
-}  // namespace
-
 void App::_show_snapshot(const DocumentSnapshot& s) {
-    const auto rows_before = row_texts(tables_);
     // Rows and boxes that a reload or a language switch replaced come back first.
     if (!doc_.same_layout(s) && tables_.loaded() && (!s.rows.empty() || !s.cells.empty()) && star_override_frame) {
         session_.cfg = s.cfg;
         _render_tables_and_grids();
     }
     doc_.restore(s);
-    for (ChildGridView* grid : {star_child_frame, planet_child_frame})
-        if (grid) grid->viewport()->update();
-    // The charts draw the rows; only a step that changed one draws them again.
-    if (star_override_frame && row_texts(tables_) != rows_before) _render_charts();
-    if (inputs_._visual_current_oid && visual_._visual_preview_canvas) _visual_update_preview();
     _update_title();
 }
 

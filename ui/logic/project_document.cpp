@@ -44,9 +44,12 @@ std::vector<std::pair<std::string, TextVarPtr>> visual_inputs(const VisualInputs
     return out;
 }
 
+// True when the value changed.
 template <class Var, class Value>
-void set_if_other(const Var& var, const Value& value) {
-    if (var->get() != value) var->set(value);
+bool set_if_other(const Var& var, const Value& value) {
+    if (var->get() == value) return false;
+    var->set(value);
+    return true;
 }
 
 }  // namespace
@@ -190,15 +193,17 @@ ProjectDocument::GridEdits ProjectDocument::grid_edits() const {
     return edits;
 }
 
-void ProjectDocument::restore_grid_edits(const GridEdits& edits) {
+bool ProjectDocument::restore_grid_edits(const GridEdits& edits) {
+    bool changed = false;
     for (const auto& cell : edits) {
         auto* children = tables.child_check_vars.find(cell.parent);
         BoolVarPtr* tick = children ? children->find(cell.child) : nullptr;
         auto* typed = tables.child_factor_vars.find(cell.parent);
         inputs::NumberVarPtr* factor = typed ? typed->find(cell.child) : nullptr;
-        if (tick) set_if_other(*tick, cell.ticked);
-        if (factor) set_if_other(*factor, cell.factor);
+        if (tick) changed = set_if_other(*tick, cell.ticked) || changed;
+        if (factor) changed = set_if_other(*factor, cell.factor) || changed;
     }
+    return changed;
 }
 
 std::vector<TextVarPtr> ProjectDocument::field_vars() const {
@@ -277,20 +282,23 @@ bool ProjectDocument::same_layout(const DocumentSnapshot& s) const {
 
 void ProjectDocument::restore(const DocumentSnapshot& s) {
     const bool in_place = same_layout(s);
+    DocumentChange change;
     session.cfg = s.cfg;
     const std::vector<TextVarPtr> vars = field_vars();
     for (std::size_t i = 0; i < vars.size() && i < s.fields.size(); ++i)
-        if (vars[i] && s.fields[i]) set_if_other(vars[i], *s.fields[i]);
+        if (vars[i] && s.fields[i]) change.fields = set_if_other(vars[i], *s.fields[i]) || change.fields;
     for (const auto& [id, texts] : s.rows)
         if (const auto* row = tables.override_vars.find(id))
-            for (std::size_t f = 0; f < texts.size(); ++f) set_if_other((*row)[f], texts[f]);
-    restore_grid_edits(s.cells);
+            for (std::size_t f = 0; f < texts.size(); ++f) change.rows = set_if_other((*row)[f], texts[f]) || change.rows;
+    change.cells = restore_grid_edits(s.cells);
     std::map<std::string_view, const std::string*> typed;
     for (const auto& [key, text] : s.visual) typed.emplace(key, &text);
     for (const auto& [key, var] : visual_inputs(visual))
-        if (const auto it = typed.find(key); it != typed.end()) set_if_other(var, *it->second);
+        if (const auto it = typed.find(key); it != typed.end())
+            change.visual = set_if_other(var, *it->second) || change.visual;
     // Every value went back in place: the document is `s` without taking it anew.
     current_ = in_place ? s : snapshot();
+    if (listener_) listener_(change);
 }
 
 bool ProjectDocument::modified() const { return !(current_.fields == saved_.fields && current_.rows == saved_.rows &&

@@ -46,6 +46,14 @@ struct DocumentSnapshot {
     bool operator==(const DocumentSnapshot&) const = default;
 };
 
+// What an undo or redo changed, for the views to show it.
+struct DocumentChange {
+    bool fields = false;  // a path, factor, star distribution field or the moon suffix
+    bool rows = false;    // an orbit table field
+    bool cells = false;   // a grid tick or factor
+    bool visual = false;  // a visual or resource input
+};
+
 // What a preview or a generate run builds from.
 struct BuildPlan {
     std::string folder;  // trimmed
@@ -112,7 +120,8 @@ public:
     // grid, which makes fresh boxes, keeps what was ticked and typed.
     using GridEdits = std::vector<DocumentSnapshot::Cell>;
     GridEdits grid_edits() const;
-    void restore_grid_edits(const GridEdits& edits);
+    // True when a tick or factor changed.
+    bool restore_grid_edits(const GridEdits& edits);
 
     // Undo and redo. A step is recorded after a change: `record` compares the document
     // with the last step and, when it differs, makes one step of the difference. Steps
@@ -131,8 +140,10 @@ public:
     // `restore` can put every value back in place.
     bool same_layout(const DocumentSnapshot& s) const;
     // The configuration and fields of `s`, then every value whose row, box or input
-    // exists; what no longer exists is skipped.
+    // exists; what no longer exists is skipped. Tells the listener what changed.
     void restore(const DocumentSnapshot& s);
+    // The view that shows what `restore` changed (one: the window).
+    void on_change(std::function<void(const DocumentChange&)> listener) { listener_ = std::move(listener); }
 
     // Changes not yet saved to the configuration file, as of the last recorded step:
     // an input or the in-memory configuration differs from the last save.
@@ -150,6 +161,7 @@ private:
     std::vector<DocumentSnapshot> undo_, redo_;
     std::string last_merge_key_;
     DocumentSnapshot saved_;
+    std::function<void(const DocumentChange&)> listener_;
 };
 
 }  // namespace ui

@@ -116,12 +116,16 @@ TEST_F(ProjectDocumentTest, typing_in_one_field_is_one_step_and_a_change_not_rec
     (*doc.tables.override_vars.find(4))[1]->set("0.6");
     doc.record("row 4");  // sealed: a step of its own
 
+    ui::DocumentChange seen;
+    doc.on_change([&](const ui::DocumentChange& change) { seen = change; });
     show(doc.undo());
     EXPECT_EQ(row(4, 1), "0.55");
     show(doc.undo());
     EXPECT_EQ(row(4, 1), "0.3");
+    EXPECT_TRUE(seen.rows && !seen.cells && !seen.fields && !seen.visual);
     show(doc.undo());
     EXPECT_EQ(factor(3, 4), "0.2000");
+    EXPECT_TRUE(seen.cells && !seen.rows);
 
     field("moon_orbit_factor").set("12");  // typed, not recorded yet
     show(doc.undo());
