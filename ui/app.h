@@ -37,6 +37,7 @@ class QWidget;
 namespace ui {
 
 class ChildGridView;
+struct ChildGridTexts;
 class ColourPreview;
 class OrbitTableView;
 class OrbitChartView;
@@ -155,6 +156,9 @@ private:
     void _refresh_planet_children();
     // Both tables, then both grids, each grid in its tab's sort order.
     void _render_tables_and_grids();
+    // The tables and grids as before the first "Werte laden": no row, no box.
+    void _show_empty_tables();
+    ChildGridTexts _grid_texts() const;
     // The trimmed source folder, or nullopt after the `err_folder` box.
     std::optional<std::string> _checked_source_folder();
     // What a build takes, or nullopt after the box that names what stops it.

@@ -36,10 +36,15 @@ void App::redo() {
 }
 
 void App::_show_snapshot(const DocumentSnapshot& s) {
-    // Rows and boxes that a reload or a language switch replaced come back first.
-    if (!doc_.same_layout(s) && tables_.loaded() && (!s.rows.empty() || !s.cells.empty()) && star_override_frame) {
-        session_.cfg = s.cfg;
-        _render_tables_and_grids();
+    // Rows and boxes that a reload or a language switch replaced come back first, and
+    // the tables of a state before any load are empty again.
+    if (!doc_.same_layout(s) && star_override_frame) {
+        if (s.rows.empty() && s.cells.empty()) {
+            _show_empty_tables();
+        } else if (tables_.loaded()) {
+            session_.cfg = s.cfg;
+            _render_tables_and_grids();
+        }
     }
     doc_.restore(s);
     _update_title();

@@ -260,7 +260,19 @@ void App::render_child_selection(ChildGridView* target_frame, Categories parent_
     target_frame->show_grid(
         inputs::grid_of(tables_, parent_categories, sort_by, settings::stored_family(session_.cfg, settings::CHILD_OVERRIDES),
                         settings::stored_family(session_.cfg, settings::CHILD_FACTORS)),
-        {tr("child_legend"), tr("check_name_header"), tr("spawn_factor_header"), tr("cell_not_number")});
+        _grid_texts());
+}
+
+ChildGridTexts App::_grid_texts() const {
+    return {tr("child_legend"), tr("check_name_header"), tr("spawn_factor_header"), tr("cell_not_number")};
+}
+
+void App::_show_empty_tables() {
+    tables_.clear_vars();
+    star_override_frame->show_rows({}, true, orbit_headers(*this));
+    planet_override_frame->show_rows({}, false, orbit_headers(*this));
+    for (ChildGridView* grid : {star_child_frame, planet_child_frame}) grid->show_grid({}, _grid_texts());
+    _render_charts();
 }
 
 void App::_render_tables() {

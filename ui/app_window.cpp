@@ -54,6 +54,8 @@ App::App(QMainWindow* main_window, Dialogs& dialogs, std::filesystem::path confi
       doc_(config_file_.load()) {
     restore_window_geometry(root);
     build_ui();
+    // The tabs have made their fields: the start is what undo goes back to.
+    doc_.start_history();
     _make_shortcuts();
     _watch_edits();
     close_guard_ = std::make_unique<CloseGuard>(root, [this] { return _may_close(); });

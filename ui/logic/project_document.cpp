@@ -55,8 +55,15 @@ bool set_if_other(const Var& var, const Value& value) {
 }  // namespace
 
 ProjectDocument::ProjectDocument(settings::Json cfg) : session(inputs::Session::from_config(std::move(cfg))) {
+    start_history();
+}
+
+void ProjectDocument::start_history() {
     current_ = snapshot();
     saved_ = current_;
+    undo_.clear();
+    redo_.clear();
+    last_merge_key_.clear();
 }
 
 TypeSources ProjectDocument::type_sources() const {

@@ -127,6 +127,9 @@ public:
     // with the last step and, when it differs, makes one step of the difference. Steps
     // with the same non-empty `merge_key` in a row (typing in one cell) make one.
     DocumentSnapshot snapshot() const;
+    // The state as it is becomes the start: nothing to undo or redo, nothing unsaved
+    // (once the fields of every tab exist).
+    void start_history();
     void record(std::string_view merge_key = {});
     // Ends merging: the next change starts a step of its own.
     void seal() { last_merge_key_.clear(); }

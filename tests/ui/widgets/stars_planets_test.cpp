@@ -375,6 +375,15 @@ TEST_F(StarsPlanetsTest, werte_laden_keeps_what_was_typed_and_undo_takes_a_resto
     app->undo();
     EXPECT_EQ(cell(planet_table(), 1, ORB_MIN), "0.55");
     EXPECT_TRUE(app->collect_child_overrides().contains(3));
+
+    // Back to the start: no rows, no folder; forward again to the first load.
+    while (app->document().can_undo()) app->undo();
+    EXPECT_EQ(planet_table()->model()->rowCount(), 0);
+    EXPECT_FALSE(app->tables().tables_filled());
+    EXPECT_EQ(app->session().folder_var->get(), "");
+    app->redo();
+    app->redo();
+    EXPECT_EQ(column(planet_table(), ORB_MIN), (std::vector<std::string>{"0.1", "0.5", "0.2", "0.6"}));
 }
 
 TEST_F(StarsPlanetsTest, star_distribution_refuses_what_does_not_read_and_needs_loaded_types) {
