@@ -1,5 +1,5 @@
 // Times the stars and planets tabs offscreen: "Werte laden" (both tables, both grids)
-// on the game's data and on a large generated set, and a preview build.
+// and a preview build on the game's data and on a large generated set, and an undo step.
 #include "proc_status.h"
 #include "window_bench.h"
 #include "ui/app.h"
@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -101,8 +102,8 @@ void tabs_load_values_large(benchmark::State& state) {
 }
 BENCHMARK(tabs_load_values_large)->Unit(benchmark::kMillisecond);
 
-void tabs_preview_game(benchmark::State& state) {
-    Window w(game_set());
+void preview(benchmark::State& state, const fs::path& folder) {
+    Window w(folder);
     w.app.load_override_table();
     for (auto _ : state) {
         w.app.refresh_preview_planets();
@@ -111,7 +112,35 @@ void tabs_preview_game(benchmark::State& state) {
     if (!w.app.tables().preview_values) state.SkipWithError("the preview did not build");
     state.counters["VmHWM_MB"] = static_cast<double>(bench::status_kib("VmHWM")) / 1024.0;
 }
+
+void tabs_preview_game(benchmark::State& state) { preview(state, game_set()); }
 BENCHMARK(tabs_preview_game)->Unit(benchmark::kMillisecond);
+
+void tabs_preview_large(benchmark::State& state) { preview(state, large_set()); }
+BENCHMARK(tabs_preview_large)->Unit(benchmark::kMillisecond);
+
+// One undo step on the 255-type set with its tables and grids filled: the typed edit is
+// recorded, the document goes back and the window shows it; the target is one frame (16 ms).
+void tabs_undo_step_large(benchmark::State& state) {
+    Window w(large_set());
+    w.app.load_override_table();
+    QApplication::processEvents();
+    const auto& cell = w.app.tables().override_vars.begin()->second[0];
+    int i = 0;
+    std::chrono::duration<double, std::milli> spent{0};
+    for (auto _ : state) {
+        cell->set(std::to_string(++i));
+        const auto start = std::chrono::steady_clock::now();
+        w.app.undo();
+        QApplication::processEvents();
+        spent += std::chrono::steady_clock::now() - start;
+    }
+    if (!w.app.document().can_redo()) state.SkipWithError("nothing was undone");
+    const double mean = spent.count() / static_cast<double>(state.iterations());
+    state.counters["mean_ms"] = mean;
+    state.SetLabel(mean < 16.0 ? "meets the < 16 ms target" : "MISSES the < 16 ms target");
+}
+BENCHMARK(tabs_undo_step_large)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -51,7 +51,7 @@ void visual_colour_channel_change(benchmark::State& state) {
     canvas->setFixedSize(260, 700);
     QApplication::processEvents();
     const ui::TextVarPtr green =
-        editor.app->visual()._visual_vars.find(*editor.app->visual()._visual_current_oid)->colours.begin()->second.channels[1];
+        editor.app->document().visual._visual_vars.find(*editor.app->document().visual._visual_current_oid)->colours.begin()->second.channels[1];
     QImage image(canvas->size(), QImage::Format_RGB32);
     int value = 0;
     for (auto _ : state) {

@@ -10,6 +10,7 @@
 #include "settings/config_keys.h"
 #include "settings/json_access.h"
 #include "settings/json_reader.h"
+#include "settings/stored_families.h"
 
 #include <variant>
 
@@ -32,11 +33,22 @@ void check_member_types(const Json& cfg, const std::string& file) {
         const Json* v = settings::member(cfg, key);
         expect(v, std::string(key), v != nullptr && v->is_string(), "a text");
     }
-    for (const std::string_view key : {settings::ORBIT_OVERRIDES, settings::CHILD_OVERRIDES,
+    for (const std::string_view key : {settings::ORBIT_OVERRIDES, settings::CHILD_OVERRIDES, settings::CHILD_FACTORS,
                                        settings::VISUAL_OVERRIDES, settings::RESOURCE_OVERRIDES, settings::FACTORS}) {
         const Json* v = settings::member(cfg, key);
         expect(v, std::string(key), v != nullptr && v->is_object(), "an object");
     }
+    // A typed spawn factor that the build would skip would give other bytes than the user meant.
+    if (const Json* factors = settings::member(cfg, settings::CHILD_FACTORS); factors && factors->is_object())
+        for (const auto& parent : factors->items()) {
+            const std::string at = json_path(std::string(settings::CHILD_FACTORS), parent.key());
+            expect(&parent.value(), at, parent.value().is_object() && settings::read_id_key(parent.key()),
+                   "an object under a type id");
+            for (const auto& child : parent.value().items())
+                expect(&child.value(), json_path(at, child.key()),
+                       settings::number_of(&child.value()) && settings::read_id_key(child.key()),
+                       "a number under a type id");
+        }
     for (const std::string_view key : settings::FACTOR_KEYS) {
         const Json* v = settings::member(settings::member(cfg, settings::FACTORS), key);
         expect(v, json_path(std::string(settings::FACTORS), key), v != nullptr && (v->is_string() || v->is_number()),

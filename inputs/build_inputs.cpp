@@ -33,7 +33,8 @@ engine::Overrides families_after_restart(const std::filesystem::path& folder, co
     Tables tables;
     if (fill_before_generate(tables, values.orbit_overrides, values.child_overrides)) {
         load_types(tables, folder, output);
-        fill_tables(tables, values.orbit_overrides, values.child_overrides, "id", "id", values.language);
+        fill_tables(tables, {values.orbit_overrides, values.child_overrides, values.child_factors}, "id", "id",
+                    values.language);
     }
     return generate_families(tables, values.visual_overrides, values.resource_overrides);
 }

@@ -65,8 +65,13 @@ OwnList own_children(const engine::Element& parent) {
     return own;
 }
 
+std::string stored_factor_text(double factor) {
+    const std::string fixed = engine::fixed_text(factor, 4);
+    return read_entry_number(fixed) == factor ? fixed : engine::double_text(factor);
+}
+
 ChildGrid make_child_grid(const SourceTypes& current, Categories parent_categories, std::string_view sort_by,
-                          const settings::Json& stored_child) {
+                          const settings::Json& stored_child, const settings::Json& stored_factors) {
     const std::vector<engine::Id> parent_ids = ids_in_categories(current, parent_categories);
     ChildGrid grid;
     grid.candidates = grid_candidates(current, parent_ids);
@@ -78,10 +83,12 @@ ChildGrid make_child_grid(const SourceTypes& current, Categories parent_categori
                   [](const auto& a, const auto& b) { return a.id < b.id; });
 
     const engine::ChildOverrides stored = settings::child_family_from_json(stored_child);
+    const engine::ChildOverrides typed = settings::child_factors_from_json(stored_factors);
     for (const engine::Id id : parent_ids) {
         const engine::Element& type = *current.find(id);
         const OwnList own = own_children(type);
         const engine::ChildFactors* stored_ticks = stored.find(id);
+        const engine::ChildFactors* typed_factors = typed.find(id);
         ChildGridParent p;
         p.id = id;
         p.heading = engine::integer_text(id) + "  " + type_name(type);
@@ -91,9 +98,13 @@ ChildGrid make_child_grid(const SourceTypes& current, Categories parent_categori
                                           : c.average != 0.0 ? c.average
                                                              : DEFAULT_CHILD_FACTOR;
             const bool ticked = stored_ticks ? stored_ticks->contains(c.id) : own_factor != nullptr;
+            const std::optional<double>* typed_factor = typed_factors ? typed_factors->find(c.id) : nullptr;
             p.own.push_back(own_factor != nullptr);
             p.ticks.push_back(make_bool_var(ticked));
-            p.factors.push_back(make_number_var(factor_text(shown)));
+            p.factors.push_back(make_number_var(typed_factor && *typed_factor ? stored_factor_text(**typed_factor)
+                                                                              : factor_text(shown)));
+            // What the entry reads as when left alone: the collector sees the 4-decimal text.
+            p.defaults.push_back(shown ? read_entry_number(factor_text(shown)) : std::nullopt);
         }
         grid.parents.push_back(std::move(p));
     }
@@ -106,8 +117,11 @@ std::string candidate_label(const ChildGrid& grid, std::size_t parent, std::size
            c.name;
 }
 
-void enter_child_vars(const ChildGrid& grid, ChildCheckVars& check_vars, ChildFactorVars& factor_vars) {
+void enter_child_vars(const ChildGrid& grid, ChildCheckVars& check_vars, ChildFactorVars& factor_vars,
+                      ChildDefaultFactors& defaults) {
     for (const ChildGridParent& p : grid.parents) {
+        auto* shown = defaults.find(p.id);
+        if (shown == nullptr) shown = &defaults.insert_or_assign(p.id, {});
         auto* checks = check_vars.find(p.id);
         if (checks == nullptr) checks = &check_vars.insert_or_assign(p.id, {});
         auto* factors = factor_vars.find(p.id);
@@ -115,6 +129,7 @@ void enter_child_vars(const ChildGrid& grid, ChildCheckVars& check_vars, ChildFa
         for (std::size_t i = 0; i < grid.candidates.size(); ++i) {
             checks->insert_or_assign(grid.candidates[i].id, p.ticks[i]);
             factors->insert_or_assign(grid.candidates[i].id, p.factors[i]);
+            shown->insert_or_assign(grid.candidates[i].id, p.defaults[i]);
         }
     }
 }
@@ -147,6 +162,23 @@ engine::ChildOverrides collect_child_overrides(const ChildCheckVars& check_vars,
                       (factor && std::abs(*factor - *own_factor) > FACTOR_TOLERANCE);
         }
         if (changed) out.insert_or_assign(parent, std::move(ticked));
+    }
+    return out;
+}
+
+engine::ChildOverrides typed_child_factors(const engine::ChildOverrides& collected,
+                                           const ChildDefaultFactors& defaults) {
+    engine::ChildOverrides out;
+    for (const auto& [parent, children] : collected) {
+        const auto* shown = defaults.find(parent);
+        engine::ChildFactors typed;
+        for (const auto& [child, factor] : children) {
+            if (!factor) continue;
+            const std::optional<double>* by_itself = shown ? shown->find(child) : nullptr;
+            if (!by_itself || !*by_itself || std::abs(*factor - **by_itself) > FACTOR_TOLERANCE)
+                typed.insert_or_assign(child, factor);
+        }
+        if (!typed.empty()) out.insert_or_assign(parent, std::move(typed));
     }
     return out;
 }

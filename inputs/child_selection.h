@@ -27,6 +27,9 @@ inline constexpr double DEFAULT_CHILD_FACTOR = 0.05;
 // every box the grids show, parents in the order first entered.
 using ChildCheckVars = engine::OrderedMap<engine::Id, engine::OrderedMap<engine::Id, BoolVarPtr>>;
 using ChildFactorVars = engine::OrderedMap<engine::Id, engine::OrderedMap<engine::Id, NumberVarPtr>>;
+// parent id -> child id -> the factor the grid shows by itself (nullopt: an own factor
+// that does not read), to tell a typed factor from a shown one.
+using ChildDefaultFactors = engine::OrderedMap<engine::Id, engine::OrderedMap<engine::Id, std::optional<double>>>;
 
 struct ChildCandidate {
     engine::Id id = 0;
@@ -40,6 +43,7 @@ struct ChildGridParent {
     std::vector<bool> own;           // per candidate: the parent's own list holds it
     std::vector<BoolVarPtr> ticks;   // per candidate
     std::vector<NumberVarPtr> factors; // per candidate
+    std::vector<std::optional<double>> defaults; // per candidate: the factor shown without a typed one
 };
 
 // One grid: the same candidates, in display order, for every parent (ascending id).
@@ -56,15 +60,21 @@ engine::OrderedMap<engine::Id, std::optional<double>> own_children(const engine:
 // descending average (stable) for "factor", by ascending id otherwise; ticks from
 // `stored_child` (cfg's `child_overrides`) where it holds the parent, else from the
 // own list; factors as 4-decimal text of the own factor, else the candidate's
-// non-zero average, else 0.05 ("?" for an own factor that does not read).
+// non-zero average, else 0.05 ("?" for an own factor that does not read), or the
+// factor `stored_factors` (cfg's `child_factors`) holds for the parent and child.
 ChildGrid make_child_grid(const SourceTypes& current, Categories parent_categories, std::string_view sort_by,
-                          const settings::Json& stored_child);
+                          const settings::Json& stored_child, const settings::Json& stored_factors);
+
+// A stored factor as the grid shows it: 4 decimals when they hold it exactly, else in
+// full, so that a typed 0.00425 comes back unchanged.
+std::string stored_factor_text(double factor);
 
 // "* 12 Rocky": "*" when the parent's own list holds the candidate, else a blank.
 std::string candidate_label(const ChildGrid& grid, std::size_t parent, std::size_t candidate);
 
-// Enters the grid's variables, replacing those of the same parent and child.
-void enter_child_vars(const ChildGrid& grid, ChildCheckVars& check_vars, ChildFactorVars& factor_vars);
+// Enters the grid's variables and shown factors, replacing those of the same parent and child.
+void enter_child_vars(const ChildGrid& grid, ChildCheckVars& check_vars, ChildFactorVars& factor_vars,
+                      ChildDefaultFactors& defaults);
 
 // The child family: each parent whose ticked set differs from its own list, or whose
 // read factors differ from the own ones by more than 1e-06, with all its ticked
@@ -73,6 +83,11 @@ void enter_child_vars(const ChildGrid& grid, ChildCheckVars& check_vars, ChildFa
 // or 0.05 for a child the own list lacks.
 engine::ChildOverrides collect_child_overrides(const ChildCheckVars& check_vars, const ChildFactorVars& factor_vars,
                                                const SourceTypes& current);
+
+// The factors of `collected` (the child family) that differ from what the grid shows
+// by itself by more than 1e-06: what typing put there, kept across a restart.
+engine::ChildOverrides typed_child_factors(const engine::ChildOverrides& collected,
+                                           const ChildDefaultFactors& defaults);
 
 // Every parent's ticked children, factors absent (for the profile's stored form).
 engine::ChildOverrides ticked_children(const ChildCheckVars& check_vars);

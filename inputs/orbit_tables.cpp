@@ -108,6 +108,7 @@ void remove_table_overrides(settings::Json& cfg) {
     if (!cfg.is_object()) return;
     cfg.erase(std::string(settings::ORBIT_OVERRIDES));
     cfg.erase(std::string(settings::CHILD_OVERRIDES));
+    cfg.erase(std::string(settings::CHILD_FACTORS));
 }
 
 }  // namespace inputs

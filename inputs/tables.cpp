@@ -1,6 +1,8 @@
 #include "inputs/tables.h"
 
 #include "engine/source_set.h"
+#include "settings/config_keys.h"
+#include "settings/config_values.h"
 #include "settings/stored_families.h"
 
 #include <algorithm>
@@ -19,6 +21,7 @@ void Tables::clear_vars() {
     override_vars.clear();
     child_check_vars.clear();
     child_factor_vars.clear();
+    child_default_factors.clear();
 }
 
 engine::OrbitOverrides Tables::collect_overrides() const { return inputs::collect_overrides(override_vars); }
@@ -26,6 +29,10 @@ engine::OrbitOverrides Tables::collect_overrides() const { return inputs::collec
 engine::ChildOverrides Tables::collect_child_overrides() const {
     if (!grids_filled() || !loaded_current) return {};
     return inputs::collect_child_overrides(child_check_vars, child_factor_vars, *loaded_current);
+}
+
+settings::Json Tables::child_factors_to_store() const {
+    return settings::child_factors_to_json(typed_child_factors(collect_child_overrides(), child_default_factors));
 }
 
 settings::Json Tables::orbit_family_to_store(const settings::Json& stored_orbit) const {
@@ -64,21 +71,27 @@ std::vector<OrbitTableRow> table_rows(Tables& tables, Categories categories, boo
 }
 
 ChildGrid grid_of(Tables& tables, Categories parent_categories, std::string_view sort_by,
-                  const settings::Json& stored_child) {
+                  const settings::Json& stored_child, const settings::Json& stored_factors) {
     ChildGrid grid = make_child_grid(tables.loaded_current ? *tables.loaded_current : NO_TYPES, parent_categories,
-                                     sort_by, stored_child);
-    enter_child_vars(grid, tables.child_check_vars, tables.child_factor_vars);
+                                     sort_by, stored_child, stored_factors);
+    enter_child_vars(grid, tables.child_check_vars, tables.child_factor_vars, tables.child_default_factors);
     return grid;
 }
 
-TablesShown fill_tables(Tables& tables, const settings::Json& stored_orbit, const settings::Json& stored_child,
-                        std::string_view star_sort, std::string_view planet_sort, std::string_view lang) {
+StoredTables stored_tables(const settings::Json& cfg) {
+    return {settings::stored_family(cfg, settings::ORBIT_OVERRIDES),
+            settings::stored_family(cfg, settings::CHILD_OVERRIDES),
+            settings::stored_family(cfg, settings::CHILD_FACTORS)};
+}
+
+TablesShown fill_tables(Tables& tables, const StoredTables& stored, std::string_view star_sort,
+                        std::string_view planet_sort, std::string_view lang) {
     tables.clear_vars();
     TablesShown shown;
-    shown.stars = table_rows(tables, STAR_TABLE, true, stored_orbit, lang);
-    shown.planets = table_rows(tables, PLANET_TABLE, false, stored_orbit, lang);
-    shown.star_grid = grid_of(tables, STAR_GRID, sort_or_id(star_sort), stored_child);
-    shown.planet_grid = grid_of(tables, PLANET_GRID, sort_or_id(planet_sort), stored_child);
+    shown.stars = table_rows(tables, STAR_TABLE, true, stored.orbit, lang);
+    shown.planets = table_rows(tables, PLANET_TABLE, false, stored.orbit, lang);
+    shown.star_grid = grid_of(tables, STAR_GRID, sort_or_id(star_sort), stored.child, stored.child_factors);
+    shown.planet_grid = grid_of(tables, PLANET_GRID, sort_or_id(planet_sort), stored.child, stored.child_factors);
     return shown;
 }
 

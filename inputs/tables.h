@@ -25,6 +25,7 @@ struct Tables {
     OverrideVars override_vars;
     ChildCheckVars child_check_vars;
     ChildFactorVars child_factor_vars;
+    ChildDefaultFactors child_default_factors;
 
     // True once source types are loaded and hold at least one type.
     bool loaded() const { return loaded_current && !loaded_current->empty(); }
@@ -37,6 +38,8 @@ struct Tables {
     engine::OrbitOverrides collect_overrides() const;
     // The child family; empty while the grids are not filled.
     engine::ChildOverrides collect_child_overrides() const;
+    // The stored form of the factors typed in the grids (cfg's `child_factors`).
+    settings::Json child_factors_to_store() const;
 
     // The orbit family an auto-save stores: the collected rows, and for a row with a
     // field typed wrong its entry in `stored_orbit`, so that a slip of the keyboard
@@ -60,9 +63,10 @@ std::vector<OrbitTableRow> table_rows(Tables& tables, Categories categories, boo
                                       const settings::Json& stored_orbit, std::string_view lang);
 
 // One grid in the sort order `sort_by` ("factor", or ascending id), its variables
-// entered in `tables`; ticks from `stored_child` (cfg's `child_overrides`).
+// entered in `tables`; ticks from `stored_child` (cfg's `child_overrides`), typed
+// factors from `stored_factors` (cfg's `child_factors`).
 ChildGrid grid_of(Tables& tables, Categories parent_categories, std::string_view sort_by,
-                  const settings::Json& stored_child);
+                  const settings::Json& stored_child, const settings::Json& stored_factors);
 
 // What a load shows: both tables and both grids.
 struct TablesShown {
@@ -70,11 +74,17 @@ struct TablesShown {
     ChildGrid star_grid, planet_grid;
 };
 
-// Both tables, then both grids, from the loaded types and the stored families
-// (cfg's `orbit_overrides` and `child_overrides`); the rows and tick boxes shown
-// before are forgotten. An empty sort order sorts by id.
-TablesShown fill_tables(Tables& tables, const settings::Json& stored_orbit, const settings::Json& stored_child,
-                        std::string_view star_sort, std::string_view planet_sort, std::string_view lang);
+// The stored families the tables and grids start from.
+struct StoredTables {
+    settings::Json orbit, child, child_factors;
+};
+// The three of a configuration object; each an empty object when absent.
+StoredTables stored_tables(const settings::Json& cfg);
+
+// Both tables, then both grids, from the loaded types and the stored families; the
+// rows and tick boxes shown before are forgotten. An empty sort order sorts by id.
+TablesShown fill_tables(Tables& tables, const StoredTables& stored, std::string_view star_sort,
+                        std::string_view planet_sort, std::string_view lang);
 
 // Loads the source types of `folder`, never reading the output file `output`, and
 // forgets every row and tick box. Throws engine::Error; `tables` is unchanged then.

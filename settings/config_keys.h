@@ -11,6 +11,10 @@ inline constexpr std::string_view FACTORS = "factors";
 inline constexpr std::string_view LANGUAGE = "language";
 inline constexpr std::string_view ORBIT_OVERRIDES = "orbit_overrides";
 inline constexpr std::string_view CHILD_OVERRIDES = "child_overrides";
+// The spawn factors typed in the child grids that differ from what the grid shows by
+// itself; written beside `child_overrides` only when it holds an entry, so that files
+// without typed factors keep their bytes.
+inline constexpr std::string_view CHILD_FACTORS = "child_factors";
 inline constexpr std::string_view STAR_CRITERION = "star_criterion";
 inline constexpr std::string_view STAR_MIN = "star_min";
 inline constexpr std::string_view STAR_MAX = "star_max";

@@ -57,6 +57,7 @@ Json compose_profile(const ConfigValues& v) {
     out[LANGUAGE] = v.language;
     out[ORBIT_OVERRIDES] = v.orbit_overrides;
     out[CHILD_OVERRIDES] = v.child_overrides;
+    if (v.child_factors.is_object() && !v.child_factors.empty()) out[CHILD_FACTORS] = v.child_factors;
     out[STAR_CRITERION] = v.star_criterion;
     out[STAR_MIN] = v.star_min;
     out[STAR_MAX] = v.star_max;
@@ -74,6 +75,7 @@ ConfigValues start_values(const Json& cfg) {
     v.moon_suffix = string_or(cfg, MOON_SUFFIX, v.moon_suffix);
     v.orbit_overrides = stored_family(cfg, ORBIT_OVERRIDES);
     v.child_overrides = stored_family(cfg, CHILD_OVERRIDES);
+    v.child_factors = stored_family(cfg, CHILD_FACTORS);
     v.visual_overrides = stored_family(cfg, VISUAL_OVERRIDES);
     v.resource_overrides = stored_family(cfg, RESOURCE_OVERRIDES);
     return v;

@@ -21,6 +21,7 @@ struct ConfigValues {
     std::string language = "de";
     Json orbit_overrides = Json::object();
     Json child_overrides = Json::object();
+    Json child_factors = Json::object();
     std::string star_criterion = "diameter";
     std::string star_min = "0.0";
     std::string star_max = "1.0";
@@ -29,11 +30,12 @@ struct ConfigValues {
     Json resource_overrides = Json::object();
 };
 
-// The auto-saved object: exactly the twelve keys, in file order.
+// The auto-saved object: exactly the twelve keys, in file order, and `child_factors`
+// after `child_overrides` when it holds an entry.
 Json compose_config(const ConfigValues& values);
 
-// The profile object: the nine keys from `source_folder` to `star_max`; no moon
-// suffix, visual or resource family.
+// The profile object: the nine keys from `source_folder` to `star_max` (and
+// `child_factors` as above); no moon suffix, visual or resource family.
 Json compose_profile(const ConfigValues& values);
 
 // The family stored under `key` in `cfg`, or an empty object when it is absent or no object.

@@ -85,6 +85,18 @@ engine::ChildOverrides child_family_from_json(const Json& stored) {
     return out;
 }
 
+engine::ChildOverrides child_factors_from_json(const Json& stored) {
+    engine::ChildOverrides out;
+    for_each_id_entry(stored, [&](engine::Id parent, const Json& entry) {
+        engine::ChildFactors children;
+        for_each_id_entry(entry, [&](engine::Id child, const Json& factor) {
+            if (const auto v = number_of(&factor)) children.insert_or_assign(child, *v);
+        });
+        if (!children.empty()) out.insert_or_assign(parent, std::move(children));
+    });
+    return out;
+}
+
 engine::VisualOverrides visual_family_from_json(const Json& stored) {
     engine::VisualOverrides out;
     for_each_id_entry(stored, [&](engine::Id id, const Json& entry) {
@@ -141,6 +153,21 @@ Json orbit_family_to_json(const engine::OrbitOverrides& family) {
 Json child_family_to_json(const engine::ChildOverrides& family) { return child_lists(family, true); }
 
 Json profile_child_family(const engine::ChildOverrides& family) { return child_lists(family, false); }
+
+Json child_factors_to_json(const engine::ChildOverrides& factors) {
+    Json out = Json::object();
+    for (const auto& [parent, children] : factors) {
+        std::vector<std::pair<engine::Id, double>> typed;
+        for (const auto& [child, factor] : children)
+            if (factor) typed.emplace_back(child, *factor);
+        if (typed.empty()) continue;
+        std::sort(typed.begin(), typed.end());
+        Json entry = Json::object();
+        for (const auto& [child, factor] : typed) entry[id_key(child)] = factor;
+        out[id_key(parent)] = std::move(entry);
+    }
+    return out;
+}
 
 Json visual_family_to_json(const engine::VisualOverrides& family) {
     Json out = Json::object();

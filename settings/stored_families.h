@@ -23,6 +23,8 @@ std::optional<engine::Id> read_id_key(std::string_view key);
 engine::OrbitOverrides orbit_family_from_json(const Json& stored);
 // Each stored list becomes its set of child ids, every factor absent.
 engine::ChildOverrides child_family_from_json(const Json& stored);
+// parent -> child -> factor for every member that is a number (typed spawn factors).
+engine::ChildOverrides child_factors_from_json(const Json& stored);
 // Numbers stay numbers; a colour keeps its "R", "G", "B", "A" members that are numbers.
 // An entry that is an object is kept even when no tag of it is left.
 engine::VisualOverrides visual_family_from_json(const Json& stored);
@@ -41,6 +43,9 @@ Json orbit_family_to_json(const engine::OrbitOverrides& family);
 Json child_family_to_json(const engine::ChildOverrides& family);
 // As child_family_to_json, leaving out parents without children (the profile form).
 Json profile_child_family(const engine::ChildOverrides& family);
+// parent -> {child -> factor}, children ascending; absent factors and parents without
+// a factor are left out.
+Json child_factors_to_json(const engine::ChildOverrides& factors);
 // id -> tag -> number or colour object; ids without tags are left out.
 Json visual_family_to_json(const engine::VisualOverrides& family);
 // id -> {"resources", "bonuses"}, each section only when it holds an entry.

@@ -8,6 +8,7 @@
 #include "ui/dialogs.h"
 #include "ui/logic/colour_preview.h"
 #include "ui/logic/input_names.h"
+#include "ui/logic/project_document.h"
 #include "ui/logic/visual_entries.h"
 #include "ui/logic/visual_sources.h"
 
@@ -36,6 +37,7 @@ class QWidget;
 namespace ui {
 
 class ChildGridView;
+struct ChildGridTexts;
 class ColourPreview;
 class OrbitTableView;
 class OrbitChartView;
@@ -46,11 +48,8 @@ struct Pad {
     int y = 4;
 };
 
-// The visual editor's inputs and widgets; created empty at every window build.
+// The visual editor's widgets; created empty at every window build (its inputs are the document's).
 struct VisualEditor {
-    VisualVars _visual_vars;
-    ResourceVars _visual_res_vars;
-    std::optional<engine::Id> _visual_current_oid;
     TextVarPtr _visual_planet_var;
     QComboBox* _visual_planet_cb = nullptr;
     std::vector<engine::Id> _visual_planet_ids;
@@ -71,9 +70,9 @@ struct Charts {
     OrbitChartView* moons = nullptr;
 };
 
-// The main window: owns every piece of interface state, in three parts: the session
-// (configuration and fields), the tables and grids, and the visual editor. Widgets
-// are rebuilt at each language switch; the variables below them live for the whole run.
+// The main window over the project document (configuration, fields, tables, grids and
+// visual inputs, with undo and redo): it shows the document and forwards input. Widgets
+// are rebuilt at each language switch; the document lives for the whole run.
 class App {
 public:
     App(QMainWindow* root, Dialogs& dialogs, std::filesystem::path config_path);
@@ -81,20 +80,54 @@ public:
     App& operator=(const App&) = delete;
     ~App();
 
+    // What the tests and benchmarks drive besides clicks and keys.
+
     // The text of a key path in the language the selector holds now.
     std::string tr(std::string_view key) const;
     std::string tr(std::string_view table, std::string_view key) const;
+    void on_language_change();
+    void persist_config();
+    // One factor row; the tab builders' helpers add theirs with it.
+    void _factor_row(QWidget* parent, QGridLayout* grid, std::string_view key, int row);
 
+    // The editors' families; each counts only while its editor is filled.
+    engine::OrbitOverrides collect_overrides() const;
+    engine::ChildOverrides collect_child_overrides() const;
+    // Ids the visual editor holds, and their collected changes.
+    std::vector<engine::Id> _visual_held_ids() const;
+    engine::VisualOverrides _visual_collect() const;
+    engine::ResourceOverrides _visual_collect_resources() const;
+
+    // "Werte laden" and "Vorschau aktualisieren" of the planets tab.
+    void load_override_table();
+    void refresh_preview_planets();
+    // The moon suffix in effect.
+    std::string _get_moon_suffix() const;
+    // "Werte laden" of the visual tab, and showing the type its list selects.
+    void _visual_load();
+    void _visual_show();
+
+    // Undo and redo of the document's last step (Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y).
+    void undo();
+    void redo();
+
+    // The document and the visual editor's widgets, read-only, for tests and benchmarks;
+    // variables can still be set.
+    const ProjectDocument& document() const { return doc_; }
+    const inputs::Session& session() const { return session_; }
+    const inputs::Tables& tables() const { return tables_; }
+    const VisualEditor& visual() const { return visual_; }
+    const Charts& charts() const { return charts_; }
+
+private:
     void build_ui();
     void build_tab_overview(const Pad& pad);
     void build_tab_stars(const Pad& pad);
     void build_tab_planets(const Pad& pad);
     void build_tab_moons(const Pad& pad);
     void build_tab_visual(const Pad& pad);
-    void _factor_row(QWidget* parent, QGridLayout* grid, std::string_view key, int row);
     QWidget* _make_scroll_frame(QWidget* parent, int height = 300);
     void show_help(std::string_view key);
-    void on_language_change();
     void choose_folder();
     void choose_output();
     void log(std::string_view line);
@@ -105,26 +138,16 @@ public:
     // The factor reading rule over a factor variable; nullopt when it does not read.
     std::optional<double> _parse_val(const TextVarPtr& var) const;
 
-    void persist_config();
     void save_config_as_profile();
     void load_config_from_profile();
 
-    // The editors' families; each counts only while its editor is filled.
-    engine::OrbitOverrides collect_overrides() const;
-    engine::ChildOverrides collect_child_overrides() const;
-    // Ids the visual editor holds, and their collected changes.
-    std::vector<engine::Id> _visual_held_ids() const;
-    engine::VisualOverrides _visual_collect() const;
     std::vector<engine::Id> _visual_resource_held_ids() const;
-    engine::ResourceOverrides _visual_collect_resources() const;
 
     // Stars and planets tabs: orbit tables, preview build, star distribution, child grids.
-    void load_override_table();
     void reset_override_table();
     // A preview build with the editors' families; true when `preview_values` was replaced.
     bool compute_preview();
     void refresh_preview_stars();
-    void refresh_preview_planets();
     void render_override_rows(OrbitTableView* target_frame, Categories categories, bool show_energy = false);
     void apply_star_auto_distribution();
     void render_child_selection(ChildGridView* target_frame, Categories parent_categories,
@@ -133,21 +156,21 @@ public:
     void _refresh_planet_children();
     // Both tables, then both grids, each grid in its tab's sort order.
     void _render_tables_and_grids();
+    // The tables and grids as before the first "Werte laden": no row, no box.
+    void _show_empty_tables();
+    ChildGridTexts _grid_texts() const;
     // The trimmed source folder, or nullopt after the `err_folder` box.
     std::optional<std::string> _checked_source_folder();
-    // The factors and moon suffix as the build takes them, or nullopt after the `err_numbers` box.
-    std::optional<engine::BuildParams> _checked_build_params();
+    // What a build takes, or nullopt after the box that names what stops it.
+    std::optional<BuildPlan> _checked_plan();
     // The output field trimmed; "" when no output is chosen yet.
     std::string _output_path() const;
 
-    // Moons tab: the suffix in effect, the preview from this tab and its moon list.
-    std::string _get_moon_suffix() const;
+    // Moons tab: the preview from this tab and its moon list.
     void refresh_preview_moons();
     void render_moon_preview();
 
     // Visual and resource tab.
-    void _visual_load();
-    void _visual_show();
     void _visual_add_resource(engine::Id oid);
     void _visual_copy_to_moon();
     void _visual_update_preview();
@@ -156,15 +179,32 @@ public:
     // Where the editor finds elements: the loaded types, the last preview and the suffix in effect.
     TypeSources _visual_sources() const;
 
-    // The three parts, read-only, for tests and benchmarks; variables can still be set.
-    const inputs::Session& session() const { return session_; }
-    const inputs::Tables& tables() const { return tables_; }
-    const VisualEditor& visual() const { return visual_; }
-    const Charts& charts() const { return charts_; }
-
-private:
     // The auto-save; false when the file was not written (the in-memory configuration is set anyway).
     bool _persist();
+    // Makes what changed since the last step one undo step and shows the title's mark;
+    // bulk actions call it before (so that typing before them stays a step of its own)
+    // and after they run.
+    void _record_step(std::string_view merge_key = {});
+    // Makes the action that runs while it lives one undo step of its own.
+    class OneStep {
+    public:
+        explicit OneStep(App& app) : app_(app) { app_._record_step(); }
+        ~OneStep() { app_._record_step(); }
+        OneStep(const OneStep&) = delete;
+        OneStep& operator=(const OneStep&) = delete;
+
+    private:
+        App& app_;
+    };
+    // Records a step once the input event being handled is done: typing in one field merges.
+    void _watch_edits();
+    // Shows a state of the document that undo or redo brought back.
+    void _show_snapshot(const DocumentSnapshot& s);
+    // The title, with " *" while changes are not saved to the configuration.
+    void _update_title();
+    // "Undo: Ctrl+Z, Redo: Ctrl+Shift+Z, Ctrl+Y" in the window's language, for the buttons
+    // that change many values at once.
+    QString _undo_tip() const;
     // Saves before the window closes; after a failed save the user may keep it open.
     bool _may_close();
     // The keyboard shortcuts, made once for the whole run.
@@ -175,18 +215,14 @@ private:
     QLayout* _value_buttons(QWidget* tab, bool with_reset, std::function<void()> refresh);
     // The object name of the tab in front.
     QString _current_tab() const;
-    // The stored visual or resource family with the visual editor's changes merged in.
-    settings::Json merged_visual_family() const;
-    settings::Json merged_resource_family() const;
     void render_after_profile_load();
     // Adds an empty page to the notebook and returns it.
     QWidget* _add_tab(const char* name, std::string_view title);
     void _visual_render_resources(engine::Id id, const engine::Element& el);
-    // False after an error box naming every table field, grid factor and visual editor
-    // input typed wrong.
-    bool _checked_entries();
     // Asks whether to go on over rows whose minimum is above its maximum; true when none or yes.
     bool _checked_ranges();
+    // The error box naming every table field, grid factor and visual editor input typed wrong.
+    void _show_wrong_entries();
     // False after an error box naming the tab, type and field of every override value
     // the game could not read.
     bool _checked_game_values(const engine::Overrides& overrides);
@@ -224,9 +260,12 @@ private:
     QMainWindow* root;
     Dialogs& dialogs_;
     std::unique_ptr<QObject> close_guard_;
+    std::unique_ptr<QObject> edit_watch_;
     settings::ConfigFile config_file_;
-    inputs::Session session_;
-    inputs::Tables tables_;
+    ProjectDocument doc_;
+    inputs::Session& session_ = doc_.session;
+    inputs::Tables& tables_ = doc_.tables;
+    VisualInputs& inputs_ = doc_.visual;
     VisualEditor visual_;
 
     // Widgets, created anew at every window build.

@@ -40,12 +40,8 @@ std::string trimmed(const std::string& s) { return std::string(engine::trim_blan
 std::optional<double> App::_parse_val(const TextVarPtr& var) const { return settings::parse_factor_text(var->get()); }
 
 std::optional<std::string> App::_checked_source_folder() {
-    std::string folder = trimmed(session_.folder_var->get());
-    std::error_code ec;
-    if (folder.empty() || !std::filesystem::is_directory(engine::path_from_utf8(folder), ec)) {
-        dialogs_.error(root, tr("err_title"), tr("err_folder"));
-        return std::nullopt;
-    }
+    auto folder = doc_.source_folder();
+    if (!folder) dialogs_.error(root, tr("err_title"), tr("err_folder"));
     return folder;
 }
 
@@ -54,54 +50,45 @@ void App::_select_tab(std::string_view tab) {
         if (notebook->widget(i)->objectName() == qs(tab)) notebook->setCurrentIndex(i);
 }
 
-std::optional<engine::BuildParams> App::_checked_build_params() {
-    auto read = inputs::params_from_texts(session_.factor_texts(), session_.moon_suffix());
-    if (const auto* bad = std::get_if<inputs::UnreadableFactor>(&read)) {
+std::optional<BuildPlan> App::_checked_plan() {
+    auto plan = doc_.plan_build();
+    if (auto* ready = std::get_if<BuildPlan>(&plan)) return std::move(*ready);
+    const PlanProblem& problem = std::get<PlanProblem>(plan);
+    switch (problem.kind) {
+    case PlanProblem::Kind::folder:
+        dialogs_.error(root, tr("err_title"), tr("err_folder"));
+        break;
+    case PlanProblem::Kind::factor: {
         // The field may sit on another tab: name it and bring it to the front.
-        const std::string_view key = settings::FACTOR_KEYS[bad->index];
+        const std::string_view key = settings::FACTOR_KEYS[problem.factor];
         const std::string_view tab = factor_tab(key);
         _select_tab(tab);
         if (auto* entry = notebook->findChild<QLineEdit*>(QStringLiteral("factor_") + qs(key))) entry->setFocus();
-        const std::string text = session_.factor_texts()[bad->index];
+        const std::string text = session_.factor_texts()[problem.factor];
         const std::string field = tr(tab) + " → " + tr("labels", key) + ": ";
         dialogs_.error(root, tr("err_title"),
-                       bad->fault_key.empty()
+                       problem.fault_key.empty()
                            ? tr("err_numbers") + "\n\n" + field + "'" + text + "'"
-                           : field + inputs::factor_fault_text(bad->fault_key, text, session_.lang_var->get()));
-        return std::nullopt;
+                           : field + inputs::factor_fault_text(problem.fault_key, text, session_.lang_var->get()));
+        break;
     }
-    try {
-        engine::check_moon_suffix(session_.moon_suffix());
-    } catch (const engine::Error& e) {
-        dialogs_.error(root, tr("err_title"), e.what());
-        return std::nullopt;
+    case PlanProblem::Kind::moon_suffix:
+        dialogs_.error(root, tr("err_title"), problem.text);
+        break;
+    case PlanProblem::Kind::entries:
+        _show_wrong_entries();
+        break;
     }
-    auto params = std::get<engine::BuildParams>(std::move(read));
-    params.output_path = engine::path_from_utf8(_output_path());
-    return params;
+    return std::nullopt;
 }
 
-std::string App::_type_label(engine::Id id) const {
-    std::string name = "(?)";
-    if (const engine::Element* type = tables_.loaded_current ? tables_.loaded_current->find(id) : nullptr) {
-        name = type_name(*type);
-    } else if (tables_.preview_values) {
-        // A moon duplicate the visual editor holds is known by the last preview.
-        const auto it = tables_.preview_values->find(id);
-        if (it != tables_.preview_values->end() && it->second.contains("name")) name = it->second.at("name");
-    }
-    return engine::integer_text(id) + " " + name;
-}
+std::string App::_type_label(engine::Id id) const { return doc_.type_label(id); }
 
-std::string_view App::_table_tab_of(engine::Id id) const {
-    const engine::Element* type = tables_.loaded_current ? tables_.loaded_current->find(id) : nullptr;
-    return type && in_categories(*type, STAR_TABLE) ? "tab_stars" : "tab_planets";
-}
+std::string_view App::_table_tab_of(engine::Id id) const { return doc_.table_tab_of(id); }
 
-bool App::_checked_entries() {
+void App::_show_wrong_entries() {
     const std::vector<inputs::Tables::WrongEntry> wrong = tables_.wrong_entries();
-    const std::vector<WrongVisualEntry> wrong_visual = wrong_visual_entries(visual_._visual_vars, visual_._visual_res_vars);
-    if (wrong.empty() && wrong_visual.empty()) return true;
+    const std::vector<WrongVisualEntry> wrong_visual = wrong_visual_entries(inputs_._visual_vars, inputs_._visual_res_vars);
     std::string text = tr("err_cells") + "\n";
     for (const auto& w : wrong) {
         text += "\n" + tr(_table_tab_of(w.id)) + ": " + _type_label(w.id);
@@ -115,7 +102,6 @@ bool App::_checked_entries() {
         text += "\n" + tr("tab_visual") + ": " + _type_label(w.id) + " – " + w.field + ": '" + w.text + "'";
     _select_tab(wrong.empty() ? "tab_visual" : _table_tab_of(wrong.front().id));
     dialogs_.error(root, tr("err_title"), text);
-    return false;
 }
 
 bool App::_checked_ranges() {
@@ -171,11 +157,10 @@ bool App::_fill_tables_before_generate(const std::string& folder) {
 void App::run() { _generate(true); }
 
 std::optional<App::Generated> App::_generate(bool announce) {
-    const auto folder = _checked_source_folder();
-    if (!folder) return std::nullopt;
-    auto params = _checked_build_params();
-    if (!params) return std::nullopt;
-    if (!_checked_entries() || !_checked_ranges()) return std::nullopt;
+    auto plan = _checked_plan();
+    if (!plan || !_checked_ranges()) return std::nullopt;
+    const std::string* folder = &plan->folder;
+    engine::BuildParams* params = &plan->params;
 
     persist_config();
 
@@ -205,9 +190,7 @@ std::optional<App::Generated> App::_generate(bool announce) {
         return std::nullopt;
     }
     // The auto-save has just merged the visual editor's changes into the configuration.
-    const engine::Overrides overrides =
-        inputs::generate_families(tables_, settings::stored_family(session_.cfg, settings::VISUAL_OVERRIDES),
-                                  settings::stored_family(session_.cfg, settings::RESOURCE_OVERRIDES));
+    const engine::Overrides overrides = doc_.generate_families();
     if (!_checked_game_values(overrides)) return std::nullopt;
 
     std::optional<engine::BuiltMod> document;

@@ -24,7 +24,7 @@ void App::build_tab_overview(const Pad& pad) {
     buttons->setSpacing(8);
     auto* load = new QPushButton(literal_label(tr("cfg_load")));
     load->setObjectName(QStringLiteral("cfg_load"));
-    load->setToolTip(_shortcut_tip(true, "O"));
+    load->setToolTip(_shortcut_tip(true, "O") + QLatin1Char('\n') + _undo_tip());
     QObject::connect(load, &QPushButton::clicked, tab, [this] { load_config_from_profile(); });
     auto* save = new QPushButton(literal_label(tr("cfg_save_as")));
     save->setObjectName(QStringLiteral("cfg_save_as"));

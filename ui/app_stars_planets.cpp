@@ -203,7 +203,8 @@ void App::build_tab_stars(const Pad& pad) {
     distribution->addWidget(together({new QLabel(qs(tr("star_dist_min"))), narrow_entry("star_min", session_.star_min_var, 6)}));
     distribution->addWidget(together({new QLabel(qs(tr("star_dist_max"))), narrow_entry("star_max", session_.star_max_var, 6)}));
     distribution->addWidget(together(
-        {action_button(tab, "star_dist_apply", tr("star_dist_apply"), [this] { apply_star_auto_distribution(); }),
+        {with_tip(action_button(tab, "star_dist_apply", tr("star_dist_apply"), [this] { apply_star_auto_distribution(); }),
+                  _undo_tip()),
          help("help_star_dist_apply", "star_dist_apply")}));
     panes.controls->addLayout(distribution);
     star_dist_status_ = new QLabel;
@@ -223,9 +224,10 @@ void App::build_tab_stars(const Pad& pad) {
 QLayout* App::_value_buttons(QWidget* tab, bool with_reset, std::function<void()> refresh) {
     auto* buttons = new FlowLayout;
     buttons->addWidget(with_tip(action_button(tab, "override_load", tr("override_load"), [this] { load_override_table(); }),
-                                _shortcut_tip(true, "L")));
+                                _shortcut_tip(true, "L") + QLatin1Char('\n') + _undo_tip()));
     if (with_reset)
-        buttons->addWidget(action_button(tab, "reset_defaults", tr("reset_defaults"), [this] { reset_override_table(); }));
+        buttons->addWidget(with_tip(
+            action_button(tab, "reset_defaults", tr("reset_defaults"), [this] { reset_override_table(); }), _undo_tip()));
     buttons->addWidget(with_tip(action_button(tab, "preview_refresh", tr("preview_refresh"), std::move(refresh)),
                                 _shortcut_tip(false, "F5")));
     return buttons;
@@ -257,8 +259,21 @@ void App::_show_table(OrbitTableView* target_frame, Categories categories, bool 
 
 void App::render_child_selection(ChildGridView* target_frame, Categories parent_categories, std::string_view sort_by) {
     target_frame->show_grid(
-        inputs::grid_of(tables_, parent_categories, sort_by, settings::stored_family(session_.cfg, settings::CHILD_OVERRIDES)),
-        {tr("child_legend"), tr("check_name_header"), tr("spawn_factor_header"), tr("cell_not_number")});
+        inputs::grid_of(tables_, parent_categories, sort_by, settings::stored_family(session_.cfg, settings::CHILD_OVERRIDES),
+                        settings::stored_family(session_.cfg, settings::CHILD_FACTORS)),
+        _grid_texts());
+}
+
+ChildGridTexts App::_grid_texts() const {
+    return {tr("child_legend"), tr("check_name_header"), tr("spawn_factor_header"), tr("cell_not_number")};
+}
+
+void App::_show_empty_tables() {
+    tables_.clear_vars();
+    star_override_frame->show_rows({}, true, orbit_headers(*this));
+    planet_override_frame->show_rows({}, false, orbit_headers(*this));
+    for (ChildGridView* grid : {star_child_frame, planet_child_frame}) grid->show_grid({}, _grid_texts());
+    _render_charts();
 }
 
 void App::_render_tables() {
@@ -278,8 +293,13 @@ void App::_render_tables_and_grids() {
 }
 
 void App::load_override_table() {
+    const OneStep step(*this);
     const auto folder = _checked_source_folder();
     if (!folder) return;
+    // The tables are drawn again from the configuration: what was typed since the last
+    // auto-save goes there first, so that a reload never drops it.
+    if (tables_.tables_filled() || tables_.grids_filled()) persist_config();
+    const bool unsaved = doc_.modified();
     try {
         inputs::load_types(tables_, engine::path_from_utf8(*folder), engine::path_from_utf8(_output_path()));
     } catch (const std::exception& e) {
@@ -287,39 +307,29 @@ void App::load_override_table() {
         return;
     }
     _render_tables_and_grids();
+    // Rows drawn from what is saved change no value the user typed.
+    if (!unsaved) doc_.mark_saved();
 }
 
 void App::reset_override_table() {
+    const OneStep step(*this);
     if (!tables_.loaded()) {
         dialogs_.error(root, tr("err_title"), tr("err_folder"));
         return;
     }
     if (!dialogs_.ask_yes_no(root, tr("reset_defaults"), tr("reset_defaults_confirm"))) return;
-    remove_table_overrides(session_.cfg);
+    doc_.restore_defaults();
     config_file_.save(session_.cfg);
     _render_tables_and_grids();
 }
 
 bool App::compute_preview() {
-    const auto folder = _checked_source_folder();
-    if (!folder) return false;
-    const auto params = _checked_build_params();
-    if (!params) return false;
+    const auto plan = _checked_plan();
     // A preview over a value typed wrong would show its table again without it.
-    if (!_checked_entries() || !_checked_ranges()) return false;
-
-    // Only the editors count here; nothing falls back to the stored families.
-    engine::Overrides overrides;
-    overrides.orbit_overrides = collect_overrides();
-    overrides.child_overrides = collect_child_overrides();
-    if (!visual_._visual_vars.empty()) {
-        overrides.visual_overrides = _visual_collect();
-        overrides.resource_overrides = _visual_collect_resources();
-    }
-
+    if (!plan || !_checked_ranges()) return false;
     try {
-        const engine::BuiltMod built =
-            engine::build_mod_with_moons(engine::path_from_utf8(*folder), *params, [](std::string_view) {}, overrides);
+        const engine::BuiltMod built = engine::build_mod_with_moons(
+            engine::path_from_utf8(plan->folder), plan->params, [](std::string_view) {}, doc_.preview_families());
         tables_.preview_values = preview_values_from(built.root, built.moons);
     } catch (const std::exception& e) {
         dialogs_.error(root, tr("err_title"), e.what());
@@ -351,6 +361,7 @@ void App::refresh_preview_stars() { _refresh_preview_table(true); }
 void App::refresh_preview_planets() { _refresh_preview_table(false); }
 
 void App::apply_star_auto_distribution() {
+    const OneStep step(*this);
     auto status = [this](const std::string& text) {
         star_dist_status_->setText(qs(text));
         star_dist_status_->setVisible(!text.empty());
@@ -361,9 +372,7 @@ void App::apply_star_auto_distribution() {
         return;
     }
     try {
-        const std::vector<engine::Id> changed = ui::apply_star_auto_distribution(
-            *tables_.loaded_current, session_.star_criterion_var->get(), session_.star_min_var->get(),
-            session_.star_max_var->get(), tables_.override_vars, session_.cfg);
+        const std::vector<engine::Id> changed = doc_.distribute();
         star_override_frame->mark_rows({changed.begin(), changed.end()});
         status(texts::replace_placeholder(tr("star_dist_done"), "{count}", std::to_string(changed.size())));
     } catch (const engine::Error& e) {
@@ -373,35 +382,6 @@ void App::apply_star_auto_distribution() {
     }
 }
 
-namespace {
-
-// Ticks and typed factors of the grids, by parent and child.
-using GridEdits = std::map<std::pair<engine::Id, engine::Id>, std::pair<bool, std::string>>;
-
-GridEdits grid_edits(const ChildCheckVars& checks, const ChildFactorVars& factors) {
-    GridEdits edits;
-    for (const auto& [parent, children] : checks) {
-        const auto* typed = factors.find(parent);
-        for (const auto& [child, tick] : children) {
-            const NumberVarPtr* factor = typed ? typed->find(child) : nullptr;
-            edits[{parent, child}] = {tick->get(), factor ? (*factor)->get() : std::string()};
-        }
-    }
-    return edits;
-}
-
-void restore_grid_edits(const GridEdits& edits, ChildCheckVars& checks, ChildFactorVars& factors) {
-    for (const auto& [key, value] : edits) {
-        auto* children = checks.find(key.first);
-        BoolVarPtr* tick = children ? children->find(key.second) : nullptr;
-        auto* typed = factors.find(key.first);
-        NumberVarPtr* factor = typed ? typed->find(key.second) : nullptr;
-        if (tick) (*tick)->set(value.first);
-        if (factor) (*factor)->set(value.second);
-    }
-}
-
-}  // namespace
 
 // A new order keeps what the user ticked and typed since the grid was filled: sorting
 // a view must not throw edits away. Grids not filled yet are filled together, so that a
@@ -412,12 +392,12 @@ void App::_refresh_children(bool stars) {
         _render_grids();
         return;
     }
-    const GridEdits kept = grid_edits(tables_.child_check_vars, tables_.child_factor_vars);
+    const ProjectDocument::GridEdits kept = doc_.grid_edits();
     if (stars)
         render_child_selection(star_child_frame, STAR_GRID, session_.star_sort_var->get());
     else
         render_child_selection(planet_child_frame, PLANET_GRID, session_.planet_sort_var->get());
-    restore_grid_edits(kept, tables_.child_check_vars, tables_.child_factor_vars);
+    doc_.restore_grid_edits(kept);
 }
 
 void App::_refresh_star_children() { _refresh_children(true); }

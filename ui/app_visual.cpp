@@ -70,9 +70,9 @@ void show_list_note(const QWidget* tabs, const std::optional<EmptyNote>& note, s
 }  // namespace
 
 void App::build_tab_visual(const Pad& pad) {
-    visual_._visual_vars.clear();
-    visual_._visual_res_vars.clear();
-    visual_._visual_current_oid.reset();
+    inputs_._visual_vars.clear();
+    inputs_._visual_res_vars.clear();
+    inputs_._visual_current_oid.reset();
     visual_._visual_planet_ids.clear();
     visual_._visual_preview_inputs.reset();
     visual_._visual_planet_var = make_text_var();
@@ -85,7 +85,7 @@ void App::build_tab_visual(const Pad& pad) {
     // The row wraps on a narrow window; each label stays with its field.
     auto* top = new FlowLayout;
     QPushButton* load = button(tab, "visual_load", tr(keys::LOAD_BUTTON), [this] { _visual_load(); });
-    load->setToolTip(_shortcut_tip(true, "L"));
+    load->setToolTip(_shortcut_tip(true, "L") + QLatin1Char('\n') + _undo_tip());
     top->addWidget(load);
     visual_._visual_planet_cb = new QComboBox;
     visual_._visual_planet_cb->setObjectName(QStringLiteral("visual_type"));
@@ -141,7 +141,7 @@ void App::build_tab_visual(const Pad& pad) {
 }
 
 void App::_visual_render_resources(engine::Id id, const engine::Element& el) {
-    const ResourceEntry* entry = visual_._visual_res_vars.find(id);
+    const ResourceEntry* entry = inputs_._visual_res_vars.find(id);
     if (entry == nullptr) return;
     std::optional<double> moon_factor;
     if (is_moon_entry(_visual_sources(), id))
@@ -163,6 +163,7 @@ const engine::Element* App::_get_orb_element(engine::Id oid) const {
 }
 
 void App::_visual_load() {
+    const OneStep step(*this);
     const std::string folder = to_std(qs(session_.folder_var->get()).trimmed());
     if (!tables_.loaded_current || tables_.loaded_current->empty()) {
         if (folder.empty()) return;
@@ -187,7 +188,7 @@ void App::_visual_load() {
         visual_._visual_planet_ids.push_back(entry.id);
         visual_._visual_planet_cb->addItem(qs(entry.text));
     }
-    const std::size_t selected = select_index(list, visual_._visual_current_oid);
+    const std::size_t selected = select_index(list, inputs_._visual_current_oid);
     visual_._visual_planet_cb->setCurrentIndex(static_cast<int>(selected));
     visual_._visual_planet_var->set(list[selected].text);
     show_list_note(notebook,
@@ -201,12 +202,12 @@ void App::_visual_load() {
 void App::_visual_show() {
     const auto id = entry_id(visual_._visual_planet_var->get());
     if (!id) return;
-    visual_._visual_current_oid = *id;
+    inputs_._visual_current_oid = *id;
     const engine::Element* el = _get_orb_element(*id);
     if (el == nullptr) return;
 
-    start_entries(visual_._visual_vars, visual_._visual_res_vars, *id, *el, session_.cfg);
-    build_parameter_panel(replace_content(visual_._visual_param_frame), *visual_._visual_vars.find(*id),
+    start_entries(inputs_._visual_vars, inputs_._visual_res_vars, *id, *el, session_.cfg);
+    build_parameter_panel(replace_content(visual_._visual_param_frame), *inputs_._visual_vars.find(*id),
                           [this] { _visual_update_preview(); }, session_.lang_var->get());
     _visual_render_resources(*id, *el);
     visual_._visual_copy_btn->setEnabled(!is_moon_entry(_visual_sources(), *id));
@@ -216,7 +217,8 @@ void App::_visual_show() {
 }
 
 void App::_visual_add_resource(engine::Id oid) {
-    ResourceEntry* entry = visual_._visual_res_vars.find(oid);
+    const OneStep step(*this);
+    ResourceEntry* entry = inputs_._visual_res_vars.find(oid);
     const engine::Element* el = _get_orb_element(oid);
     if (entry == nullptr || el == nullptr) return;
     if (!add_resource(*entry, visual_._visual_add_res_var->get(), visual_._resource_names)) return;
@@ -224,14 +226,15 @@ void App::_visual_add_resource(engine::Id oid) {
 }
 
 void App::_visual_copy_to_moon() {
-    const CopyOutcome outcome = copy_to_moon(visual_._visual_vars, visual_._visual_current_oid, _visual_sources(),
+    const OneStep step(*this);
+    const CopyOutcome outcome = copy_to_moon(inputs_._visual_vars, inputs_._visual_current_oid, _visual_sources(),
                                                 session_.lang_var->get());
     if (outcome.kind != CopyOutcome::Kind::nothing) dialogs_.info(root, outcome.title, outcome.text);
 }
 
 void App::_visual_update_preview() {
     if (visual_._visual_preview_canvas == nullptr) return;
-    const VisualEntry* entry = visual_._visual_current_oid ? visual_._visual_vars.find(*visual_._visual_current_oid) : nullptr;
+    const VisualEntry* entry = inputs_._visual_current_oid ? inputs_._visual_vars.find(*inputs_._visual_current_oid) : nullptr;
     if (entry == nullptr) {
         visual_._visual_preview_inputs.reset();
         visual_._visual_preview_canvas->show_items({});
@@ -246,15 +249,15 @@ void App::_visual_update_preview() {
     visual_._visual_preview_canvas->show_items(std::move(items));
 }
 
-std::vector<engine::Id> App::_visual_held_ids() const { return held_ids(visual_._visual_vars); }
-engine::VisualOverrides App::_visual_collect() const { return collect_visual_changes(visual_._visual_vars); }
+std::vector<engine::Id> App::_visual_held_ids() const { return held_ids(inputs_._visual_vars); }
+engine::VisualOverrides App::_visual_collect() const { return collect_visual_changes(inputs_._visual_vars); }
 
 std::vector<engine::Id> App::_visual_resource_held_ids() const {
-    return resource_held_ids(visual_._visual_res_vars, _visual_sources());
+    return resource_held_ids(inputs_._visual_res_vars, _visual_sources());
 }
 
 engine::ResourceOverrides App::_visual_collect_resources() const {
-    return collect_resource_changes(visual_._visual_res_vars, _visual_sources());
+    return collect_resource_changes(inputs_._visual_res_vars, _visual_sources());
 }
 
 }  // namespace ui

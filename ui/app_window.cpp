@@ -53,10 +53,13 @@ App::App(QMainWindow* main_window, Dialogs& dialogs, std::filesystem::path confi
     : root(main_window),
       dialogs_(dialogs),
       config_file_(std::move(config_path)),
-      session_(inputs::Session::from_config(config_file_.load())) {
+      doc_(config_file_.load()) {
     restore_window_geometry(root);
     build_ui();
+    // The tabs have made their fields: the start is what undo goes back to.
+    doc_.start_history();
     _make_shortcuts();
+    _watch_edits();
     close_guard_ = std::make_unique<CloseGuard>(root, [this] { return _may_close(); });
 }
 
@@ -85,6 +88,9 @@ void App::_make_shortcuts() {
     bind(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { load_config_from_profile(); });
     bind(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save_config_as_profile(); });
     bind(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { root->close(); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { undo(); });
+    bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { redo(); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { redo(); });
 }
 
 QString App::_current_tab() const {
@@ -109,7 +115,7 @@ void App::build_ui() {
         old->deleteLater();
     }
     use_qt_translations(session_.lang_var->get());
-    root->setWindowTitle(qs(tr("title")));
+    _update_title();
     const Pad pad;
 
     auto* central = new QWidget;
@@ -160,7 +166,7 @@ void App::build_ui() {
     root->setCentralWidget(central);
 
     tables_.clear_vars();
-    visual_._visual_vars.clear();
+    inputs_._visual_vars.clear();
 
     build_tab_overview(pad);
     build_tab_stars(pad);
@@ -212,6 +218,7 @@ QWidget* App::_make_scroll_frame(QWidget* parent, int height) { return make_scro
 void App::show_help(std::string_view key) { dialogs_.info(root, tr("help_title"), tr("help", key)); }
 
 void App::on_language_change() {
+    const OneStep step(*this);
     persist_config();
     build_ui();
 }

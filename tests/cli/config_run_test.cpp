@@ -19,12 +19,13 @@ namespace {
 
 const std::string GAME_DATA = std::string(TEST_DATA_DIR) + "/fixtures/dw2";
 
-// The families as the window stores them. Star 0 keeps two of its children and
-// planet 14 none; the orbit entry of star 0 holds one value, the rest come from the source.
-// The empty visual entry is still listed by the build.
+// The families as the window stores them. Star 0 keeps two of its children, 7 with a
+// typed factor, and planet 14 none; the orbit entry of star 0 holds one value, the rest
+// come from the source. The empty visual entry is still listed by the build.
 const char* STORED_FAMILIES = R"({
     "orbit_overrides": {"7": {"min": 0.2, "max": 0.3, "dmin": 5000.0, "dmax": 6000.0}, "0": {"min": 0.35}},
     "child_overrides": {"0": [7, 16], "14": []},
+    "child_factors": {"0": {"7": 0.05}},
     "visual_overrides": {"7": {"CloudDensity": 0.25}, "54": {}},
     "resource_overrides": {"7": {"resources": {"99": 0.5}}}
 })";
@@ -68,11 +69,17 @@ TEST_F(config_run, builds_what_the_window_builds_from_a_saved_configuration) {
     // Planet 14 was the only one to list planet 7 as a moon.
     EXPECT_EQ(mod.find("<Name>Continental [M]</Name>"), std::string::npos);
     EXPECT_NE(mod.find("<Name>Rocky Volcanic [M]</Name>"), std::string::npos);
+    // Star 0 lists 7 at 0.0042 in the source; the typed factor replaces it.
+    const std::size_t star_0 = mod.find("<OrbTypeId>0</OrbTypeId>");
+    const std::size_t child_7 = mod.find("<OrbTypeId>7</OrbTypeId>", star_0);
+    EXPECT_EQ(mod.substr(mod.find("<Factor>", child_7), 21), "<Factor>0.05</Factor>");
 
     // The same families given explicitly, with the factors typed as options, give the
     // same bytes: the other rows hold the source values, written back unchanged.
     Json families = Json::parse(STORED_FAMILIES);
     families["orbit_overrides"]["0"] = {{"min", 0.35}, {"max", 1.0}, {"dmin", 30000.0}, {"dmax", 36000.0}};
+    families["child_overrides"]["0"] = {{"7", 0.05}, {"16", nullptr}};
+    families.erase("child_factors");
     const fs::path overrides = write_json("overrides.json", families);
     const auto explicit_run =
         run({"--source", GAME_DATA, "--out", (root / "explicit.xml").string(), "--target-max-orbit", "1.5",
@@ -142,6 +149,10 @@ TEST_F(config_run, usage_errors_exit_2_before_anything_is_built) {
         {"family type", with({{"child_overrides", Json::array()}}).dump(), {},
          file + ": child_overrides: expected an object, found array"},
         {"path type", with({{"source_folder", 7}}).dump(), {}, file + ": source_folder: expected a text, found number"},
+        {"typed child factor", with(Json::parse(R"({"child_factors": {"0": {"7": "0.05"}}})")).dump(), {},
+         file + ": child_factors/0/7: expected a number under a type id, found string"},
+        {"typed factors of a parent", with(Json::parse(R"({"child_factors": {"0": [0.05]}})")).dump(), {},
+         file + ": child_factors/0: expected an object under a type id, found array"},
         {"factor option", good.dump(), {"--max-id", "300"}, "--max-id cannot be used with --config"},
         {"overrides option", good.dump(), {"--overrides", file}, "--overrides cannot be used with --config"},
         {"suffix option", good.dump(), {"--moon-suffix=x"}, "--moon-suffix cannot be used with --config"},

@@ -39,7 +39,7 @@ TEST(config_values, auto_save_after_start_writes_stored_values_and_families_back
       "source_folder": "/home/j\u00fcrgen", "factors": {"max_id": "300", "moon_resource_factor": "AUTO"},
       "visual_overrides": {"9": {"CloudDensity": 0.5}, "2": {"x": 1}, "hand made": 3},
       "child_overrides": {"5": [], "3": [1]}, "orbit_overrides": {"7": {"min": 1}},
-      "resource_overrides": {"4": {"resources": {"1": 0.5}}}
+      "resource_overrides": {"4": {"resources": {"1": 0.5}}}, "child_factors": {"3": {"1": 0.02}}
     })");
     const Json saved = settings::compose_config(settings::start_values(cfg));
     EXPECT_EQ(saved, Json::parse(R"({
@@ -47,7 +47,7 @@ TEST(config_values, auto_save_after_start_writes_stored_values_and_families_back
       "factors": {"target_max_orbit": "1.0", "moon_orbit_factor": "10.0", "moon_diameter_factor": "0.4",
                   "planet_diameter_factor": "1.0", "star_diameter_factor": "1.0", "max_id": "300", "moon_resource_factor": "AUTO"},
       "language": "en", "orbit_overrides": {"7": {"min": 1}}, "child_overrides": {"5": [], "3": [1]},
-      "star_criterion": "energy", "star_min": "0,2", "star_max": "1.0", "moon_suffix": " [M]",
+      "child_factors": {"3": {"1": 0.02}}, "star_criterion": "energy", "star_min": "0,2", "star_max": "1.0", "moon_suffix": " [M]",
       "visual_overrides": {"9": {"CloudDensity": 0.5}, "2": {"x": 1}, "hand made": 3},
       "resource_overrides": {"4": {"resources": {"1": 0.5}}}
     })"));

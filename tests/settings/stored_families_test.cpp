@@ -60,6 +60,16 @@ TEST(stored_families, child_lists_are_ascending_and_profiles_leave_out_empty_par
     EXPECT_EQ(settings::profile_child_family(collected), Json::parse(R"({"8": [2, 4, 9]})"));
 }
 
+TEST(stored_families, typed_child_factors_are_ascending_and_read_back_skipping_what_is_no_number) {
+    const engine::ChildOverrides typed{{8, {{9, 0.5}, {2, std::nullopt}, {4, 0.00425}}}, {3, {{1, std::nullopt}}}};
+    const Json stored = settings::child_factors_to_json(typed);
+    EXPECT_EQ(settings::json_text(stored), "{\n  \"8\": {\n    \"4\": 0.00425,\n    \"9\": 0.5\n  }\n}");
+    EXPECT_EQ(settings::child_factors_from_json(stored), (engine::ChildOverrides{{8, {{4, 0.00425}, {9, 0.5}}}}));
+
+    const Json hand_made = Json::parse(R"({"8": {"4": "0.1", "x": 0.2, "5": 0.3}, "9": [0.1], "07": {"1": 0.1}})");
+    EXPECT_EQ(settings::child_factors_from_json(hand_made), (engine::ChildOverrides{{8, {{5, 0.3}}}}));
+}
+
 TEST(stored_families, hand_edited_values_of_the_wrong_type_count_as_absent) {
     using ToJson = Json (*)(const Json&);
     struct Case { const char* name; ToJson round_trip; const char* stored; const char* kept; };

@@ -143,7 +143,7 @@ TEST(translations, every_language_holds_exactly_the_keys_the_window_reads) {
         "f5_overview", "moons_empty_no_preview", "moons_empty_max_id", "moons_empty_no_targets", "visual_empty",
         "visual_no_moons", "cell_range_inverted", "range_inverted_question", "mod_export",
         "mod_export_title", "mod_folder", "mod_name", "mod_description", "mod_version", "mod_saved", "mod_done_msg", "star_dist_done", "star_dist_load_first",
-        "key_ctrl",
+        "key_ctrl", "key_shift", "undo_tip",
         "project_frame", "tab_visual", "header_id", "header_energy", "header_orb_min", "header_orb_max",
         "header_dmin", "header_dmax", "child_sort_factor", "criterion_diameter", "criterion_energy",
         "moon_suffix_label", "visual_type", "visual_copy", "visual_only_changes", "visual_param_frame",

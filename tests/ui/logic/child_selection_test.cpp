@@ -44,11 +44,12 @@ std::vector<std::string> cells(const ui::ChildGrid& grid, std::size_t parent) {
 struct Vars {
     ui::ChildCheckVars checks;
     ui::ChildFactorVars factors;
+    ui::ChildDefaultFactors defaults;
 };
 
 Vars entered(const ui::ChildGrid& grid) {
     Vars v;
-    ui::enter_child_vars(grid, v.checks, v.factors);
+    ui::enter_child_vars(grid, v.checks, v.factors, v.defaults);
     return v;
 }
 
@@ -65,7 +66,7 @@ std::map<Id, std::map<Id, std::string>> shown(const engine::ChildOverrides& fami
 }  // namespace
 
 TEST(child_selection, grid_lists_candidates_marks_defaults_and_ticks) {
-    const ui::ChildGrid grid = ui::make_child_grid(TYPES, ui::PLANET_GRID, "id", Json::object());
+    const ui::ChildGrid grid = ui::make_child_grid(TYPES, ui::PLANET_GRID, "id", Json::object(), Json::object());
 
     EXPECT_EQ(candidate_ids(grid), (std::vector<Id>{3, 5, 6, 7, 8, 9, 12}));
     ASSERT_EQ(grid.parents.size(), 5u);
@@ -107,17 +108,17 @@ TEST(child_selection, grid_sorts_by_descending_average_keeping_ties_in_candidate
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sort_by);
-        EXPECT_EQ(candidate_ids(ui::make_child_grid(TYPES, ui::PLANET_GRID, c.sort_by, Json::object())), c.want);
+        EXPECT_EQ(candidate_ids(ui::make_child_grid(TYPES, ui::PLANET_GRID, c.sort_by, Json::object(), Json::object())), c.want);
     }
     // The stars grid: the star's own children, then every other planet and asteroid.
-    EXPECT_EQ(candidate_ids(ui::make_child_grid(TYPES, ui::STAR_GRID, "factor", Json::object())),
+    EXPECT_EQ(candidate_ids(ui::make_child_grid(TYPES, ui::STAR_GRID, "factor", Json::object(), Json::object())),
               (std::vector<Id>{6, 9, 5, 3, 7, 8}));
 }
 
 TEST(child_selection, stored_choice_replaces_own_list_ticks) {
     // Parent 5 stored with nothing ticked, 8 with an extra child; bad entries are skipped.
     const Json stored = Json::parse(R"({"5": [], "8": [7, 99], "3": "nonsense", "03": [7]})");
-    const ui::ChildGrid grid = ui::make_child_grid(TYPES, ui::PLANET_GRID, "id", stored);
+    const ui::ChildGrid grid = ui::make_child_grid(TYPES, ui::PLANET_GRID, "id", stored, Json::object());
     auto ticked = [&](std::size_t parent) {
         std::vector<Id> ids;
         for (std::size_t i = 0; i < grid.candidates.size(); ++i)
@@ -160,7 +161,7 @@ TEST(child_selection, collect_reports_parents_whose_choice_differs_from_the_sour
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ui::ChildGrid grid = ui::make_child_grid(TYPES, ui::PLANET_GRID, "id", Json::object());
+        const ui::ChildGrid grid = ui::make_child_grid(TYPES, ui::PLANET_GRID, "id", Json::object(), Json::object());
         const Vars v = entered(grid);
         for (const Edit& e : c.edits) {
             if (e.tick) v.checks.find(e.parent)->find(e.child)->get()->set(*e.tick);
@@ -170,13 +171,43 @@ TEST(child_selection, collect_reports_parents_whose_choice_differs_from_the_sour
     }
 }
 
+TEST(child_selection, typed_factors_are_those_that_differ_from_the_shown_ones_and_come_back_when_stored) {
+    const ui::ChildGrid grid = ui::make_child_grid(TYPES, ui::PLANET_GRID, "id", Json::object(), Json::object());
+    const Vars v = entered(grid);
+    // Untouched: parent 3 is reported with its shown 0.1235, which nobody typed.
+    EXPECT_TRUE(ui::typed_child_factors(ui::collect_child_overrides(v.checks, v.factors, TYPES), v.defaults).empty());
+
+    auto edit = [&](Id parent, Id child, std::string factor) {
+        v.checks.find(parent)->find(child)->get()->set(true);
+        v.factors.find(parent)->find(child)->get()->set(std::move(factor));
+    };
+    edit(5, 9, "0,25");    // own 0.3
+    edit(8, 12, "0.4");    // newly ticked at its shown average
+    edit(8, 9, "0.00425"); // newly ticked, typed
+    edit(8, 7, "0.0500");  // newly ticked at the shown 0.05
+    const engine::ChildOverrides collected = ui::collect_child_overrides(v.checks, v.factors, TYPES);
+    const engine::ChildOverrides typed = ui::typed_child_factors(collected, v.defaults);
+    EXPECT_EQ(shown(typed), (std::map<Id, std::map<Id, std::string>>{{5, {{9, "0.25"}}}, {8, {{9, "0.00425"}}}}));
+
+    // Rendered again from the stored forms, the grid shows and reports the same.
+    const ui::ChildGrid again = ui::make_child_grid(TYPES, ui::PLANET_GRID, "factor",
+                                                    settings::child_family_to_json(collected),
+                                                    settings::child_factors_to_json(typed));
+    const Vars w = entered(again);
+    EXPECT_EQ(w.factors.find(5)->find(9)->get()->get(), "0.2500");
+    EXPECT_EQ(w.factors.find(8)->find(9)->get()->get(), "0.00425");
+    EXPECT_EQ(w.factors.find(8)->find(12)->get()->get(), "0.4000");
+    EXPECT_EQ(shown(ui::collect_child_overrides(w.checks, w.factors, TYPES)), shown(collected));
+    EXPECT_EQ(shown(ui::typed_child_factors(collected, w.defaults)), shown(typed));
+}
+
 TEST(child_selection, a_source_factor_that_does_not_read_is_kept_by_the_build) {
     const auto types = uitest::types_of({
         bare("3", "Rock", "Planet", children({{"9", "viel"}, {"7", "0.5"}})),
         bare("9", "Moon", "Planet"),
         bare("7", "Belt", "Asteroid"),
     });
-    const ui::ChildGrid grid = ui::make_child_grid(types, ui::PLANET_GRID, "id", Json::object());
+    const ui::ChildGrid grid = ui::make_child_grid(types, ui::PLANET_GRID, "id", Json::object(), Json::object());
     EXPECT_EQ(cells(grid, 0), (std::vector<std::string>{"  3 Rock | 0.0500 | -", "* 7 Belt | 0.5000 | x",
                                                             "* 9 Moon | ? | x"}));
 
@@ -188,10 +219,10 @@ TEST(child_selection, a_source_factor_that_does_not_read_is_kept_by_the_build) {
 }
 
 TEST(child_selection, stored_forms_of_the_auto_save_and_the_profile) {
-    const ui::ChildGrid stars = ui::make_child_grid(TYPES, ui::STAR_GRID, "factor", Json::object());
-    const ui::ChildGrid planets = ui::make_child_grid(TYPES, ui::PLANET_GRID, "factor", Json::object());
+    const ui::ChildGrid stars = ui::make_child_grid(TYPES, ui::STAR_GRID, "factor", Json::object(), Json::object());
+    const ui::ChildGrid planets = ui::make_child_grid(TYPES, ui::PLANET_GRID, "factor", Json::object(), Json::object());
     Vars v = entered(stars);
-    ui::enter_child_vars(planets, v.checks, v.factors);
+    ui::enter_child_vars(planets, v.checks, v.factors, v.defaults);
     v.checks.find(1)->find(3)->get()->set(true);
     for (const Id child : {9, 12}) v.checks.find(5)->find(child)->get()->set(false);
 
@@ -202,7 +233,7 @@ TEST(child_selection, stored_forms_of_the_auto_save_and_the_profile) {
 }
 
 TEST(child_selection, grid_rows_lay_out_parents_and_candidates_down_the_columns) {
-    const ui::ChildGrid grid = ui::make_child_grid(TYPES, ui::PLANET_GRID, "id", Json::object());
+    const ui::ChildGrid grid = ui::make_child_grid(TYPES, ui::PLANET_GRID, "id", Json::object(), Json::object());
     ASSERT_EQ(grid.candidates.size(), 7u);
     // Legend, then per parent: heading, header and the candidate rows.
     struct Want {
@@ -234,5 +265,5 @@ TEST(child_selection, grid_rows_lay_out_parents_and_candidates_down_the_columns)
         EXPECT_EQ(last.kind, ui::GridRowKind::heading);
         EXPECT_EQ(last.parent, 4u);
     }
-    EXPECT_EQ(ui::grid_row_count(ui::make_child_grid(uitest::types_of({}), ui::STAR_GRID, "id", Json::object())), 1u);
+    EXPECT_EQ(ui::grid_row_count(ui::make_child_grid(uitest::types_of({}), ui::STAR_GRID, "id", Json::object(), Json::object())), 1u);
 }

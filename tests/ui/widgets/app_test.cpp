@@ -282,12 +282,13 @@ TEST_F(AppTest, a_quit_signal_closes_the_window_as_ctrl_q_does_saving_first) {
 
 TEST_F(AppTest, shortcuts_run_their_buttons_and_show_in_their_tooltips_in_every_language) {
     start();
-    struct Case { std::string lang, generate, refresh; };
-    const Case CASES[] = {{"de", "Tastenkürzel: Strg+G", "Tastenkürzel: F5"},
-                          {"en", "Shortcut: Ctrl+G", "Shortcut: F5"},
-                          {"zh", "快捷键：Ctrl+G", "快捷键：F5"},
-                          {"ja", "ショートカット：Ctrl+G", "ショートカット：F5"},
-                          {"ru", "Сочетание клавиш: Ctrl+G", "Сочетание клавиш: F5"}};
+    struct Case { std::string lang, generate, refresh, undo; };
+    const Case CASES[] = {
+        {"de", "Tastenkürzel: Strg+G", "Tastenkürzel: F5", "Rückgängig: Strg+Z, Wiederholen: Strg+Umschalt+Z, Strg+Y"},
+        {"en", "Shortcut: Ctrl+G", "Shortcut: F5", "Undo: Ctrl+Z, Redo: Ctrl+Shift+Z, Ctrl+Y"},
+        {"zh", "快捷键：Ctrl+G", "快捷键：F5", "撤销：Ctrl+Z，重做：Ctrl+Shift+Z, Ctrl+Y"},
+        {"ja", "ショートカット：Ctrl+G", "ショートカット：F5", "元に戻す：Ctrl+Z、やり直し：Ctrl+Shift+Z, Ctrl+Y"},
+        {"ru", "Сочетание клавиш: Ctrl+G", "Сочетание клавиш: F5", "Отменить: Ctrl+Z, повторить: Ctrl+Shift+Z, Ctrl+Y"}};
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.lang);
         app->session().lang_var->set(c.lang);
@@ -295,13 +296,16 @@ TEST_F(AppTest, shortcuts_run_their_buttons_and_show_in_their_tooltips_in_every_
         QApplication::processEvents();
         EXPECT_EQ(find<QPushButton>("generate")->toolTip().toStdString(), c.generate);
         EXPECT_EQ(in_tab<QPushButton>("tab_moons", "preview_refresh")->toolTip().toStdString(), c.refresh);
+        EXPECT_EQ(in_tab<QPushButton>("tab_stars", "star_dist_apply")->toolTip().toStdString(), c.undo);
+        EXPECT_EQ(in_tab<QPushButton>("tab_stars", "reset_defaults")->toolTip().toStdString(), c.undo);
     }
     app->session().lang_var->set("de");
     app->on_language_change();
     QApplication::processEvents();
-    EXPECT_EQ(in_tab<QPushButton>("tab_planets", "override_load")->toolTip().toStdString(), "Tastenkürzel: Strg+L");
-    EXPECT_EQ(in_tab<QPushButton>("tab_visual", "visual_load")->toolTip().toStdString(), "Tastenkürzel: Strg+L");
-    EXPECT_EQ(find<QPushButton>("cfg_load")->toolTip().toStdString(), "Tastenkürzel: Strg+O");
+    const std::string undo = "\nRückgängig: Strg+Z, Wiederholen: Strg+Umschalt+Z, Strg+Y";
+    EXPECT_EQ(in_tab<QPushButton>("tab_planets", "override_load")->toolTip().toStdString(), "Tastenkürzel: Strg+L" + undo);
+    EXPECT_EQ(in_tab<QPushButton>("tab_visual", "visual_load")->toolTip().toStdString(), "Tastenkürzel: Strg+L" + undo);
+    EXPECT_EQ(find<QPushButton>("cfg_load")->toolTip().toStdString(), "Tastenkürzel: Strg+O" + undo);
     EXPECT_EQ(find<QPushButton>("cfg_save_as")->toolTip().toStdString(), "Tastenkürzel: Strg+S");
 
     dialogs.shown.clear();

@@ -162,7 +162,7 @@ TEST_F(MoonsVisualTest, load_lists_the_planets_shows_the_first_and_reports_what_
     click("tab_visual", "visual_load");
     EXPECT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(type_list(), (std::vector<std::string>{"3  Terra [Planet]", "4  Gas [Planet]"}));
-    EXPECT_EQ(app->visual()._visual_current_oid, 3);
+    EXPECT_EQ(app->document().visual._visual_current_oid, 3);
     // A colour without A shows 255; numbers show their source text.
     EXPECT_EQ(entry_text("AtmosphereColor.A"), "255");
     EXPECT_EQ(visual<QSlider>("AtmosphereColor.G.slider")->value(), 160);

@@ -329,6 +329,66 @@ TEST_F(StarsPlanetsTest, star_distribution_sets_the_star_rows_and_the_stored_ent
     }
 }
 
+TEST_F(StarsPlanetsTest, ctrl_z_undoes_a_distribution_and_typing_in_a_cell_is_one_step) {
+    start_and_load(source);
+    EXPECT_TRUE(window->windowTitle().toStdString().ends_with(" *"));  // the folder, not saved yet
+    app->persist_config();
+    const std::string title = window->windowTitle().toStdString();
+    EXPECT_FALSE(title.ends_with(" *")) << title;
+    type(star_table(), 1, ORB_MAX, "0,7");  // star 2, typed and left
+    click_cell(planet_table(), 0, NAME);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->windowTitle().toStdString().ends_with(" *"));
+
+    type_entry("tab_stars", "star_min", "0.2");
+    const Json saved = app->session().cfg;
+    click("tab_stars", "star_dist_apply");
+    QApplication::processEvents();
+    EXPECT_EQ(column(star_table(), ORB_MAX), (std::vector<std::string>{"1.0", "0.6"}));
+    const Json stored = app->session().cfg["orbit_overrides"];
+
+    press(Qt::CTRL | Qt::Key_Z);  // the distribution, as one step
+    EXPECT_EQ(column(star_table(), ORB_MAX), (std::vector<std::string>{"0", "0,7"}));
+    EXPECT_EQ(app->session().cfg, saved);
+    EXPECT_EQ(in_tab<QLineEdit>("tab_stars", "star_min")->text().toStdString(), "0.2");
+    press(Qt::CTRL | Qt::Key_Y);
+    EXPECT_EQ(column(star_table(), ORB_MAX), (std::vector<std::string>{"1.0", "0.6"}));
+    EXPECT_EQ(app->session().cfg["orbit_overrides"], stored);
+    press(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);  // nothing more to redo
+    press(Qt::CTRL | Qt::Key_Z);
+    press(Qt::CTRL | Qt::Key_Z);  // the star minimum, typed key by key
+    EXPECT_EQ(in_tab<QLineEdit>("tab_stars", "star_min")->text().toStdString(), "0.0");
+    press(Qt::CTRL | Qt::Key_Z);  // the cell, typed key by key
+    EXPECT_EQ(column(star_table(), ORB_MAX), (std::vector<std::string>{"0", "0"}));
+    EXPECT_FALSE(window->windowTitle().toStdString().ends_with(" *"));
+}
+
+TEST_F(StarsPlanetsTest, werte_laden_keeps_what_was_typed_and_undo_takes_a_restore_back) {
+    start_and_load(source);
+    type(planet_table(), 1, ORB_MIN, "0.55");
+    const auto [belt_row, belt_column] = grid_cell(planet_grid(), 3, 6);
+    click_cell(planet_grid(), belt_row, belt_column);
+    click("tab_planets", "override_load");
+    EXPECT_EQ(cell(planet_table(), 1, ORB_MIN), "0.55");
+    EXPECT_EQ(*app->collect_child_overrides().find(3), (engine::ChildFactors{{5, 0.2}, {6, 0.1}}));
+
+    dialogs.answers = {true};
+    click("tab_stars", "reset_defaults");
+    EXPECT_EQ(cell(planet_table(), 1, ORB_MIN), "0.5");
+    app->undo();
+    EXPECT_EQ(cell(planet_table(), 1, ORB_MIN), "0.55");
+    EXPECT_TRUE(app->collect_child_overrides().contains(3));
+
+    // Back to the start: no rows, no folder; forward again to the first load.
+    while (app->document().can_undo()) app->undo();
+    EXPECT_EQ(planet_table()->model()->rowCount(), 0);
+    EXPECT_FALSE(app->tables().tables_filled());
+    EXPECT_EQ(app->session().folder_var->get(), "");
+    app->redo();
+    app->redo();
+    EXPECT_EQ(column(planet_table(), ORB_MIN), (std::vector<std::string>{"0.1", "0.5", "0.2", "0.6"}));
+}
+
 TEST_F(StarsPlanetsTest, star_distribution_refuses_what_does_not_read_and_needs_loaded_types) {
     start();
     // Before the values are loaded the status line says so, instead of a box about the folder.
@@ -380,6 +440,45 @@ TEST_F(StarsPlanetsTest, grid_ticks_and_factors_reach_the_child_family_and_survi
     EXPECT_EQ(*family.find(3), (engine::ChildFactors{{6, 0.25}}));
 }
 
+TEST_F(StarsPlanetsTest, typed_spawn_factors_survive_a_restart_a_language_switch_and_a_profile) {
+    start_and_load(source);
+    // Parent 3 lists 5 at 0.2; 6 is newly ticked.
+    const auto [ice_row, ice_column] = grid_cell(planet_grid(), 3, 5);
+    type(planet_grid(), ice_row, ice_column + 1, "0,00425");
+    const auto [belt_row, belt_column] = grid_cell(planet_grid(), 3, 6);
+    click_cell(planet_grid(), belt_row, belt_column);
+    type(planet_grid(), belt_row, belt_column + 1, "0.02");
+    const engine::ChildFactors typed{{5, 0.00425}, {6, 0.02}};
+    ASSERT_EQ(*app->collect_child_overrides().find(3), typed);
+    auto factor_texts = [&] {
+        const auto [ice_r, ice_c] = grid_cell(planet_grid(), 3, 5);
+        const auto [belt_r, belt_c] = grid_cell(planet_grid(), 3, 6);
+        return std::pair(cell(planet_grid(), ice_r, ice_c + 1), cell(planet_grid(), belt_r, belt_c + 1));
+    };
+    const auto shown = std::pair<std::string, std::string>("0.00425", "0.0200");
+
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(settings::load_config(config).object["child_factors"],
+              Json::parse(R"({"3": {"5": 0.00425, "6": 0.02}})"));
+    start_and_load(source);
+    EXPECT_EQ(factor_texts(), shown);
+    EXPECT_EQ(*app->collect_child_overrides().find(3), typed);
+
+    app->session().lang_var->set("en");
+    app->on_language_change();
+    click("tab_planets", "override_load");
+    EXPECT_EQ(factor_texts(), shown);
+
+    dialogs.paths = {(tmp.path() / "p.json").string(), (tmp.path() / "p.json").string()};
+    click("tab_overview", "cfg_save_as");
+    dialogs.answers = {true};
+    click("tab_stars", "reset_defaults");
+    EXPECT_EQ(factor_texts(), (std::pair<std::string, std::string>("0.2000", "0.1000")));  // 6 at its average
+    click("tab_overview", "cfg_load");
+    EXPECT_EQ(factor_texts(), shown);
+    EXPECT_EQ(*app->collect_child_overrides().find(3), typed);
+}
+
 TEST_F(StarsPlanetsTest, a_wheel_notch_scrolls_a_grid_one_row) {
     start_and_load(fs::path(TEST_DATA_DIR) / "fixtures" / "dw2");
     ui::ChildGridView* grid = planet_grid();
@@ -419,7 +518,8 @@ TEST_F(StarsPlanetsTest, after_a_restart_ctrl_g_builds_with_the_stored_overrides
     Json stored = Json::parse(R"json({"factors": {"target_max_orbit": "1,2", "moon_diameter_factor": "0.3"},
         "orbit_overrides": {"7": {"min": 0.05, "max": 0.2, "dmin": 3000.0, "dmax": 3900.0},
                             "0": {"min": 0.0, "max": 0.5, "dmin": 30000.0, "dmax": 32000.0}},
-        "child_overrides": {"7": [13, 16], "14": []}, "moon_suffix": " (M)"})json");
+        "child_overrides": {"7": [13, 16], "14": []}, "child_factors": {"7": {"13": 0.05}},
+        "moon_suffix": " (M)"})json");
     stored["source_folder"] = dw2.string();
     stored["output_path"] = window_out.string();
     settings::save_config(config, stored);
