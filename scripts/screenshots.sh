@@ -1,12 +1,14 @@
 #!/bin/sh
 # Screenshots of every tab of the real window at its start size, under Xvfb.
 # Usage: scripts/screenshots.sh SOURCE_FOLDER OUT_FOLDER [LANGUAGES...]
+# With LUNAVEX_SHOTS_SCREEN=WxH (e.g. 1280x720) the virtual screen has that size and the
+# window takes the size it chooses there; the shot is the whole screen.
 # Needs a built build/lunavex, xvfb-run, xdotool and ImageMagick's import.
 # Writes OUT_FOLDER/<lang>-<tab>.png; every tab but the overview after "Werte laden"
 # and "Vorschau aktualisieren" (Ctrl+L, F5).
 set -eu
 if [ -z "${LUNAVEX_SHOTS_DISPLAY:-}" ]; then
-  LUNAVEX_SHOTS_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1000x900x24" "$0" "$@"
+  LUNAVEX_SHOTS_DISPLAY=1 exec xvfb-run -a -s "-screen 0 ${LUNAVEX_SHOTS_SCREEN:-1000x900}x24" "$0" "$@"
 fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 source_folder=$(cd "$1" && pwd)
@@ -33,13 +35,17 @@ shoot() {
     sleep 0.2
   done
   [ -n "$window" ] || { echo "no window for $lang $tab" >&2; kill "$pid"; return 1; }
-  xdotool windowmove "$window" 0 0 windowsize "$window" 760 780
+  [ -n "${LUNAVEX_SHOTS_SCREEN:-}" ] || xdotool windowmove "$window" 0 0 windowsize "$window" 760 780
   sleep 1
   if [ "$tab" != overview ]; then
     xdotool windowfocus "$window" key ctrl+l F5
     sleep 1.5
   fi
-  import -window root -crop 760x780+0+0 "$out/$lang-$tab.png"
+  if [ -n "${LUNAVEX_SHOTS_SCREEN:-}" ]; then
+    import -window root "$out/$lang-$tab-$LUNAVEX_SHOTS_SCREEN.png"
+  else
+    import -window root -crop 760x780+0+0 "$out/$lang-$tab.png"
+  fi
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 }
