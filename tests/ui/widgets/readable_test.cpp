@@ -106,10 +106,16 @@ TEST_F(ReadableTest, spawn_factors_and_previews_show_whole_at_the_start_size_in_
                 EXPECT_EQ(model->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString().toStdString(),
                           table->table().full_header(c).toStdString());
             if (preview == PLANET_PREVIEW) {
-                // "Marshy Swamp" is cut here and says so on hover; its whole id says nothing.
-                const QModelIndex name = model->index(1, 1);
-                ASSERT_TRUE(table->text_is_cut(name));
-                EXPECT_EQ(tooltip_at(table, name), "Marshy Swamp");
+                // A cut name says itself on hover ("Marshy Swamp" is cut with Linux's fonts);
+                // a whole one, and a whole id, say nothing.
+                bool any_cut = false;
+                for (int r = 0; r < model->rowCount(); ++r) {
+                    const QModelIndex name = model->index(r, 1);
+                    const bool cut = table->text_is_cut(name);
+                    any_cut = any_cut || cut;
+                    EXPECT_EQ(tooltip_at(table, name), cut ? name.data().toString().toStdString() : "") << r;
+                }
+                EXPECT_TRUE(any_cut) << "some name is cut at the start size";
                 EXPECT_EQ(tooltip_at(table, model->index(1, 0)), "");
             }
         }
@@ -187,8 +193,9 @@ TEST_F(ReadableTest, empty_moon_and_visual_lists_say_why_and_what_to_do_in_every
         start_in(lang, source);
         EXPECT_EQ(label("tab_moons", "moon_list_note"), texts::t(lang, "moons_empty_no_preview"));
         EXPECT_EQ(label("tab_visual", "visual_note"), texts::t(lang, "visual_empty"));
-        if (lang != "de")
+        if (lang != "de") {
             EXPECT_NE(texts::t(lang, "moons_empty_no_preview"), texts::t("de", "moons_empty_no_preview"));
+        }
     }
 
     // Loaded without a preview: the list lacks the moons, which the preview brings.
