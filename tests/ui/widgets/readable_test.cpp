@@ -117,8 +117,9 @@ TEST_F(ReadableTest, spawn_factors_and_previews_show_whole_at_the_start_size_in_
                     EXPECT_EQ(tooltip_at(table, name), cut ? name.data().toString().toStdString() : "") << r;
                 }
                 // Linux's fonts cut some; wine's may cut none.
-                if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+                if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
                     EXPECT_TRUE(any_cut) << "some name is cut at the start size";
+                }
                 EXPECT_EQ(tooltip_at(table, model->index(1, 0)), "");
             }
         }
