@@ -1,6 +1,7 @@
 #include "settings/config_file.h"
 #include "engine/utf8_path.h"
 
+#include "engine/atomic_file.h"
 #include "settings/json_reader.h"
 #include "settings/json_writer.h"
 
@@ -11,6 +12,13 @@
 
 namespace settings {
 namespace {
+
+// The file's bytes, nullopt when there is no file; throws when it cannot be read.
+std::optional<std::string> bytes_on_disk(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) return std::nullopt;
+    return read_file_bytes(path);
+}
 
 bool is_blank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
@@ -54,6 +62,11 @@ bool save_config(const std::filesystem::path& path, const Json& object) noexcept
 ConfigFile::ConfigFile(std::filesystem::path path) : path_(std::move(path)) {}
 
 Json ConfigFile::load() {
+    try {
+        known_ = bytes_on_disk(path_);
+    } catch (const std::exception&) {
+        known_ = std::string();
+    }
     LoadedConfig loaded = load_config(path_);
     keep_old_file_ = loaded.unreadable;
     return std::move(loaded.object);
@@ -74,13 +87,23 @@ bool ConfigFile::save(const Json& object) noexcept {
             }
             keep_old_file_ = false;
         }
-        write_json_file(path_, object);
+        std::string text = json_text(object);
+        engine::write_file_atomically(path_, text);
+        known_ = std::move(text);
         return true;
     } catch (const std::exception& e) {
         try {
             last_error_ = e.what();
         } catch (...) {
         }
+        return false;
+    }
+}
+
+bool ConfigFile::changed_on_disk() const {
+    try {
+        return bytes_on_disk(path_) != known_;
+    } catch (const std::exception&) {
         return false;
     }
 }

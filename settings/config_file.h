@@ -3,6 +3,7 @@
 #include "settings/json.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,11 @@ public:
     // kept nothing is written, and the next save tries again. False when not written.
     bool save(const Json& object) noexcept;
 
+    // True when the file on disk is no longer what this object last read or wrote
+    // (another window or an editor changed, made or removed it). A file that cannot be
+    // read now counts as unchanged: the next save reports its own failure.
+    bool changed_on_disk() const;
+
     // Why the last save wrote nothing, naming the file; "" after a save that wrote.
     const std::string& last_error() const { return last_error_; }
 
@@ -48,6 +54,8 @@ private:
     std::filesystem::path path_;
     bool keep_old_file_ = false;
     std::string last_error_;
+    // The file's bytes as last read or written; nullopt when there was no file.
+    std::optional<std::string> known_;
 };
 
 }  // namespace settings

@@ -1,4 +1,5 @@
 #include "settings/config_file.h"
+#include "settings/config_lock.h"
 
 #include "engine/error.h"
 #include "settings/json_reader.h"
@@ -145,4 +146,37 @@ TEST(config_file, read_json_file_errors_name_the_file_and_place) {
         EXPECT_EQ(std::string(e.what()),
                   "Datei '" + (dir.path() / "none.json").string() + "' kann nicht gelesen werden: " + test::no_such_file());
     }
+}
+
+TEST(config_file, changed_on_disk_compares_with_what_this_object_last_read_or_wrote) {
+    test::TempDir dir;
+    const auto path = dir.path() / "vantis_config.json";
+    settings::ConfigFile file(path);
+    file.load();
+    EXPECT_FALSE(file.changed_on_disk());  // absent, as it was
+    dir.write("vantis_config.json", "{}");
+    EXPECT_TRUE(file.changed_on_disk());  // made by someone else
+    file.load();
+    EXPECT_FALSE(file.changed_on_disk());
+    ASSERT_TRUE(file.save(Json{{"language", "en"}}));
+    EXPECT_FALSE(file.changed_on_disk());  // our own write
+    dir.write("vantis_config.json", "{\"language\": \"ru\"}");
+    EXPECT_TRUE(file.changed_on_disk());
+    std::filesystem::remove(path);
+    EXPECT_TRUE(file.changed_on_disk());  // removed
+}
+
+TEST(config_file, one_lock_per_configuration_until_its_holder_goes) {
+    test::TempDir dir;
+    const auto path = dir.path() / "vantis_config.json";
+    using State = settings::ConfigLock::State;
+    {
+        settings::ConfigLock first(path);
+        EXPECT_EQ(first.state(), State::held);
+        EXPECT_EQ(settings::ConfigLock(path).state(), State::taken);
+        EXPECT_EQ(settings::ConfigLock(dir.path() / "other.json").state(), State::held);
+    }
+    EXPECT_EQ(settings::ConfigLock(path).state(), State::held);
+    // No folder to hold a lock in: nothing to take, nothing refused.
+    EXPECT_EQ(settings::ConfigLock(dir.path() / "gone" / "vantis_config.json").state(), State::unavailable);
 }
