@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Lunavex"));
     QMainWindow window;
     ui::App app(&window, dialogs, ui::default_config_path());
+    if (app.stopped()) return 0;
     application.follow_language([&app] { return app.session().lang_var->get(); });
     ui::close_on_quit_signals(&window);
     window.show();

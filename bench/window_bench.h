@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -19,6 +20,9 @@ public:
     void info(QWidget*, const std::string&, const std::string&) override {}
     void error(QWidget*, const std::string&, const std::string&) override {}
     bool ask_yes_no(QWidget*, const std::string&, const std::string&) override { return false; }
+    int ask_choice(QWidget*, const std::string&, const std::string&, const std::vector<std::string>&, int) override {
+        return -1;
+    }
     std::string choose_folder(QWidget*, const std::string&, const std::string&) override { return {}; }
     std::string save_file(QWidget*, const ui::FileDialogSpec&) override { return {}; }
     std::string open_file(QWidget*, const ui::FileDialogSpec&) override { return {}; }

@@ -14,8 +14,13 @@ std::optional<double> read_entry_number(std::string_view text) {
 }
 
 NumberVar::NumberVar(std::string text) : TextVar(std::move(text)), held_number_(read_entry_number(get()).has_value()) {
+    if (held_number_) last_number_ = get();
     // Registered first, so every other listener already sees the new state.
-    on_change([this](const std::string& now) { held_number_ = held_number_ || read_entry_number(now).has_value(); });
+    on_change([this](const std::string& now) {
+        if (!read_entry_number(now)) return;
+        held_number_ = true;
+        last_number_ = now;
+    });
 }
 
 }  // namespace inputs

@@ -26,9 +26,12 @@ public:
 
     // True when the entry held a number and its text does not read as one now.
     bool typed_wrong() const { return held_number_ && !read_entry_number(get()); }
+    // The last text that read as a number; "" when none ever did.
+    const std::string& last_number_text() const { return last_number_; }
 
 private:
     bool held_number_ = false;
+    std::string last_number_;
 };
 
 using NumberVarPtr = std::shared_ptr<NumberVar>;

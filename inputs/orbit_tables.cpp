@@ -65,6 +65,26 @@ std::array<std::string, 4> row_start_texts(const engine::Element& type, engine::
     return out;
 }
 
+StoredDifference rows_differing_from_source(const SourceTypes& current, const settings::Json& stored_orbit) {
+    static const settings::Json NOTHING_STORED = settings::Json::object();
+    StoredDifference out;
+    for (Categories table : {Categories(STAR_TABLE), Categories(PLANET_TABLE)})
+        for (const engine::Id id : ids_in_categories(current, table)) {
+            const engine::Element& type = *current.find(id);
+            const auto stored = row_start_texts(type, id, stored_orbit);
+            const auto own = row_start_texts(type, id, NOTHING_STORED);
+            ++out.rows;
+            for (std::size_t i = 0; i < stored.size(); ++i) {
+                const auto a = engine::read_decimal(stored[i]), b = engine::read_decimal(own[i]);
+                if (a && b ? *a != *b : stored[i] != own[i]) {
+                    ++out.differing;
+                    break;
+                }
+            }
+        }
+    return out;
+}
+
 std::vector<OrbitTableRow> orbit_table_rows(const SourceTypes& current, Categories categories, bool show_energy,
                                             const settings::Json& stored_orbit, const PreviewValues& preview_values,
                                             std::string_view lang) {

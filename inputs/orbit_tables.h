@@ -54,6 +54,15 @@ std::string preview_text(const PreviewValues& preview_values, engine::Id id, std
 // exactly as read, else "" (an empty field is not collected).
 std::array<std::string, 4> row_start_texts(const engine::Element& type, engine::Id id, const settings::Json& stored_orbit);
 
+// The star and planet table rows of `current` whose stored orbit or diameter values
+// (in `stored_orbit`) differ from the type's own, as a source folder other than the one
+// the values were stored from shows them; and how many rows the tables have.
+struct StoredDifference {
+    std::size_t differing = 0;
+    std::size_t rows = 0;
+};
+StoredDifference rows_differing_from_source(const SourceTypes& current, const settings::Json& stored_orbit);
+
 // What one table row shows; `vars` hold the start texts.
 struct OrbitTableRow {
     engine::Id id = 0;

@@ -61,6 +61,15 @@ std::vector<Tables::WrongEntry> Tables::wrong_entries() const {
     return out;
 }
 
+void Tables::restore_last_numbers() {
+    for (const auto& [id, vars] : override_vars)
+        for (const auto& var : vars)
+            if (var->typed_wrong()) var->set(var->last_number_text());
+    for (const auto& [parent, factors] : child_factor_vars)
+        for (const auto& [child, var] : factors)
+            if (var->typed_wrong()) var->set(var->last_number_text());
+}
+
 std::vector<OrbitTableRow> table_rows(Tables& tables, Categories categories, bool show_energy,
                                       const settings::Json& stored_orbit, std::string_view lang) {
     std::vector<OrbitTableRow> rows =

@@ -55,6 +55,8 @@ struct Tables {
         std::string text;
     };
     std::vector<WrongEntry> wrong_entries() const;
+    // Gives every field and factor typed wrong back the last text of it that read as a number.
+    void restore_last_numbers();
 };
 
 // One table's rows, each with fresh variables entered in `tables`: stored values from

@@ -34,6 +34,10 @@ class QTabWidget;
 class QVBoxLayout;
 class QWidget;
 
+namespace settings {
+class ConfigLock;
+}
+
 namespace ui {
 
 class ChildGridView;
@@ -79,6 +83,10 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
     ~App();
+
+    // True when another window saves to the configuration file and the user chose to
+    // stop rather than open this one without saving: the program ends without showing it.
+    bool stopped() const { return stopped_; }
 
     // What the tests and benchmarks drive besides clicks and keys.
 
@@ -168,7 +176,9 @@ private:
 
     // Moons tab: the preview from this tab and its moon list.
     void refresh_preview_moons();
-    void render_moon_preview();
+    // The moon list under its headers; without rows (a preview kept over a language
+    // switch waits for the next one from this tab) the headers alone.
+    void render_moon_preview(bool with_rows = true);
 
     // Visual and resource tab.
     void _visual_add_resource(engine::Id oid);
@@ -181,6 +191,28 @@ private:
 
     // The auto-save; false when the file was not written (the in-memory configuration is set anyway).
     bool _persist();
+    enum class Saved {
+        written,    // written, taken from the file, or this window does not save
+        kept_open,  // the question about a file changed on disk was closed unanswered
+        failed,     // the file system refused; config_file_.last_error() says why
+    };
+    Saved _persist_outcome();
+    // Writes the in-memory configuration, first asking whether to keep it or take the
+    // file's when another window or an editor changed the file since this one read or
+    // wrote it. A window that does not save writes nothing.
+    Saved _write_config();
+    // The file's values replace the document's (one undo step brings them back).
+    void _take_config_file();
+    // The lock on the configuration file; when another window holds it, asks whether
+    // to open without saving or to stop.
+    void _take_config_lock();
+    // `text` with "{path}" naming the configuration file.
+    std::string _with_config_path(const std::string& text) const;
+    // Asks, when a table field or grid factor does not read, whether to fix it or to
+    // close keeping its last value that read; false to stay open.
+    bool _close_with_wrong_entries();
+    // "Planeten: 3 Rock – Orb-Min: 'x'": where a value typed wrong stands.
+    std::string _wrong_entry_line(const inputs::Tables::WrongEntry& w) const;
     // Makes what changed since the last step one undo step and shows the title's mark;
     // bulk actions call it before (so that typing before them stays a step of its own)
     // and after they run.
@@ -221,6 +253,8 @@ private:
     void _visual_render_resources(engine::Id id, const engine::Element& el);
     // Asks whether to go on over rows whose minimum is above its maximum; true when none or yes.
     bool _checked_ranges();
+    // The error box with `text`, a reason of the system at its end on a line of its own.
+    void _error_box(const std::string& text);
     // The error box naming every table field, grid factor and visual editor input typed wrong.
     void _show_wrong_entries();
     // False after an error box naming the tab, type and field of every override value
@@ -240,6 +274,14 @@ private:
     void _show_table(OrbitTableView* target_frame, Categories categories, bool show_energy,
                      const settings::Json& stored_orbit);
     void _refresh_preview_table(bool stars);
+    // After "Werte laden" read `folder` where the stored values came from another one:
+    // asks whether to keep them or take the folder's own (the default), naming how many
+    // rows differ. False when the stored values were dropped.
+    bool _keep_other_folders_values(const std::string& folder);
+    // The distribution's status line as the document holds it.
+    void _show_star_status();
+    // The last preview (or none) in the tables' preview columns, the charts and the moon list.
+    void _show_preview_values();
     void _refresh_children(bool stars);
     // What a generate run made: the written file and what it was built from.
     struct Generated {
@@ -262,6 +304,11 @@ private:
     std::unique_ptr<QObject> close_guard_;
     std::unique_ptr<QObject> edit_watch_;
     settings::ConfigFile config_file_;
+    std::unique_ptr<settings::ConfigLock> config_lock_;
+    // Another window saves to the configuration file: this one writes nothing to it.
+    bool read_only_ = false;
+    // The user chose to stop at the start rather than open without saving.
+    bool stopped_ = false;
     ProjectDocument doc_;
     inputs::Session& session_ = doc_.session;
     inputs::Tables& tables_ = doc_.tables;

@@ -27,7 +27,11 @@ void App::_render_chart(bool stars) {
 }
 
 void App::_render_moon_chart() {
-    if (!charts_.moons || !tables_.preview_values) return;
+    if (!charts_.moons) return;
+    if (!tables_.preview_values) {
+        charts_.moons->show_rows({});
+        return;
+    }
     charts_.moons->show_rows(moon_chart_rows(*tables_.preview_values,
                                              tables_.loaded_current ? &*tables_.loaded_current : nullptr));
 }

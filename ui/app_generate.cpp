@@ -1,4 +1,5 @@
 #include "ui/app.h"
+#include "ui/logic/system_reason.h"
 
 #include "engine/error.h"
 #include "engine/atomic_file.h"
@@ -86,18 +87,24 @@ std::string App::_type_label(engine::Id id) const { return doc_.type_label(id); 
 
 std::string_view App::_table_tab_of(engine::Id id) const { return doc_.table_tab_of(id); }
 
+std::string App::_wrong_entry_line(const inputs::Tables::WrongEntry& w) const {
+    std::string line = tr(_table_tab_of(w.id)) + ": " + _type_label(w.id);
+    if (w.child)
+        line += " → " + _type_label(*w.child) + " – " + tr("spawn_factor_header");
+    else
+        line += " – " + tr(ORBIT_FIELD_HEADER_KEYS[w.field]);
+    return line + ": '" + w.text + "'";
+}
+
+void App::_error_box(const std::string& text) {
+    dialogs_.error(root, tr("err_title"), reason_on_own_line(text, session_.lang_var->get()));
+}
+
 void App::_show_wrong_entries() {
     const std::vector<inputs::Tables::WrongEntry> wrong = tables_.wrong_entries();
     const std::vector<WrongVisualEntry> wrong_visual = wrong_visual_entries(inputs_._visual_vars, inputs_._visual_res_vars);
     std::string text = tr("err_cells") + "\n";
-    for (const auto& w : wrong) {
-        text += "\n" + tr(_table_tab_of(w.id)) + ": " + _type_label(w.id);
-        if (w.child)
-            text += " → " + _type_label(*w.child) + " – " + tr("spawn_factor_header");
-        else
-            text += " – " + tr(ORBIT_FIELD_HEADER_KEYS[w.field]);
-        text += ": '" + w.text + "'";
-    }
+    for (const auto& w : wrong) text += "\n" + _wrong_entry_line(w);
     for (const auto& w : wrong_visual)
         text += "\n" + tr("tab_visual") + ": " + _type_label(w.id) + " – " + w.field + ": '" + w.text + "'";
     _select_tab(wrong.empty() ? "tab_visual" : _table_tab_of(wrong.front().id));
@@ -166,7 +173,7 @@ std::optional<App::Generated> App::_generate(bool announce) {
 
     log_text->clear();
     auto fail = [this](const std::string& text) {
-        dialogs_.error(root, tr("err_title"), text);
+        _error_box(text);
         log("ERROR: " + text);
     };
     // A target that is a source file or a device is refused before anything is built.
@@ -271,7 +278,7 @@ void App::export_game_mod() {
         if (!_output_path().empty())
             engine::check_mod_file_name(engine::utf8_of(engine::path_from_utf8(_output_path()).filename()));
     } catch (const engine::Error& e) {
-        dialogs_.error(root, tr("err_title"), refused(e));
+        _error_box(refused(e));
         return;
     }
     const auto made = _generate(false);
@@ -286,7 +293,7 @@ void App::export_game_mod() {
         log(texts::replace_placeholder(tr("mod_saved"), "{path}", folder));
         dialogs_.info(root, tr("done_title"), texts::replace_placeholder(tr("mod_done_msg"), "{path}", folder));
     } catch (const std::exception& e) {
-        dialogs_.error(root, tr("err_title"), refused(e));
+        _error_box(refused(e));
         log("ERROR: " + refused(e));
     }
 }

@@ -3,6 +3,7 @@
 #include "texts/placeholder.h"
 #include "ui/child_grid_view.h"
 #include "ui/edit_watch.h"
+#include "ui/orbit_table_view.h"
 #include "ui/qt_text.h"
 
 #include <QMainWindow>
@@ -19,6 +20,12 @@ void App::_watch_edits() {
                 if (grid) grid->viewport()->update();
         if (change.rows && star_override_frame) _render_charts();
         if (change.visual && inputs_._visual_current_oid && visual_._visual_preview_canvas) _visual_update_preview();
+        if (change.marks) {
+            if (star_override_frame)
+                star_override_frame->mark_rows({doc_.marked_stars.begin(), doc_.marked_stars.end()});
+            _show_star_status();
+        }
+        if (change.preview) _show_preview_values();
     });
 }
 
@@ -51,7 +58,9 @@ void App::_show_snapshot(const DocumentSnapshot& s) {
 }
 
 void App::_update_title() {
-    root->setWindowTitle(qs(tr("title")) + (doc_.modified() ? QStringLiteral(" *") : QString()));
+    QString title = qs(tr("title"));
+    if (read_only_) title += QStringLiteral(" – ") + qs(tr("title_not_saving"));
+    root->setWindowTitle(title + (doc_.modified() ? QStringLiteral(" *") : QString()));
 }
 
 QString App::_undo_tip() const {

@@ -63,10 +63,7 @@ void App::build_tab_moons(const Pad& pad) {
     moon_preview_frame->setObjectName(QStringLiteral("moon_preview_frame"));
     // Before the first preview the list says how to get one; a preview kept over a
     // language switch waits for the next one from this tab.
-    if (tables_.preview_values)
-        replace_content(moon_preview_frame);
-    else
-        render_moon_preview();
+    render_moon_preview(!tables_.preview_values);
     auto* chart_pane = new QWidget;
     auto* chart_column = new QVBoxLayout(chart_pane);
     chart_column->setContentsMargins(0, 0, 0, 0);
@@ -86,7 +83,7 @@ void App::refresh_preview_moons() {
     _render_moon_chart();
 }
 
-void App::render_moon_preview() {
+void App::render_moon_preview(bool with_rows) {
     QWidget* list = replace_content(moon_preview_frame);
     list->setObjectName(QStringLiteral("moon_list"));
     auto* grid = new QGridLayout(list);
@@ -96,6 +93,10 @@ void App::render_moon_preview() {
     // Every column takes the width of its widest text, so the list fits the window where it can.
     const CellStyle bold{.bold = true, .point_size = 0, .colour = {}};
     for (int c = 0; c < 6; ++c) grid->addWidget(cell(headers[c], 0, bold), 0, c);
+    if (!with_rows) {
+        grid->setColumnStretch(5, 1);
+        return;
+    }
 
     const inputs::PreviewValues* preview = tables_.preview_values ? &*tables_.preview_values : nullptr;
     const inputs::SourceTypes* loaded = tables_.loaded_current ? &*tables_.loaded_current : nullptr;

@@ -28,8 +28,10 @@
 
 #include <array>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <system_error>
 
 namespace ui {
 namespace {
@@ -251,8 +253,26 @@ void App::render_override_rows(OrbitTableView* target_frame, Categories categori
     _show_table(target_frame, categories, show_energy, settings::stored_family(session_.cfg, settings::ORBIT_OVERRIDES));
 }
 
+void App::_show_star_status() {
+    if (star_dist_status_ == nullptr) return;
+    star_dist_status_->setText(qs(doc_.star_status));
+    star_dist_status_->setVisible(!doc_.star_status.empty());
+}
+
+void App::_show_preview_values() {
+    static const inputs::PreviewValues NONE;
+    const inputs::PreviewValues& preview = tables_.preview_values ? *tables_.preview_values : NONE;
+    for (OrbitTableView* table : {star_override_frame, planet_override_frame})
+        if (table) table->show_previews(preview, session_.lang_var->get());
+    _render_charts();
+    _render_moon_chart();
+    if (moon_preview_frame) render_moon_preview();
+}
+
 void App::_show_table(OrbitTableView* target_frame, Categories categories, bool show_energy,
                       const settings::Json& stored_orbit) {
+    // Rows shown anew are unmarked.
+    if (target_frame == star_override_frame) doc_.marked_stars.clear();
     target_frame->show_rows(inputs::table_rows(tables_, categories, show_energy, stored_orbit, session_.lang_var->get()),
                             show_energy, orbit_headers(*this));
 }
@@ -299,16 +319,47 @@ void App::load_override_table() {
     // The tables are drawn again from the configuration: what was typed since the last
     // auto-save goes there first, so that a reload never drops it.
     if (tables_.tables_filled() || tables_.grids_filled()) persist_config();
-    const bool unsaved = doc_.modified();
+    bool unsaved = doc_.modified();
     try {
         inputs::load_types(tables_, engine::path_from_utf8(*folder), engine::path_from_utf8(_output_path()));
     } catch (const std::exception& e) {
-        dialogs_.error(root, tr("err_title"), e.what());
+        _error_box(e.what());
         return;
     }
+    // Values stored without a folder cannot be told to be another folder's.
+    std::error_code ec;
+    const bool same_folder = doc_.values_folder.empty() || *folder == doc_.values_folder ||
+                             std::filesystem::equivalent(engine::path_from_utf8(*folder),
+                                                         engine::path_from_utf8(doc_.values_folder), ec);
+    if (!same_folder) {
+        // The last preview and the stored values are the other folder's.
+        tables_.preview_values.reset();
+        unsaved = !_keep_other_folders_values(*folder) || unsaved;
+    }
+    doc_.values_folder = *folder;
     _render_tables_and_grids();
+    _show_preview_values();
     // Rows drawn from what is saved change no value the user typed.
     if (!unsaved) doc_.mark_saved();
+}
+
+bool App::_keep_other_folders_values(const std::string& folder) {
+    const settings::Json stored = settings::stored_family(session_.cfg, settings::ORBIT_OVERRIDES);
+    const inputs::StoredDifference diff = inputs::rows_differing_from_source(*tables_.loaded_current, stored);
+    if (diff.differing == 0) return true;
+    const std::string count = std::to_string(diff.differing);
+    std::string text = texts::replace_placeholder(tr("folder_changed_values"), "{old}", doc_.values_folder);
+    text = texts::replace_placeholder(text, "{new}", folder);
+    text = texts::replace_placeholder(text, "{count}", count);
+    text = texts::replace_placeholder(text, "{rows}", std::to_string(diff.rows));
+    const int choice =
+        dialogs_.ask_choice(root, tr("folder_changed_title"), text,
+                            {texts::replace_placeholder(tr("folder_take_new"), "{count}", count),
+                             texts::replace_placeholder(tr("folder_keep_stored"), "{count}", count)},
+                            0);
+    if (choice == 1) return true;
+    session_.cfg.erase(std::string(settings::ORBIT_OVERRIDES));
+    return false;
 }
 
 void App::reset_override_table() {
@@ -319,8 +370,11 @@ void App::reset_override_table() {
     }
     if (!dialogs_.ask_yes_no(root, tr("reset_defaults"), tr("reset_defaults_confirm"))) return;
     doc_.restore_defaults();
-    config_file_.save(session_.cfg);
+    _write_config();
+    // The last preview was built from the values just forgotten.
+    tables_.preview_values.reset();
     _render_tables_and_grids();
+    _show_preview_values();
 }
 
 bool App::compute_preview() {
@@ -332,7 +386,7 @@ bool App::compute_preview() {
             engine::path_from_utf8(plan->folder), plan->params, [](std::string_view) {}, doc_.preview_families());
         tables_.preview_values = preview_values_from(built.root, built.moons);
     } catch (const std::exception& e) {
-        dialogs_.error(root, tr("err_title"), e.what());
+        _error_box(e.what());
         return false;
     }
     return true;
@@ -363,8 +417,8 @@ void App::refresh_preview_planets() { _refresh_preview_table(false); }
 void App::apply_star_auto_distribution() {
     const OneStep step(*this);
     auto status = [this](const std::string& text) {
-        star_dist_status_->setText(qs(text));
-        star_dist_status_->setVisible(!text.empty());
+        doc_.star_status = text;
+        _show_star_status();
     };
     // Without the table's rows the distribution would have nowhere to go.
     if (!tables_.loaded() || !tables_.tables_filled()) {
@@ -373,6 +427,7 @@ void App::apply_star_auto_distribution() {
     }
     try {
         const std::vector<engine::Id> changed = doc_.distribute();
+        doc_.marked_stars = changed;
         star_override_frame->mark_rows({changed.begin(), changed.end()});
         status(texts::replace_placeholder(tr("star_dist_done"), "{count}", std::to_string(changed.size())));
     } catch (const engine::Error& e) {

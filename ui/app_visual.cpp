@@ -171,7 +171,7 @@ void App::_visual_load() {
             tables_.loaded_current =
                 engine::load_sources(engine::path_from_utf8(folder), engine::path_from_utf8(_output_path())).current;
         } catch (const std::exception& e) {
-            dialogs_.error(root, tr(keys::ERROR_TITLE), e.what());
+            _error_box(e.what());
             return;
         }
     }

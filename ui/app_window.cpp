@@ -1,6 +1,7 @@
 #include "ui/app.h"
 
 #include "engine/utf8_path.h"
+#include "settings/config_lock.h"
 #include "settings/config_values.h"
 #include "texts/placeholder.h"
 #include "texts/translations.h"
@@ -54,6 +55,8 @@ App::App(QMainWindow* main_window, Dialogs& dialogs, std::filesystem::path confi
       dialogs_(dialogs),
       config_file_(std::move(config_path)),
       doc_(config_file_.load()) {
+    _take_config_lock();
+    if (stopped_) return;
     restore_window_geometry(root);
     build_ui();
     // The tabs have made their fields: the start is what undo goes back to.
@@ -63,7 +66,9 @@ App::App(QMainWindow* main_window, Dialogs& dialogs, std::filesystem::path confi
     close_guard_ = std::make_unique<CloseGuard>(root, [this] { return _may_close(); });
 }
 
-App::~App() { remember_window_geometry(root); }
+App::~App() {
+    if (!stopped_) remember_window_geometry(root);
+}
 
 void App::_make_shortcuts() {
     auto bind = [this](QKeySequence keys, std::function<void()> action) {
@@ -174,6 +179,8 @@ void App::build_ui() {
     build_tab_moons(pad);
     build_tab_visual(pad);
     for (int i = 0; i < notebook->count(); ++i) scroll_tab_page(notebook, i);
+    // Wrapping the pages moved the front tab along; a first start shows the overview.
+    notebook->setCurrentIndex(0);
     keep_front_tab(notebook);
     bind_tab_keys(notebook);
     for (QSplitter* splitter : notebook->findChildren<QSplitter*>()) keep_splitter_positions(splitter);

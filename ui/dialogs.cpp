@@ -12,6 +12,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace ui {
 namespace {
 
@@ -32,6 +34,18 @@ void QtDialogs::error(QWidget* parent, const std::string& title, const std::stri
 
 bool QtDialogs::ask_yes_no(QWidget* parent, const std::string& title, const std::string& text) {
     return QMessageBox::question(parent, qs(title), qs(text), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+int QtDialogs::ask_choice(QWidget* parent, const std::string& title, const std::string& text,
+                          const std::vector<std::string>& buttons, int default_button) {
+    QMessageBox box(QMessageBox::Question, qs(title), qs(text), QMessageBox::NoButton, parent);
+    std::vector<QPushButton*> made;
+    for (const std::string& label : buttons) made.push_back(box.addButton(literal_label(label), QMessageBox::AcceptRole));
+    if (default_button >= 0 && default_button < static_cast<int>(made.size()))
+        box.setDefaultButton(made[static_cast<std::size_t>(default_button)]);
+    box.exec();
+    const auto it = std::find(made.begin(), made.end(), box.clickedButton());
+    return it == made.end() ? -1 : static_cast<int>(it - made.begin());
 }
 
 std::string QtDialogs::choose_folder(QWidget* parent, const std::string& title, const std::string& initial_dir) {

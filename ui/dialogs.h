@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -38,6 +39,10 @@ public:
     virtual void error(QWidget* parent, const std::string& title, const std::string& text) = 0;
     // True for yes.
     virtual bool ask_yes_no(QWidget* parent, const std::string& title, const std::string& text) = 0;
+    // The index of the button chosen among `buttons` (labels in the window's language),
+    // or -1 when the box was closed without one; `default_button` is the one Enter takes.
+    virtual int ask_choice(QWidget* parent, const std::string& title, const std::string& text,
+                           const std::vector<std::string>& buttons, int default_button) = 0;
     // The chosen folder, or "" when cancelled.
     virtual std::string choose_folder(QWidget* parent, const std::string& title, const std::string& initial_dir) = 0;
     // The chosen path, or "" when cancelled.
@@ -54,6 +59,8 @@ public:
     void info(QWidget* parent, const std::string& title, const std::string& text) override;
     void error(QWidget* parent, const std::string& title, const std::string& text) override;
     bool ask_yes_no(QWidget* parent, const std::string& title, const std::string& text) override;
+    int ask_choice(QWidget* parent, const std::string& title, const std::string& text,
+                   const std::vector<std::string>& buttons, int default_button) override;
     std::string choose_folder(QWidget* parent, const std::string& title, const std::string& initial_dir) override;
     std::string save_file(QWidget* parent, const FileDialogSpec& request) override;
     std::string open_file(QWidget* parent, const FileDialogSpec& request) override;

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QWidget>
 
@@ -13,8 +15,29 @@ EditWatch::EditWatch(QWidget* window, std::function<void(const std::string&)> ed
     qApp->installEventFilter(this);
 }
 
+namespace {
+
+// True for an undo or redo key that `edit` has nothing of its own for: the key then
+// belongs to the window's undo and redo.
+bool key_for_the_window(const QLineEdit& edit, const QKeyEvent& key) {
+    if (key.matches(QKeySequence::Undo)) return !edit.isUndoAvailable();
+    const bool redo = key.matches(QKeySequence::Redo) ||
+                      key.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
+    return redo && !edit.isRedoAvailable();
+}
+
+}  // namespace
+
 bool EditWatch::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::ShortcutOverride) {
+        // A field claims Ctrl+Z even with nothing to undo, as after Tab into a fresh one.
+        const auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (edit && edit->window() == window_ && key_for_the_window(*edit, *static_cast<QKeyEvent*>(event))) {
+            event->ignore();
+            return true;
+        }
+    }
     const bool input = type == QEvent::KeyRelease || type == QEvent::MouseButtonRelease || type == QEvent::Wheel;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (input && widget != nullptr && widget->window() == window_) {

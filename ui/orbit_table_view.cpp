@@ -65,6 +65,11 @@ void OrbitTableModel::mark_rows(std::set<engine::Id> ids) {
     if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
 }
 
+void OrbitTableModel::show_previews(const inputs::PreviewValues& preview, std::string_view lang) {
+    for (OrbitTableRow& row : rows_) row.preview = inputs::preview_text(preview, row.id, lang);
+    if (!rows_.empty()) emit dataChanged(index(0, columnCount() - 1), index(rowCount() - 1, columnCount() - 1));
+}
+
 std::pair<Column, int> OrbitTableModel::column_kind(int column) const {
     if (column == 0) return {Column::id, 0};
     if (column == 1) return {Column::name, 0};
@@ -268,6 +273,12 @@ void OrbitTableView::fit_columns() {
     const int line = cells.height();
     verticalHeader()->setDefaultSectionSize((spawn_stacked || preview_stacked ? 2 * line : line) + 10);
     setMinimumWidth(least + verticalScrollBar()->sizeHint().width() + 2 * frameWidth());
+}
+
+void OrbitTableView::show_previews(const inputs::PreviewValues& preview, std::string_view lang) {
+    model_->show_previews(preview, lang);
+    // A longer preview text may need two lines.
+    fit_columns();
 }
 
 void OrbitTableView::mark_rows(std::set<engine::Id> ids) {

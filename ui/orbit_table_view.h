@@ -50,6 +50,9 @@ public:
     QString full_header(int column) const;
     // Rows drawn on a marked background until the rows are shown again.
     void mark_rows(std::set<engine::Id> ids);
+    // Shows `preview` in the preview column of every row (each row's `preview_not_run`
+    // text of `lang` where it does not cover the row).
+    void show_previews(const inputs::PreviewValues& preview, std::string_view lang);
     bool marked(engine::Id id) const { return marked_.contains(id); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -85,6 +88,7 @@ public:
     const OrbitTableModel& table() const { return *model_; }
     // Marks the rows of `ids` and scrolls the first of them into view.
     void mark_rows(std::set<engine::Id> ids);
+    void show_previews(const inputs::PreviewValues& preview, std::string_view lang);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -15,10 +15,11 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace ui {
 namespace {
@@ -48,16 +49,6 @@ void mark_when_wrong(QLineEdit* entry, bool (*reads)(std::string_view), const QS
     mark(entry->text());
     QObject::connect(entry, &QLineEdit::textChanged, entry, mark);
 }
-
-// Typing keeps a colour channel a whole number from 0 to 255, or empty on the way to one.
-class ChannelValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        if (input.isEmpty()) return Intermediate;
-        return channel_entry_reads(to_std(input)) ? Acceptable : Invalid;
-    }
-};
 
 // What an entry must hold, and the tip its red frame shows otherwise.
 struct EntryRule {
@@ -92,6 +83,18 @@ QWidget* slider_and_entry(QWidget* content, const TextVarPtr& var, const SliderS
 QLabel* wrapped(QLabel* header) {
     header->setWordWrap(true);
     return header;
+}
+
+// "min/max" on two lines where the column is narrow, but never a number split: the
+// line may break after the "/" only, and the cell is at least as wide as each number.
+QLabel* wrapped_range(QLabel* range) {
+    const QStringList numbers = range->text().split(QLatin1Char('/'));
+    int widest = 0;
+    for (int i = 0; i < numbers.size(); ++i)
+        widest = std::max(widest, range->fontMetrics().horizontalAdvance(numbers[i] + (i + 1 < numbers.size() ? QStringLiteral("/") : QString())));
+    range->setText(numbers.join(QStringLiteral("/\u200B")));
+    range->setMinimumWidth(widest + 2);
+    return wrapped(range);
 }
 
 QGridLayout* panel_grid(QWidget* content) {
@@ -129,8 +132,6 @@ void build_parameter_panel(QWidget* content, const VisualEntry& entry, const std
                                              qs(tag) + QLatin1Char('.') + qs(COLOUR_CHANNELS[c]), channel_rule,
                                              &channel_entry),
                             r++, 2);
-            // Typing cannot leave the channel's range; a stored value outside it shows in red.
-            channel_entry->setValidator(new ChannelValidator(channel_entry));
             // The entry follows its variable, so this sees typing and slider moves alike.
             QObject::connect(channel_entry, &QLineEdit::textChanged, content, [colour_changed] { colour_changed(); });
         }
@@ -198,7 +199,7 @@ void build_resource_panel(QWidget* content, const ResourcePanel& panel, const Te
     grid->addWidget(line, r++, 0, 1, input_column + 2);
 
     grid->addWidget(cell(text(keys::BONUS_HEADING), 0, HEADING), r++, 0, 1, input_column + 1);
-    grid->addWidget(wrapped(cell(keys::BONUS_TYPE_HEADER, 0, HEADER)), r, 0);
+    grid->addWidget(wrapped(cell(text(keys::BONUS_TYPE_HEADER), 0, HEADER)), r, 0);
     grid->addWidget(wrapped(cell(text(keys::BONUS_ORIG_HEADER), 0, HEADER)), r, 1);
     if (moon) grid->addWidget(wrapped(cell(panel.effective_header, 0, EFFECTIVE_HEADER)), r, 2);
     grid->addWidget(wrapped(cell(text(keys::BONUS_NEW_MIN_HEADER), 0, HEADER)), r, input_column);
@@ -206,8 +207,8 @@ void build_resource_panel(QWidget* content, const ResourcePanel& panel, const Te
     for (const BonusRow& row : panel.bonuses) {
         // Names and ranges take two lines rather than widen the window; a moon has a column more.
         grid->addWidget(wrapped(cell(row.type, 0)), r, 0);
-        grid->addWidget(wrapped(cell(row.orig, 0, ORIGINAL)), r, 1);
-        if (moon) grid->addWidget(wrapped(cell(row.effective, 0, EFFECTIVE)), r, 2);
+        grid->addWidget(wrapped_range(cell(row.orig, 0, ORIGINAL)), r, 1);
+        if (moon) grid->addWidget(wrapped_range(cell(row.effective, 0, EFFECTIVE)), r, 2);
         const QString name = QStringLiteral("bonus.") + qs(row.type);
         if (row.min != nullptr)
             grid->addWidget(bound_entry(content, row.min, 5, name + QStringLiteral(".min"), number), r,

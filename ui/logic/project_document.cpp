@@ -55,6 +55,7 @@ bool set_if_other(const Var& var, const Value& value) {
 }  // namespace
 
 ProjectDocument::ProjectDocument(settings::Json cfg) : session(inputs::Session::from_config(std::move(cfg))) {
+    values_folder = std::string(engine::trim_blanks(session.folder_var->get()));
     start_history();
 }
 
@@ -112,11 +113,30 @@ settings::Json ProjectDocument::compose_profile_object() const {
     return settings::compose_profile(v);
 }
 
-void ProjectDocument::apply_profile(const settings::Json& profile) {
+bool ProjectDocument::apply_profile(const settings::Json& profile) {
     settings::ConfigValues v = session.field_values();
     settings::apply_profile(profile, v);
     session.set_fields(v);
-    session.cfg = profile;
+    settings::Json next = profile;
+    bool kept = false;
+    for (std::string_view family : {settings::VISUAL_OVERRIDES, settings::RESOURCE_OVERRIDES}) {
+        const std::string key(family);
+        if (next.contains(key) || settings::stored_family(session.cfg, family).empty()) continue;
+        next[key] = session.cfg[key];
+        kept = true;
+    }
+    session.cfg = std::move(next);
+    return kept;
+}
+
+void ProjectDocument::take_config(settings::Json cfg) {
+    settings::ConfigValues v = settings::start_values(cfg);
+    v.language = session.lang_var->get();
+    session.set_fields(v);
+    if (session.moon_suffix_var) session.moon_suffix_var->set(v.moon_suffix);
+    session.cfg = std::move(cfg);
+    visual._visual_vars.clear();
+    visual._visual_res_vars.clear();
 }
 
 std::optional<std::string> ProjectDocument::source_folder() const {
@@ -232,13 +252,20 @@ DocumentSnapshot ProjectDocument::snapshot() const {
         s.rows.push_back({id, {vars[0]->get(), vars[1]->get(), vars[2]->get(), vars[3]->get()}});
     s.cells = grid_edits();
     for (const auto& [key, var] : visual_inputs(visual)) s.visual.emplace_back(key, var->get());
+    s.view.marked_stars = marked_stars;
+    s.view.star_status = star_status;
+    if (!tables.preview_values)
+        preview_shared_.reset();
+    else if (!preview_shared_ || *preview_shared_ != *tables.preview_values)
+        preview_shared_ = std::make_shared<const inputs::PreviewValues>(*tables.preview_values);
+    s.view.preview = preview_shared_;
     return s;
 }
 
 void ProjectDocument::record(std::string_view merge_key) {
     DocumentSnapshot now = snapshot();
-    if (now == current_) return;
-    // An auto-save rewrites the configuration from the inputs: that alone is no step.
+    // An auto-save rewrites the configuration from the inputs, and a mark or a preview
+    // goes with the values: neither alone is a step.
     if (now.fields == current_.fields && now.rows == current_.rows && now.cells == current_.cells &&
         now.visual == current_.visual) {
         current_ = std::move(now);
@@ -303,6 +330,19 @@ void ProjectDocument::restore(const DocumentSnapshot& s) {
     for (const auto& [key, var] : visual_inputs(visual))
         if (const auto it = typed.find(key); it != typed.end())
             change.visual = set_if_other(var, *it->second) || change.visual;
+    change.marks = marked_stars != s.view.marked_stars || star_status != s.view.star_status;
+    marked_stars = s.view.marked_stars;
+    star_status = s.view.star_status;
+    const inputs::PreviewValues* preview_now = tables.preview_values ? &*tables.preview_values : nullptr;
+    const inputs::PreviewValues* preview_then = s.view.preview.get();
+    change.preview = (preview_now == nullptr) != (preview_then == nullptr) ||
+                     (preview_now && preview_then && *preview_now != *preview_then);
+    if (change.preview) {
+        if (preview_then)
+            tables.preview_values = *preview_then;
+        else
+            tables.preview_values.reset();
+    }
     // Every value went back in place: the document is `s` without taking it anew.
     current_ = in_place ? s : snapshot();
     if (listener_) listener_(change);

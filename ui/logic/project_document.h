@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,7 +44,19 @@ struct DocumentSnapshot {
     std::vector<std::pair<engine::Id, std::array<std::string, 4>>> rows;
     std::vector<Cell> cells;
     std::vector<std::pair<std::string, std::string>> visual;  // "id/tag/channel" -> text
-    bool operator==(const DocumentSnapshot&) const = default;
+    // What the window shows beside the values, brought back with them but no step of
+    // its own: the star rows a distribution marked, its status line, the last preview.
+    struct View {
+        std::vector<engine::Id> marked_stars;
+        std::string star_status;
+        std::shared_ptr<const inputs::PreviewValues> preview;
+        bool operator==(const View&) const = default;
+    };
+    View view;
+    // The values alone: a state differs from another only by what the user can edit.
+    bool operator==(const DocumentSnapshot& o) const {
+        return cfg == o.cfg && fields == o.fields && rows == o.rows && cells == o.cells && visual == o.visual;
+    }
 };
 
 // What an undo or redo changed, for the views to show it.
@@ -52,6 +65,8 @@ struct DocumentChange {
     bool rows = false;    // an orbit table field
     bool cells = false;   // a grid tick or factor
     bool visual = false;  // a visual or resource input
+    bool marks = false;   // the marked star rows or the distribution's status line
+    bool preview = false; // the last preview
 };
 
 // What a preview or a generate run builds from.
@@ -80,6 +95,13 @@ public:
     inputs::Session session;
     inputs::Tables tables;
     VisualInputs visual;
+    // The star rows the last distribution changed and the line that says so; undo and
+    // redo bring them back with the values.
+    std::vector<engine::Id> marked_stars;
+    std::string star_status;
+    // The source folder the stored orbit and diameter values were taken from: the one the
+    // configuration names at the start, then the one each "Werte laden" read.
+    std::string values_folder;
 
     // Where the visual editor finds elements: the loaded types and the last preview.
     TypeSources type_sources() const;
@@ -89,8 +111,12 @@ public:
     settings::Json compose_saved() const;
     // The profile object: the tables' and grids' families only while they are filled.
     settings::Json compose_profile_object() const;
-    // Sets what a profile sets and makes it the in-memory configuration.
-    void apply_profile(const settings::Json& profile);
+    // Sets what a profile sets and makes it the in-memory configuration. A profile holds
+    // no visual or resource overrides: the stored ones stay. True when any stayed.
+    bool apply_profile(const settings::Json& profile);
+    // The configuration file's object replaces the in-memory configuration and the
+    // fields, in the window's language; the visual editor starts again from it.
+    void take_config(settings::Json cfg);
     // The stored visual or resource family with the editor's changes merged in.
     settings::Json merged_visual_family() const;
     settings::Json merged_resource_family() const;
@@ -164,6 +190,8 @@ private:
     std::vector<DocumentSnapshot> undo_, redo_;
     std::string last_merge_key_;
     DocumentSnapshot saved_;
+    // The last preview as the snapshots share it, so that a step copies it only when it changed.
+    mutable std::shared_ptr<const inputs::PreviewValues> preview_shared_;
     std::function<void(const DocumentChange&)> listener_;
 };
 

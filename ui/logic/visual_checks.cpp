@@ -3,11 +3,16 @@
 #include "engine/game_values.h"
 #include "inputs/entry_number.h"
 #include "ui/logic/visual_fields.h"
+#include "ui/logic/visual_values.h"
+
+#include <string>
 
 namespace ui {
 
 bool channel_entry_reads(std::string_view text) {
-    return !engine::judge_value(engine::colour_channel(), text).has_value();
+    // Judged as the build writes it: a fraction is cut to its whole part.
+    const auto written = read_input_channel(text);
+    return written && !engine::judge_value(engine::colour_channel(), std::to_string(*written)).has_value();
 }
 
 bool number_entry_reads(std::string_view text) { return read_entry_number(text).has_value(); }

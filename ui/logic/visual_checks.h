@@ -8,7 +8,8 @@
 
 namespace ui {
 
-// True when a colour channel entry holds a whole number from 0 to 255.
+// True when a colour channel entry holds a number whose whole part, which the build
+// writes, is from 0 to 255.
 bool channel_entry_reads(std::string_view text);
 
 // True when a numeric, prevalence or bonus entry holds a number (read_entry_number).

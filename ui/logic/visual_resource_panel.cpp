@@ -33,7 +33,7 @@ ResourcePanel resource_panel(const engine::Element& el, const ResourceEntry& ent
     ResourcePanel panel;
     if (moon_factor) panel.effective_header = effective_header(*moon_factor, lang);
     panel.prevalence_header =
-        moon_factor ? texts::t(lang, visual_texts::PREVALENCE_MOON_HEADER) : visual_texts::PREVALENCE_HEADER;
+        texts::t(lang, moon_factor ? visual_texts::PREVALENCE_MOON_HEADER : visual_texts::PREVALENCE_HEADER);
 
     std::unordered_set<std::string> element_keys;
     for (const engine::Element* record : resource_records(el)) {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 // The visual editor's texts: keys of the translation table, looked up in the window's
-// language. The two field names at the end stay as they are in every language.
+// language.
 namespace ui::visual_texts {
 
 inline constexpr std::string_view LOAD_BUTTON = "override_load";
@@ -25,10 +25,12 @@ inline constexpr std::string_view SLIDER_HEADER = "visual_slider_header";
 inline constexpr std::string_view RESOURCE_HEADING = "visual_res_heading";
 inline constexpr std::string_view RESOURCE_HEADER = "visual_res_header";
 inline constexpr std::string_view ORIG_HEADER = "visual_orig_header";
+inline constexpr std::string_view PREVALENCE_HEADER = "visual_prevalence";
 inline constexpr std::string_view PREVALENCE_MOON_HEADER = "visual_prevalence_manual";
 inline constexpr std::string_view ADD_BUTTON = "visual_add";
 
 inline constexpr std::string_view BONUS_HEADING = "visual_bonus_heading";
+inline constexpr std::string_view BONUS_TYPE_HEADER = "visual_bonus_type";
 inline constexpr std::string_view BONUS_ORIG_HEADER = "visual_bonus_orig";
 inline constexpr std::string_view BONUS_NEW_MIN_HEADER = "visual_bonus_new_min";
 inline constexpr std::string_view BONUS_NEW_MAX_HEADER = "visual_bonus_new_max";
@@ -43,9 +45,5 @@ inline constexpr std::string_view ALREADY_MOON_TEXT = "visual_already_moon";  //
 inline constexpr std::string_view NO_MOON_TITLE = "visual_no_moon_title";
 inline constexpr std::string_view NO_MOON_TEXT = "visual_no_moon";  // holds "{name}"
 inline constexpr std::string_view COPIED_TITLE = "visual_copied_title";
-
-// Field names of the source files, not translated.
-inline constexpr std::string_view PREVALENCE_HEADER = "Prevalence";
-inline constexpr std::string_view BONUS_TYPE_HEADER = "Type";
 
 }  // namespace ui::visual_texts

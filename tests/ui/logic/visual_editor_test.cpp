@@ -195,18 +195,18 @@ TEST(visual_entries, add_resource_takes_only_listed_new_resources) {
 
 }  // namespace
 
-// The editor's marks, headers and boxes follow the window's language; field names do not.
+// The editor's marks, headers and boxes follow the window's language.
 TEST(visual_texts, are_looked_up_in_the_language_given) {
     struct Case {
-        std::string_view lang, moon_entry, effective, prevalence, already_moon_title;
+        std::string_view lang, moon_entry, effective, prevalence, moon_prevalence, already_moon_title;
     };
     const Case CASES[] = {
-        {"de", "41  Terra(P) [Mond]", "Effektiv (x2.5)", "Prevalence (manuell)", "Bereits ein Mond"},
-        {"en", "41  Terra(P) [Moon]", "Effective (x2.5)", "Prevalence (manual)", "Already a moon"},
-        {"zh", "41  Terra(P) [卫星]", "实际 (x2.5)", "Prevalence（手动）", "已经是卫星"},
-        {"ja", "41  Terra(P) [衛星]", "実効 (x2.5)", "Prevalence（手動）", "すでに衛星です"},
-        {"ru", "41  Terra(P) [Луна]", "Итого (x2.5)", "Prevalence (вручную)", "Уже луна"},
-        {"xx", "41  Terra(P) [Mond]", "Effektiv (x2.5)", "Prevalence (manuell)", "Bereits ein Mond"},
+        {"de", "41  Terra(P) [Mond]", "Effektiv (x2.5)", "Prevalence", "Prevalence (manuell)", "Bereits ein Mond"},
+        {"en", "41  Terra(P) [Moon]", "Effective (x2.5)", "Prevalence", "Prevalence (manual)", "Already a moon"},
+        {"zh", "41  Terra(P) [卫星]", "实际 (x2.5)", "丰度", "丰度（手动）", "已经是卫星"},
+        {"ja", "41  Terra(P) [衛星]", "実効 (x2.5)", "出現率", "出現率（手動）", "すでに衛星です"},
+        {"ru", "41  Terra(P) [Луна]", "Итого (x2.5)", "Частота", "Частота (вручную)", "Уже луна"},
+        {"xx", "41  Terra(P) [Mond]", "Effektiv (x2.5)", "Prevalence", "Prevalence (manuell)", "Bereits ein Mond"},
     };
     ui::VisualVars visual;
     ui::ResourceVars res;
@@ -217,9 +217,9 @@ TEST(visual_texts, are_looked_up_in_the_language_given) {
         EXPECT_EQ(ui::visual_type_list(uitest::visual_sources(), c.lang)[3].text, c.moon_entry);
         const auto moon = ui::resource_panel(type(7), *res.find(7), NAMES, 2.5, c.lang);
         EXPECT_EQ(moon.effective_header, c.effective);
-        EXPECT_EQ(moon.prevalence_header, c.prevalence);
+        EXPECT_EQ(moon.prevalence_header, c.moon_prevalence);
         const auto planet = ui::resource_panel(type(7), *res.find(7), NAMES, std::nullopt, c.lang);
-        EXPECT_EQ(planet.prevalence_header, "Prevalence");  // a field name
+        EXPECT_EQ(planet.prevalence_header, c.prevalence);
         EXPECT_EQ(ui::copy_to_moon(visual, 41, uitest::visual_sources(), c.lang).title, c.already_moon_title);
     }
 }

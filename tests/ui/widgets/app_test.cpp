@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -53,6 +54,7 @@ TEST_F(AppTest, starts_with_defaults_and_the_five_tabs) {
     ASSERT_EQ(tabs->count(), 5);
     // Qt would read a single "&" as a shortcut marker; the text must show it.
     EXPECT_EQ(tabs->tabText(0).toStdString(), "Übersicht && Mod erzeugen");
+    EXPECT_EQ(tabs->currentWidget()->objectName().toStdString(), "tab_overview");
     EXPECT_EQ(find<QLineEdit>("factor_target_max_orbit")->text().toStdString(), "1.0");
     EXPECT_EQ(find<QLineEdit>("factor_max_id")->text().toStdString(), "255");
     EXPECT_EQ(app->session().fields.find("moon_resource_factor")->get()->get(), "auto");
@@ -191,8 +193,11 @@ TEST_F(AppTest, write_failure_shows_the_error_and_skips_the_second_save) {
     generate();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, "error");
-    EXPECT_NE(dialogs.shown[0].text.find("kann nicht geschrieben werden"), std::string::npos);
-    EXPECT_EQ(log_lines().back(), "ERROR: " + dialogs.shown[0].text);
+    // The log keeps the build's own line; the box puts the system's reason on a line of its own.
+    const std::string reason = std::generic_category().message(ENOENT);
+    EXPECT_EQ(log_lines().back(), "ERROR: Datei '" + out.string() + "' kann nicht geschrieben werden: " + reason);
+    EXPECT_EQ(dialogs.shown[0].text,
+              "Datei '" + out.string() + "' kann nicht geschrieben werden.\nMeldung des Systems: " + reason);
 }
 
 TEST_F(AppTest, language_switch_saves_rebuilds_and_keeps_paths_and_factors) {

@@ -13,7 +13,7 @@ namespace test {
 class FakeDialogs : public ui::Dialogs {
 public:
     struct Box {
-        std::string kind;  // "info", "error" or "question"
+        std::string kind;  // "info", "error", "question" or "choice"
         std::string title;
         std::string text;
     };
@@ -21,6 +21,8 @@ public:
     std::vector<Box> shown;
     std::deque<std::string> paths;  // answers to file and folder dialogs; "" cancels
     std::deque<bool> answers;       // answers to yes/no questions
+    std::deque<int> choices;        // answers to questions with buttons of their own; -1 closes the box
+    std::vector<std::vector<std::string>> choice_buttons;  // the buttons of each such question
     std::vector<ui::FileDialogSpec> file_dialogs;
     std::deque<std::optional<ui::ModExportRequest>> mod_exports;  // answers to the export form
     std::vector<ui::ModExportRequest> mod_export_defaults;       // what the form started from
@@ -34,6 +36,15 @@ public:
     bool ask_yes_no(QWidget*, const std::string& title, const std::string& text) override {
         shown.push_back({"question", title, text});
         return next_answer();
+    }
+    int ask_choice(QWidget*, const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
+                   int) override {
+        shown.push_back({"choice", title, text});
+        choice_buttons.push_back(buttons);
+        if (choices.empty()) return -1;
+        const int c = choices.front();
+        choices.pop_front();
+        return c;
     }
     std::string choose_folder(QWidget*, const std::string& title, const std::string& initial_dir) override {
         file_dialogs.push_back({title, initial_dir, "", "", "", ""});

@@ -1,5 +1,6 @@
 #include "tests/engine/test_support.h"
 #include "tests/ui/logic/visual_fixture.h"
+#include "texts/translations.h"
 #include "ui/app.h"
 #include "window_fixture.h"
 
@@ -9,6 +10,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <variant>
 
 namespace {
 
@@ -68,4 +71,23 @@ TEST_F(HistoryTest, sliders_entries_resource_and_bonus_rows_are_undone_step_by_s
     EXPECT_TRUE(app->_visual_collect().empty());
     press(Qt::CTRL | Qt::Key_Y);
     EXPECT_NE(text("AtmosphereColor.G"), "160");
+}
+
+TEST_F(HistoryTest, a_colour_channel_keeps_what_was_typed_and_is_judged_as_the_build_writes_it) {
+    struct Case {
+        const char* typed;
+        bool wrong;
+    };
+    for (const Case& c : {Case{"300", true}, Case{"2555", true}, Case{"-1", true}, Case{"127.9", false},
+                          Case{"12.0", false}, Case{"255", false}}) {
+        SCOPED_TRACE(c.typed);
+        type("AtmosphereColor.R", c.typed);
+        EXPECT_EQ(text("AtmosphereColor.R"), c.typed);
+        EXPECT_EQ(entry("AtmosphereColor.R")->property("wrong_entry").toBool(), c.wrong);
+        // A value the game cannot take stops a build, as a bad cell does.
+        EXPECT_EQ(std::holds_alternative<ui::PlanProblem>(app->document().plan_build()), c.wrong);
+    }
+    EXPECT_EQ(entry("AtmosphereColor.R")->toolTip().toStdString(), "");
+    type("AtmosphereColor.R", "300");
+    EXPECT_EQ(entry("AtmosphereColor.R")->toolTip().toStdString(), texts::t("de", "cell_not_channel"));
 }

@@ -221,21 +221,21 @@ TEST_F(MoonsVisualTest, sliders_entries_and_the_picture_follow_one_another_and_t
     EXPECT_EQ(app->_visual_held_ids(), (std::vector<engine::Id>{3, 4}));
 }
 
-TEST_F(MoonsVisualTest, colour_entries_stay_in_range_and_entries_that_do_not_read_stop_generating) {
+TEST_F(MoonsVisualTest, colour_entries_keep_what_was_typed_and_entries_that_do_not_read_stop_generating) {
     start();
     const fs::path out = tmp.path() / "mod.xml";
     app->session().output_var->set(out.string());
     click("tab_visual", "visual_load");
 
+    // What was typed stays as typed, framed in red when the game cannot take it.
     type("AtmosphereColor.G", "300");
-    EXPECT_EQ(entry_text("AtmosphereColor.G"), "30");
+    EXPECT_EQ(entry_text("AtmosphereColor.G"), "300");
     type("AtmosphereColor.B", "-3");
-    EXPECT_EQ(entry_text("AtmosphereColor.B"), "3");
+    EXPECT_EQ(entry_text("AtmosphereColor.B"), "-3");
     type("AtmosphereColor.R", "");
     type("AtmosphereDensity", "abc");
-    EXPECT_TRUE(visual<QLineEdit>("AtmosphereColor.R")->property("wrong_entry").toBool());
-    EXPECT_TRUE(visual<QLineEdit>("AtmosphereDensity")->property("wrong_entry").toBool());
-    EXPECT_FALSE(visual<QLineEdit>("AtmosphereColor.G")->property("wrong_entry").toBool());
+    for (const char* name : {"AtmosphereColor.R", "AtmosphereColor.G", "AtmosphereColor.B", "AtmosphereDensity"})
+        EXPECT_TRUE(visual<QLineEdit>(name)->property("wrong_entry").toBool()) << name;
 
     find<QTabWidget>("notebook")->setCurrentIndex(0);
     QTest::mouseClick(find<QPushButton>("generate"), Qt::LeftButton);
@@ -243,11 +243,15 @@ TEST_F(MoonsVisualTest, colour_entries_stay_in_range_and_entries_that_do_not_rea
     EXPECT_EQ(dialogs.shown[0].text,
               "Diese Felder enthalten keine Zahl mehr. Bitte eine Zahl eintragen (z.B. 0.5):\n"
               "\nVisual / Resources: 3 Terra – AtmosphereColor/R: ''"
+              "\nVisual / Resources: 3 Terra – AtmosphereColor/G: '300'"
+              "\nVisual / Resources: 3 Terra – AtmosphereColor/B: '-3'"
               "\nVisual / Resources: 3 Terra – AtmosphereDensity: 'abc'");
     EXPECT_EQ(find<QTabWidget>("notebook")->currentWidget()->objectName().toStdString(), "tab_visual");
     EXPECT_FALSE(fs::exists(out));
 
     type("AtmosphereColor.R", "108");
+    type("AtmosphereColor.G", "30");
+    type("AtmosphereColor.B", "3");
     type("AtmosphereDensity", "0.5");
     EXPECT_FALSE(visual<QLineEdit>("AtmosphereDensity")->property("wrong_entry").toBool());
     QTest::mouseClick(find<QPushButton>("generate"), Qt::LeftButton);

@@ -221,6 +221,15 @@ TEST_F(ReadableTest, empty_moon_and_visual_lists_say_why_and_what_to_do_in_every
     click("tab_moons", "preview_refresh");
     EXPECT_EQ(in_tab<QWidget>("tab_moons", "moon_preview_frame")->findChild<QLabel*>(QStringLiteral("moon_list_note")),
               nullptr);
+
+    // A language switch keeps the preview but not its rows: the list keeps its headers.
+    app->session().lang_var->set("ja");
+    app->on_language_change();
+    QApplication::processEvents();
+    QStringList headers;
+    for (const QLabel* l : in_tab<QWidget>("tab_moons", "moon_list")->findChildren<QLabel*>()) headers << l->text();
+    EXPECT_TRUE(headers.contains(QString::fromStdString(std::string(texts::t("ja", "header_id"))))) << headers.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(headers.size(), 6);
 }
 
 // A row whose minimum is above its maximum is framed like a bad cell; the preview and

@@ -593,3 +593,105 @@ TEST_F(StarsPlanetsTest, a_number_typed_wrong_is_marked_stops_generate_and_keeps
     EXPECT_FALSE(saved.contains("8"));
     EXPECT_TRUE(saved.contains("3"));
 }
+
+TEST_F(StarsPlanetsTest, werte_laden_of_another_folder_asks_whether_to_keep_the_stored_values) {
+    // The same types, but the gas giant is smaller in the other folder.
+    const fs::path other = tmp.path() / "other";
+    fs::create_directories(other);
+    std::string bytes = small_set();
+    bytes.replace(bytes.find("<DiameterMinimum>1000<"), 22, "<DiameterMinimum>900<");
+    tmp.write("other/OrbTypes.xml", bytes);
+
+    struct Case {
+        int answer;  // 0: the new folder's (the default), 1: keep, -1: the box closed
+        std::string gas_dmin;
+    };
+    for (const Case& c : {Case{0, "900"}, Case{1, "1000.0"}, Case{-1, "900"}}) {
+        SCOPED_TRACE(c.answer);
+        fs::remove(config);
+        start_and_load(source);
+        app->persist_config();  // the stored table holds every row
+        click("tab_planets", "preview_refresh");
+        app->session().folder_var->set(other.string());
+        dialogs.shown.clear();
+        dialogs.choices = {c.answer};
+        click("tab_planets", "override_load");
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].kind, "choice");
+        EXPECT_NE(dialogs.shown[0].text.find("In 1 von 6 Zeilen"), std::string::npos) << dialogs.shown[0].text;
+        EXPECT_EQ(dialogs.choice_buttons.back(),
+                  (std::vector<std::string>{"Werte des neuen Ordners (1 Zeilen)", "Gespeicherte behalten (1 Zeilen)"}));
+        EXPECT_EQ(cell(planet_table(), 1, DMIN), c.gas_dmin);
+        // The old folder's preview is gone with it.
+        EXPECT_EQ(cell(planet_table(), 1, PLANET_PREVIEW), NOT_RUN);
+        // Undo brings back the stored values and the preview.
+        app->undo();
+        EXPECT_EQ(cell(planet_table(), 1, DMIN), "1000.0");  // as the preview drew the stored row
+        EXPECT_EQ(cell(planet_table(), 1, PLANET_PREVIEW).rfind("→ ", 0), 0u);
+    }
+    // Loading the same folder again asks nothing.
+    dialogs.shown.clear();
+    click("tab_planets", "override_load");
+    click("tab_planets", "override_load");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(StarsPlanetsTest, ctrl_z_after_tab_undoes_the_cell_left_behind) {
+    start_and_load(source);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    type(planet_table(), 0, ORB_MIN, "0,3");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    // The field now in focus has nothing of its own to undo: the window's undo takes the key.
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(cell(planet_table(), 0, ORB_MIN), "0.1");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(cell(planet_table(), 0, ORB_MIN), "0,3");
+}
+
+TEST_F(StarsPlanetsTest, quitting_with_letters_in_a_cell_asks_and_keeps_the_last_number) {
+    start_and_load(source);
+    type(planet_table(), 1, ORB_MIN, "0,25");
+    click_cell(planet_table(), 0, NAME);
+    type(planet_table(), 1, ORB_MIN, "abc");
+    click_cell(planet_table(), 0, NAME);
+    dialogs.choices = {0};  // fix it
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, "choice");
+    EXPECT_NE(dialogs.shown[0].text.find("Planeten: 4 Gas – Orb-Min: 'abc'"), std::string::npos)
+        << dialogs.shown[0].text;
+    EXPECT_FALSE(fs::exists(config));
+    dialogs.choices = {1};  // quit, keeping the last number
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(settings::load_config(config).object["orbit_overrides"]["4"]["min"], 0.25);
+}
+
+TEST_F(StarsPlanetsTest, undo_takes_back_a_distributions_marks_and_a_restores_preview) {
+    start_and_load(source);
+    auto* status = in_tab<QLabel>("tab_stars", "star_dist_status");
+    click("tab_stars", "star_dist_apply");
+    ASSERT_TRUE(star_table()->table().marked(1));
+    const std::string line = status->text().toStdString();
+    press(Qt::CTRL | Qt::Key_Z);
+    EXPECT_FALSE(star_table()->table().marked(1));
+    EXPECT_TRUE(status->isHidden());
+    press(Qt::CTRL | Qt::Key_Y);
+    EXPECT_TRUE(star_table()->table().marked(1));
+    EXPECT_EQ(status->text().toStdString(), line);
+    EXPECT_FALSE(status->isHidden());
+
+    click("tab_planets", "preview_refresh");
+    const std::string preview = cell(planet_table(), 0, PLANET_PREVIEW);
+    ASSERT_EQ(preview.rfind("→ ", 0), 0u);
+    dialogs.answers = {true};
+    click("tab_stars", "reset_defaults");
+    EXPECT_EQ(cell(planet_table(), 0, PLANET_PREVIEW), NOT_RUN);
+    press(Qt::CTRL | Qt::Key_Z);
+    EXPECT_EQ(cell(planet_table(), 0, PLANET_PREVIEW), preview);
+}
