@@ -309,6 +309,8 @@ private:
     bool read_only_ = false;
     // The user chose to stop at the start rather than open without saving.
     bool stopped_ = false;
+    // The log has said that an auto-save failed.
+    bool told_save_failure_ = false;
     ProjectDocument doc_;
     inputs::Session& session_ = doc_.session;
     inputs::Tables& tables_ = doc_.tables;

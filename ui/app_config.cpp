@@ -72,7 +72,12 @@ App::Saved App::_write_config() {
         }
         if (choice != 0) return Saved::kept_open;
     }
-    if (!config_file_.save(session_.cfg)) return Saved::failed;
+    if (!config_file_.save(session_.cfg)) {
+        // Said once, so that a run of auto-saves does not fill the log.
+        if (!told_save_failure_) log(texts::replace_placeholder(tr("config_not_saved"), "{error}", config_file_.last_error()));
+        told_save_failure_ = true;
+        return Saved::failed;
+    }
     doc_.mark_saved();
     return Saved::written;
 }

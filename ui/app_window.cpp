@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -34,6 +35,7 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -41,13 +43,30 @@
 
 namespace ui {
 
+namespace {
+
+// True when a file can be made in `folder`. Asking for the folder's permissions is not
+// enough: on Windows they say nothing of the access list, and an existing settings file
+// may itself be read-only.
+bool takes_files(const QString& folder) {
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".lunavex-probe-XXXXXX")));
+    return probe.open();
+}
+
+}  // namespace
+
 std::filesystem::path default_config_path() {
     const QString program_dir = QCoreApplication::applicationDirPath();
     const QString beside = QDir(program_dir).filePath(qs(settings::CONFIG_FILE_NAME));
-    if (!is_installed_program(program_dir) && (QFileInfo::exists(beside) || QFileInfo(program_dir).isWritable()))
+    if (!is_installed_program(program_dir) && takes_files(program_dir) &&
+        (!QFileInfo::exists(beside) || QFileInfo(beside).isWritable()))
         return engine::path_from_utf8(beside.toStdString());
     // Installed, or in a folder the user cannot write: settings would be lost there.
-    return engine::path_from_utf8(QDir(user_settings_folder()).filePath(qs(settings::CONFIG_FILE_NAME)).toStdString());
+    const QString own = QDir(user_settings_folder()).filePath(qs(settings::CONFIG_FILE_NAME));
+    // Settings kept beside the program before it became read-only come along once.
+    if (!is_installed_program(program_dir) && QFileInfo::exists(beside) && !QFileInfo::exists(own))
+        QFile::copy(beside, own);
+    return engine::path_from_utf8(own.toStdString());
 }
 
 App::App(QMainWindow* main_window, Dialogs& dialogs, std::filesystem::path config_path)

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <system_error>
 
@@ -257,6 +258,16 @@ TEST_F(AppTest, closing_saves_what_was_typed_and_a_failed_save_may_keep_the_wind
     config = tmp.path() / "gone" / "vantis_config.json";
     start();
     window->show();
+    // The log says once that the settings are not saved, and where it tried.
+    app->persist_config();
+    app->persist_config();
+    const auto lines = log_lines();
+    ASSERT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.starts_with("Die Einstellungen konnten nicht"); }),
+              1);
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find((tmp.path() / "gone").string()) != std::string::npos; }),
+              lines.end());
     dialogs.answers = {false};
     EXPECT_FALSE(window->close());
     ASSERT_EQ(dialogs.shown.size(), 1u);
