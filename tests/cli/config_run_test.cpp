@@ -149,6 +149,8 @@ TEST_F(config_run, usage_errors_exit_2_before_anything_is_built) {
         {"family type", with({{"child_overrides", Json::array()}}).dump(), {},
          file + ": child_overrides: expected an object, found array"},
         {"path type", with({{"source_folder", 7}}).dump(), {}, file + ": source_folder: expected a text, found number"},
+        {"negative diameter factor", with({{"factors", {{"planet_diameter_factor", "-2"}}}}).dump(), {},
+         file + ": factors/planet_diameter_factor '-2' would make diameters negative; the factor must not be below 0"},
         {"typed child factor", with(Json::parse(R"({"child_factors": {"0": {"7": "0.05"}}})")).dump(), {},
          file + ": child_factors/0/7: expected a number under a type id, found string"},
         {"typed factors of a parent", with(Json::parse(R"({"child_factors": {"0": [0.05]}})")).dump(), {},
