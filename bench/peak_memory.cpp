@@ -6,6 +6,7 @@
 #include "engine/build_pipeline.h"
 #include "engine/mod_writer.h"
 #include "engine/source_set.h"
+#include "tests/support/process.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,15 +45,14 @@ std::string self_path() {
 
 // Runs this program as a child measuring one set and mode; returns the peak growth in KiB.
 long child_growth_kib(const std::string& mode, const bench::BenchSet& set) {
-    const std::string command = "'" + self_path() + "' --child " + mode + " '" + set.folder.string() + "' " +
-                                std::to_string(*set.params.max_id) + " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return -1;
+    test::ProcessSpec spec;
+    spec.argv = {self_path(), "--child", mode, set.folder.string(), std::to_string(*set.params.max_id)};
+    spec.err = test::Stream::drop;
+    const test::ProcessResult r = test::run_process(spec);
     long before = 0;
     long peak = 0;
-    const int read = std::fscanf(pipe, "%ld %ld", &before, &peak);
-    const int status = ::pclose(pipe);
-    return read == 2 && status == 0 ? peak - before : -1;
+    const int read = std::sscanf(r.out.c_str(), "%ld %ld", &before, &peak);
+    return read == 2 && r.code == 0 ? peak - before : -1;
 }
 
 }  // namespace

@@ -5,21 +5,16 @@
 
 #include "engine/build_pipeline.h"
 #include "engine/mod_writer.h"
+#include "tests/support/process.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -30,32 +25,20 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-double ms(timeval t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; }
-
 // Wall and CPU milliseconds of one run of the command line, its output dropped.
 std::pair<double, double> run_process(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    test::ProcessSpec spec;
+    spec.argv = argv;
+    spec.out = test::Stream::drop;
     const auto start = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
-        std::perror("posix_spawn");
-        std::exit(1);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
+    const test::ProcessResult r = test::run_process(spec);
     const double wall = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed\n", args[0]);
+    if (r.code != 0) {
+        std::fprintf(stderr, "%s failed with exit code %d\n%s%s\n", argv[0].c_str(), r.code, r.err.c_str(),
+                     r.stall.c_str());
         std::exit(1);
     }
-    return {wall, ms(usage.ru_utime) + ms(usage.ru_stime)};
+    return {wall, r.cpu_ms};
 }
 
 }  // namespace

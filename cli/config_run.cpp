@@ -39,15 +39,20 @@ void check_member_types(const Json& cfg, const std::string& file) {
         expect(v, std::string(key), v != nullptr && v->is_object(), "an object");
     }
     // A typed spawn factor that the build would skip would give other bytes than the user meant.
+    const auto id_key = [&](const std::string& key, const std::string& path) {
+        if (!settings::read_id_key(key))
+            throw UsageError(file + ": " + path + ": '" + key + "' is not a type id");
+    };
     if (const Json* factors = settings::member(cfg, settings::CHILD_FACTORS); factors && factors->is_object())
         for (const auto& parent : factors->items()) {
             const std::string at = json_path(std::string(settings::CHILD_FACTORS), parent.key());
-            expect(&parent.value(), at, parent.value().is_object() && settings::read_id_key(parent.key()),
-                   "an object under a type id");
-            for (const auto& child : parent.value().items())
-                expect(&child.value(), json_path(at, child.key()),
-                       settings::number_of(&child.value()) && settings::read_id_key(child.key()),
-                       "a number under a type id");
+            id_key(parent.key(), at);
+            expect(&parent.value(), at, parent.value().is_object(), "an object");
+            for (const auto& child : parent.value().items()) {
+                const std::string child_at = json_path(at, child.key());
+                id_key(child.key(), child_at);
+                expect(&child.value(), child_at, settings::number_of(&child.value()).has_value(), "a number");
+            }
         }
     for (const std::string_view key : settings::FACTOR_KEYS) {
         const Json* v = settings::member(settings::member(cfg, settings::FACTORS), key);

@@ -87,7 +87,8 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         auto params = config ? config->params : settings::make_build_params(o.factors, o.moon_suffix);
         params.output_path = target_path;
         if (config) {
-            overrides = inputs::families_after_restart(source_path, config->values, target_path);
+            overrides = inputs::families_after_restart(source_path, config->values, target_path,
+                                                       [&](std::string_view line) { out << line << '\n' << std::flush; });
             require_game_values(overrides, *o.config);
         }
         // The log is a courtesy: a reader that went away must not cost the mod file.

@@ -37,9 +37,24 @@ constexpr GameValue COLOUR_CHANNEL = whole("", 0, 255);
 constexpr GameValue FREE_TEXT = of_kind("", ValueKind::text);
 
 // The fields of an OrbType as the game's data holds them; an id a child list names is
-// read with the same rule as the type's own.
+// read with the same rule as the type's own. Texts are listed too, so that a field the
+// game's data holds and the table lacks shows as missing.
 constexpr std::array RULES = {
     of_kind(fields::ORB_TYPE_ID, ValueKind::identity),
+    of_kind(fields::NAME, ValueKind::text),
+    of_kind("Description", ValueKind::text),
+    of_kind("ImageFilename", ValueKind::text),
+    of_kind("LargeImageFilename", ValueKind::text),
+    of_kind("FullsizeImageFilename", ValueKind::text),
+    of_kind("LandscapeImageFilename", ValueKind::text),
+    of_kind("LandscapeOutpostImageFilename", ValueKind::text),
+    of_kind("VagueLandscapeImageFilename", ValueKind::text),
+    of_kind("StarColorGradient", ValueKind::text),
+    of_kind("OceanGradient", ValueKind::text),
+    of_kind("AltitudeGradient1", ValueKind::text),
+    of_kind("AltitudeGradient2", ValueKind::text),
+    of_kind("LatitudeGradient1", ValueKind::text),
+    of_kind("LatitudeGradient2", ValueKind::text),
     whole("AsteroidFieldOrbTypeId", 0, MAX_GAME_ID),
     whole("LocationEffectId", -32768, 32767),
     whole(fields::RESOURCE_ID, -32768, 32767),
@@ -55,6 +70,7 @@ constexpr std::array RULES = {
     of_kind("CloudColor", ValueKind::colour),
     of_kind("AmbientLightColor", ValueKind::colour),
     of_kind("CityLightColor", ValueKind::colour),
+    of_kind("CityLightUnderOceanColor", ValueKind::colour),
     of_kind("RingsPrimaryColor", ValueKind::colour),
     of_kind("GasGradientPrimaryColor", ValueKind::colour),
     of_kind("GasEmissivePrimaryColor", ValueKind::colour),
@@ -109,6 +125,7 @@ constexpr std::array RULES = {
     decimal("LandscapeGainFactor"),
     decimal("MountainGainFactor"),
     decimal("LatitudeColorPerturbationFactor"),
+    decimal("LatitudeColorPerturbationHeightFactor"),
     decimal("LatitudeMaximumPoint"),
     decimal("LatitudeRange"),
     decimal("LatitudeBlendEnd"),
@@ -118,6 +135,7 @@ constexpr std::array RULES = {
     decimal("AsteroidFieldProbability"),
     decimal("QualityRangeMinimum"),
     decimal("QualityRangeMaximum"),
+    decimal("QualityRangeMedian"),
     decimal("StarColorVariationFactor"),
     decimal("StarBrightnessFactor"),
     decimal("EmissiveIntensityStart"),
@@ -185,6 +203,12 @@ const GameValue& game_value(std::string_view tag) {
 }
 
 const GameValue& colour_channel() { return COLOUR_CHANNEL; }
+
+std::string written_override_text(const GameValue& rule, std::string_view text) {
+    if (rule.kind == ValueKind::whole)
+        if (const auto n = read_integer(text)) return integer_text(*n);
+    return std::string(text);
+}
 
 std::optional<ValueFault> judge_value(const GameValue& rule, std::string_view text) {
     if (!is_xml_text(text)) return ValueFault::not_xml_text;

@@ -42,6 +42,11 @@ const GameValue& game_value(std::string_view tag);
 // The rule of every colour's channels.
 const GameValue& colour_channel();
 
+// The text the build writes for a text given in a field of `rule`: a whole number in
+// its plain form, as the game's own files hold it ("+5", " 5", "5 " and "05" give
+// "5"), any other text as given.
+std::string written_override_text(const GameValue& rule, std::string_view text);
+
 enum class ValueFault {
     not_whole,         // no whole number, or outside min..max
     not_decimal,

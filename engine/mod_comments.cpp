@@ -27,10 +27,15 @@ std::string source_comment(std::string_view file) {
 }
 
 bool written_by_this_program(const std::vector<std::string>& root_comments) {
-    // Source files are OrbTypes.xml and OrbTypes_*.xml, whose names the writer keeps
-    // at both ends whatever it has to replace between them.
-    return std::any_of(root_comments.begin(), root_comments.end(), [](std::string_view c) {
-        return c == MOON_SECTION_COMMENT || (c.starts_with(" === OrbTypes") && c.ends_with(".xml === "));
+    // Only the writer's own comments count: the moon section's, and one naming a
+    // source file (OrbTypes.xml or OrbTypes_*.xml) exactly as source_comment writes it.
+    constexpr std::string_view MARK = " === ";
+    return std::any_of(root_comments.begin(), root_comments.end(), [&](std::string_view c) {
+        if (c == MOON_SECTION_COMMENT) return true;
+        if (c.size() < 2 * MARK.size() || !c.starts_with(MARK) || !c.ends_with(MARK)) return false;
+        const std::string_view name = c.substr(MARK.size(), c.size() - 2 * MARK.size());
+        const bool source_name = name == "OrbTypes.xml" || (name.starts_with("OrbTypes_") && name.ends_with(".xml"));
+        return source_name && source_comment(name) == c;
     });
 }
 

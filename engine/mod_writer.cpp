@@ -57,12 +57,14 @@ public:
         }
     }
 
+    // A carriage return in a text is written as a reference: a reader turns a raw one
+    // into a line feed, so the text would not read back as it was.
     void text(std::string_view s) {
         std::size_t run = 0;
         for (std::size_t i = 0; i < s.size(); ++i) {
             const char c = s[i];
-            if (c > '>' || (c != '&' && c != '<' && c != '>' && c != '\n')) continue;
-            const char* rep = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : "\r\n";
+            if (c > '>' || (c != '&' && c != '<' && c != '>' && c != '\n' && c != '\r')) continue;
+            const char* rep = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '\r' ? "&#13;" : "\r\n";
             out_.append(s.data() + run, i - run);
             out_ += rep;
             run = i + 1;

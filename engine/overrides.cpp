@@ -2,6 +2,7 @@
 
 #include "error.h"
 #include "fields.h"
+#include "game_values.h"
 #include "log_forms.h"
 #include "source_set.h"
 #include "xml_chars.h"
@@ -151,8 +152,10 @@ void apply_visual_override(Element& el, const OrderedMap<std::string, VisualValu
         if (const auto* d = std::get_if<double>(&v)) {
             if (!std::isfinite(*d)) throw Error(where(ctx, nullptr) + ": Override für " + tag + " ist keine endliche Zahl.");
             target->text = double_text(*d);
+        } else if (const auto* text = std::get_if<std::string>(&v)) {
+            require_xml_text(*text, ctx, "Override für " + tag);
+            target->text = written_override_text(game_value(tag), *text);
         } else {
-            if (const auto* text = std::get_if<std::string>(&v)) require_xml_text(*text, ctx, "Override für " + tag);
             target->text = number_text(v);
         }
     }
@@ -219,7 +222,7 @@ void apply_resource_bonus_changes(Element& el, const OrderedMap<std::string, Val
             if (noted.count(rid)) continue;
             require_xml_text(rid, ctx, "ResourceId " + quoted_value(rid));
             Element& rp = pr->append(fields::RESOURCE_PREVALENCE);
-            rp.append(fields::RESOURCE_ID).text = rid;
+            rp.append(fields::RESOURCE_ID).text = written_override_text(game_value(fields::RESOURCE_ID), rid);
             rp.append(fields::PREVALENCE).text = six_place_checked(
                 value_number(v, ctx, "Prevalence von Ressource " + quoted_value(rid)), ctx, nullptr, fields::PREVALENCE);
         }

@@ -32,8 +32,9 @@ engine::Overrides generate_families(const Tables& tables, const settings::Json& 
 // What `lunavex-cli --config` builds with: the window's families after a restart and
 // "Mod erzeugen", which fills the tables and grids from `folder` first when the
 // configuration stores orbit or child overrides. `output` is never read as a source.
-// Throws engine::Error when the sources do not load.
+// Logs which stored typed spawn factors (`child_factors`) the grids do not use, one
+// line per reason. Throws engine::Error when the sources do not load.
 engine::Overrides families_after_restart(const std::filesystem::path& folder, const settings::ConfigValues& values,
-                                         const std::filesystem::path& output);
+                                         const std::filesystem::path& output, const engine::LogSink& log = {});
 
 }  // namespace inputs

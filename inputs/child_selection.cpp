@@ -166,13 +166,20 @@ engine::ChildOverrides collect_child_overrides(const ChildCheckVars& check_vars,
     return out;
 }
 
-engine::ChildOverrides typed_child_factors(const engine::ChildOverrides& collected,
-                                           const ChildDefaultFactors& defaults) {
+engine::ChildOverrides typed_child_factors(const ChildFactorVars& factor_vars, const ChildDefaultFactors& defaults,
+                                           const engine::ChildOverrides& stored) {
     engine::ChildOverrides out;
-    for (const auto& [parent, children] : collected) {
+    for (const auto& [parent, factors] : factor_vars) {
         const auto* shown = defaults.find(parent);
+        const engine::ChildFactors* stored_factors = stored.find(parent);
         engine::ChildFactors typed;
-        for (const auto& [child, factor] : children) {
+        for (const auto& [child, var] : factors) {
+            if (var->typed_wrong()) {
+                const std::optional<double>* before = stored_factors ? stored_factors->find(child) : nullptr;
+                if (before && *before) typed.insert_or_assign(child, *before);
+                continue;
+            }
+            const auto factor = read_entry_number(var->get());
             if (!factor) continue;
             const std::optional<double>* by_itself = shown ? shown->find(child) : nullptr;
             if (!by_itself || !*by_itself || std::abs(*factor - **by_itself) > FACTOR_TOLERANCE)

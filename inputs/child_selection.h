@@ -84,10 +84,13 @@ void enter_child_vars(const ChildGrid& grid, ChildCheckVars& check_vars, ChildFa
 engine::ChildOverrides collect_child_overrides(const ChildCheckVars& check_vars, const ChildFactorVars& factor_vars,
                                                const SourceTypes& current);
 
-// The factors of `collected` (the child family) that differ from what the grid shows
-// by itself by more than 1e-06: what typing put there, kept across a restart.
-engine::ChildOverrides typed_child_factors(const engine::ChildOverrides& collected,
-                                           const ChildDefaultFactors& defaults);
+// The factors typed in the grids, kept across a restart: for every parent and child,
+// ticked or not, the factor that reads and differs from what the grid shows by itself
+// by more than 1e-06, so that a factor typed for a child that is then unticked comes
+// back when it is ticked again. A factor typed wrong keeps what `stored` (the factors
+// stored before) holds for it.
+engine::ChildOverrides typed_child_factors(const ChildFactorVars& factor_vars, const ChildDefaultFactors& defaults,
+                                           const engine::ChildOverrides& stored = {});
 
 // Every parent's ticked children, factors absent (for the profile's stored form).
 engine::ChildOverrides ticked_children(const ChildCheckVars& check_vars);

@@ -31,8 +31,9 @@ engine::ChildOverrides Tables::collect_child_overrides() const {
     return inputs::collect_child_overrides(child_check_vars, child_factor_vars, *loaded_current);
 }
 
-settings::Json Tables::child_factors_to_store() const {
-    return settings::child_factors_to_json(typed_child_factors(collect_child_overrides(), child_default_factors));
+settings::Json Tables::child_factors_to_store(const settings::Json& stored_factors) const {
+    return settings::child_factors_to_json(typed_child_factors(child_factor_vars, child_default_factors,
+                                                               settings::child_factors_from_json(stored_factors)));
 }
 
 settings::Json Tables::orbit_family_to_store(const settings::Json& stored_orbit) const {
@@ -108,6 +109,23 @@ void load_types(Tables& tables, const std::filesystem::path& folder, const std::
     engine::SourceSet sources = engine::load_sources(folder, output);
     tables.loaded_current = std::move(sources.current);
     tables.clear_vars();
+}
+
+UnusedChildFactors unused_child_factors(const Tables& tables, const settings::Json& stored_factors) {
+    UnusedChildFactors out;
+    for (const auto& [parent, children] : settings::child_factors_from_json(stored_factors)) {
+        const auto* checks = tables.child_check_vars.find(parent);
+        for (const auto& [child, factor] : children) {
+            const BoolVarPtr* tick = checks ? checks->find(child) : nullptr;
+            UnusedChildFactors::Entries* why = nullptr;
+            if (!tables.grids_filled()) why = &out.no_grid;
+            else if (!checks) why = &out.unknown_parent;
+            else if (!tick) why = &out.unknown_child;
+            else if (!(*tick)->get()) why = &out.not_ticked;
+            if (why) why->emplace_back(parent, child);
+        }
+    }
+    return out;
 }
 
 bool fill_before_generate(const Tables& tables, const settings::Json& stored_orbit, const settings::Json& stored_child) {

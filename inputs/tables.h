@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace inputs {
@@ -38,8 +39,9 @@ struct Tables {
     engine::OrbitOverrides collect_overrides() const;
     // The child family; empty while the grids are not filled.
     engine::ChildOverrides collect_child_overrides() const;
-    // The stored form of the factors typed in the grids (cfg's `child_factors`).
-    settings::Json child_factors_to_store() const;
+    // The stored form of the factors typed in the grids (cfg's `child_factors`), ticked
+    // or not; a factor typed wrong keeps its entry in `stored_factors`.
+    settings::Json child_factors_to_store(const settings::Json& stored_factors) const;
 
     // The orbit family an auto-save stores: the collected rows, and for a row with a
     // field typed wrong its entry in `stored_orbit`, so that a slip of the keyboard
@@ -91,6 +93,17 @@ TablesShown fill_tables(Tables& tables, const StoredTables& stored, std::string_
 // Loads the source types of `folder`, never reading the output file `output`, and
 // forgets every row and tick box. Throws engine::Error; `tables` is unchanged then.
 void load_types(Tables& tables, const std::filesystem::path& folder, const std::filesystem::path& output);
+
+// Stored typed spawn factors (cfg's `child_factors`) that the grids do not use, as
+// parent and child, by why.
+struct UnusedChildFactors {
+    using Entries = std::vector<std::pair<engine::Id, engine::Id>>;
+    Entries no_grid;         // the grids are not filled
+    Entries unknown_parent;  // no parent of either grid: no star or planet of the loaded types
+    Entries unknown_child;   // no candidate of the parent's grid
+    Entries not_ticked;
+};
+UnusedChildFactors unused_child_factors(const Tables& tables, const settings::Json& stored_factors);
 
 // True when a generate run must fill the tables or grids first: one of them is not
 // filled and the configuration stores orbit or child overrides, which only they

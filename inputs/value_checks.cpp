@@ -55,6 +55,11 @@ std::optional<std::string_view> factor_fault_key(std::size_t index, double value
     // The build cuts max_id toward zero: 255.5 gives 255.
     if (key == "max_id" && std::trunc(value) > static_cast<double>(engine::MAX_GAME_ID)) return "factor_max_id";
     if (key == "target_max_orbit" && !(value > 0.0)) return "factor_target_orbit";
+    // Diameters and moon orbits are the source's values times these factors ("auto"
+    // and an empty field read as -1).
+    if (value < 0.0 && key == "moon_orbit_factor") return "factor_negative_orbit";
+    if (value < 0.0 && (key == "moon_diameter_factor" || key == "planet_diameter_factor" || key == "star_diameter_factor"))
+        return "factor_negative_size";
     return std::nullopt;
 }
 

@@ -21,7 +21,8 @@ std::string stored_path(const engine::ValueProblem& problem);
 std::string field_path(const engine::ValueProblem& problem);
 
 // The translation key saying why the game cannot use a factor's value (a max_id
-// above the highest id it reads, a target_max_orbit not above 0), or nullopt.
+// above the highest id it reads, a target_max_orbit not above 0, a diameter or moon
+// orbit factor below 0, which would make sizes or orbits negative), or nullopt.
 std::optional<std::string_view> factor_fault_key(std::size_t index, double value);
 
 // A factor fault in `lang`, the factor's text quoted: "'300' is above 255, …".

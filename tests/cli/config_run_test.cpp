@@ -21,11 +21,13 @@ const std::string GAME_DATA = std::string(TEST_DATA_DIR) + "/fixtures/dw2";
 
 // The families as the window stores them. Star 0 keeps two of its children, 7 with a
 // typed factor, and planet 14 none; the orbit entry of star 0 holds one value, the rest
-// come from the source. The empty visual entry is still listed by the build.
+// come from the source. The empty visual entry is still listed by the build. The other
+// typed factors go unused: for a child of star 0 that is not ticked, for a child and a
+// parent that no type of the source is.
 const char* STORED_FAMILIES = R"({
     "orbit_overrides": {"7": {"min": 0.2, "max": 0.3, "dmin": 5000.0, "dmax": 6000.0}, "0": {"min": 0.35}},
     "child_overrides": {"0": [7, 16], "14": []},
-    "child_factors": {"0": {"7": 0.05}},
+    "child_factors": {"0": {"7": 0.05, "14": 0.9, "9999": 0.2}, "14": {"7": 0.5}, "9999": {"7": 0.3}},
     "visual_overrides": {"7": {"CloudDensity": 0.25}, "54": {}},
     "resource_overrides": {"7": {"resources": {"99": 0.5}}}
 })";
@@ -55,6 +57,12 @@ TEST_F(config_run, builds_what_the_window_builds_from_a_saved_configuration) {
     const auto r = run({"--config", file.string()});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(r.out.starts_with(
+        "child_factors nicht verwendet (Eltern-Id ist kein Stern oder Planet der Quelldaten): 9999/7\n"
+        "child_factors nicht verwendet (Kind-Id steht nicht im Raster ihres Eltern-Typs): 0/9999\n"
+        "child_factors nicht verwendet (Kind nicht angehakt): 0/14, 14/7\n"
+        "Geladene Dateien: OrbTypes.xml\n"))
+        << r.out;
     // Every table row is collected; only the parents that differ from the source are.
     EXPECT_NE(r.out.find("Manuelle Overrides aktiv für Ids: [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10,"), std::string::npos);
     EXPECT_NE(r.out.find("Kind-Auswahl-Overrides aktiv für Eltern-Ids: [0, 14]\n"), std::string::npos) << r.out;
@@ -149,10 +157,16 @@ TEST_F(config_run, usage_errors_exit_2_before_anything_is_built) {
         {"family type", with({{"child_overrides", Json::array()}}).dump(), {},
          file + ": child_overrides: expected an object, found array"},
         {"path type", with({{"source_folder", 7}}).dump(), {}, file + ": source_folder: expected a text, found number"},
+        {"negative diameter factor", with({{"factors", {{"planet_diameter_factor", "-2"}}}}).dump(), {},
+         file + ": factors/planet_diameter_factor '-2' would make diameters negative; the factor must not be below 0"},
         {"typed child factor", with(Json::parse(R"({"child_factors": {"0": {"7": "0.05"}}})")).dump(), {},
-         file + ": child_factors/0/7: expected a number under a type id, found string"},
+         file + ": child_factors/0/7: expected a number, found string"},
         {"typed factors of a parent", with(Json::parse(R"({"child_factors": {"0": [0.05]}})")).dump(), {},
-         file + ": child_factors/0: expected an object under a type id, found array"},
+         file + ": child_factors/0: expected an object, found array"},
+        {"child id key", with(Json::parse(R"({"child_factors": {"0": {"3.0": 0.5}}})")).dump(), {},
+         file + ": child_factors/0/3.0: '3.0' is not a type id"},
+        {"parent id key", with(Json::parse(R"({"child_factors": {"+0": {"7": 0.5}}})")).dump(), {},
+         file + ": child_factors/+0: '+0' is not a type id"},
         {"factor option", good.dump(), {"--max-id", "300"}, "--max-id cannot be used with --config"},
         {"overrides option", good.dump(), {"--overrides", file}, "--overrides cannot be used with --config"},
         {"suffix option", good.dump(), {"--moon-suffix=x"}, "--moon-suffix cannot be used with --config"},
@@ -175,6 +189,20 @@ TEST_F(config_run, usage_errors_exit_2_before_anything_is_built) {
             EXPECT_EQ(read_bytes(file), c.content);
         }
     }
+}
+
+TEST_F(config_run, typed_factors_without_stored_orbit_or_child_values_are_named_as_unused) {
+    // As the window after a restart: nothing makes it fill the grids, so the factors
+    // reach no build.
+    const fs::path file = write_json("cfg.json", {{"source_folder", GAME_DATA},
+                                                  {"output_path", (root / "mod.xml").string()},
+                                                  {"child_factors", {{"0", {{"7", 0.05}}}}}});
+    const auto r = run({"--config", file.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with("child_factors nicht verwendet (weder orbit_overrides noch child_overrides "
+                                  "gespeichert, die Raster bleiben leer): 0/7\nGeladene Dateien: OrbTypes.xml\n"))
+        << r.out;
+    EXPECT_EQ(r.out.find("Kind-Auswahl-Overrides"), std::string::npos);
 }
 
 TEST_F(config_run, a_folder_without_game_files_fails_the_build) {

@@ -46,9 +46,9 @@ TEST(options, parse_options_reads_both_value_forms_repeats_and_flags) {
 
     // The word after an option is its value, whatever it looks like; "" reads as auto.
     Options words = with_defaults("--out", "--help");
-    words.factors[4] = -1.0;
+    words.factors[5] = -1.0;
     words.moon_suffix = "";
-    cases.push_back({{"--source", "--out", "--out", "--help", "--star-diameter-factor", "", "--moon-suffix="}, words});
+    cases.push_back({{"--source", "--out", "--out", "--help", "--max-id", "", "--moon-suffix="}, words});
 
     // With --config the paths are optional and nothing else is required.
     Options config;

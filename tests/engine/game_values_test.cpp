@@ -1,8 +1,12 @@
 #include "engine/game_values.h"
 
+#include "engine/source_set.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,6 +68,10 @@ TEST(game_values, judge_value_reads_each_kind_as_the_game_does) {
         {"NoSuchTag", "bell\x07", F::not_xml_text},
         {"OrbTypeId", "0", F::identity},
         {"CloudColor", "12", F::needs_channels},
+        {"CityLightUnderOceanColor", "12", F::needs_channels},
+        {"QualityRangeMedian", "abc", F::not_decimal},
+        {"LatitudeColorPerturbationHeightFactor", "0,5", F::not_decimal},
+        {"LatitudeColorPerturbationHeightFactor", "0.5", std::nullopt},
         {"ChildTypes", "", F::container},
     };
     for (const auto& c : CASES) {
@@ -72,6 +80,27 @@ TEST(game_values, judge_value_reads_each_kind_as_the_game_does) {
     }
     EXPECT_EQ(engine::judge_value(engine::colour_channel(), "255"), std::nullopt);
     EXPECT_EQ(engine::judge_value(engine::colour_channel(), "300"), F::not_whole);
+}
+
+// A field of the game's own data that the table lacks would take any text.
+TEST(game_values, every_field_the_game_data_holds_has_a_rule) {
+    std::set<std::string> without_rule;
+    for (const char* set : {"dw2", "dw2-terraformingxl"}) {
+        const engine::SourceSet sources = engine::load_sources(std::filesystem::path(TEST_DATA_DIR) / "fixtures" / set);
+        for (const auto& [id, type] : sources.current)
+            for (const engine::Element& f : type.children)
+                if (!f.comment && engine::game_value(f.tag).tag.empty()) without_rule.insert(f.tag);
+    }
+    EXPECT_EQ(without_rule, std::set<std::string>{});
+}
+
+TEST(game_values, written_override_text_writes_whole_numbers_plain) {
+    const engine::GameValue& whole = engine::game_value("ChildCountMinimum");
+    EXPECT_EQ(engine::written_override_text(whole, "+5"), "5");
+    EXPECT_EQ(engine::written_override_text(whole, " -05\t"), "-5");
+    EXPECT_EQ(engine::written_override_text(whole, "5.0"), "5.0");  // no whole number: refused elsewhere
+    EXPECT_EQ(engine::written_override_text(engine::game_value("Name"), " +5 "), " +5 ");
+    EXPECT_EQ(engine::written_override_text(engine::game_value("CloudDensity"), "+0.5"), "+0.5");
 }
 
 TEST(game_values, override_value_problems_name_family_id_path_and_written_text) {

@@ -108,7 +108,7 @@ TEST(mod_document, leaf_texts_are_kept_and_escaped_and_containers_reindented) {
     const std::string extra =
         "\t\t<Blank>  </Blank>\n\t\t<Empty></Empty>\n\t\t<Short/>\n\t\t<With a=\"x&quot;&#9;&#10;\" />\n"
         "\t\t<xsi:Pre></xsi:Pre>\n\t\t<Text>a &amp; b &lt;c&gt; \"q\" 'p' Ærø</Text>\n\t\t<Lines>one\r\ntwo</Lines>\n"
-        "<Nest>   <Inner>x</Inner>   <Inner>y</Inner>tail</Nest>\n";
+        "<Nest>   <Inner>x</Inner>   <Inner>y</Inner>tail</Nest>\n\t\t<Carriage>a&#13;b&#13;&#10;c</Carriage>\n";
     dir.write("OrbTypes.xml", orb_file({asteroid("1", extra)}, "Root"));
     const auto r = test::build(dir.path());
     const std::vector<std::string> want = {
@@ -116,6 +116,8 @@ TEST(mod_document, leaf_texts_are_kept_and_escaped_and_containers_reindented) {
         "\t\t<With a=\"x&quot;&#09;&#10;\" />\r\n", "\t\t<xsi:Pre />\r\n",
         "\t\t<Text>a &amp; b &lt;c&gt; \"q\" 'p' \xc3\x86r\xc3\xb8</Text>\r\n", "\t\t<Lines>one\r\ntwo</Lines>\r\n",
         "\t\t<Nest>\r\n\t\t\t<Inner>x</Inner>\r\n\t\t\t<Inner>y</Inner>tail</Nest>\r\n",
+        // A carriage return is written as a reference, so that it reads back as it was.
+        "\t\t<Carriage>a&#13;b&#13;\r\nc</Carriage>\r\n",
     };
     for (const auto& w : want) {
         SCOPED_TRACE(w);

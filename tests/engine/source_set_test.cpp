@@ -72,8 +72,16 @@ TEST(load_sources, leaves_out_every_extension_file_this_program_wrote) {
         {" === Mond-Duplikate (erzeugt von Lunavex V21) === ", true},
         {" === OrbTypes.xml === ", true},
         {" === OrbTypes_a- -b\xef\xbf\xbd.xml === ", true},
+        {" === OrbTypes_.xml === ", true},
         {" === Resources.xml === ", false},
         {" Mond-Duplikate ", false},
+        // Only the exact comments the writer puts there: another mod's look alike.
+        {" === OrbTypes for my mod.xml === ", false},
+        {" === OrbTypesExtra.xml === ", false},
+        {" === OrbTypes_a--b.xml === ", false},
+        {"=== OrbTypes.xml ===", false},
+        {" === OrbTypes.xml ===  ", false},
+        {" === Mond-Duplikate (erzeugt von Lunavex V20) === ", false},
     };
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.comment);

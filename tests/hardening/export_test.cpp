@@ -47,7 +47,7 @@ protected:
 TEST_F(export_processes, a_killed_export_leaves_the_old_mod_whole_and_the_next_one_clears_its_work) {
     const auto args = export_args("M");
     const auto start = Clock::now();
-    ASSERT_EQ(test::Child(args).wait(), 0);
+    ASSERT_EQ(test::Process(test::quiet(args)).wait().code, 0);
     const auto run_us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
     const auto whole = test::folder_fingerprint(mods / "M");
     ASSERT_EQ(whole.size(), 5u);
@@ -60,7 +60,7 @@ TEST_F(export_processes, a_killed_export_leaves_the_old_mod_whole_and_the_next_o
     int work_left = 0;
     for (int run = 0; run < 60; ++run) {
         SCOPED_TRACE(run);
-        test::Child child(args);
+        test::Process child(test::quiet(args));
         std::this_thread::sleep_for(std::chrono::microseconds(when(random)));
         child.kill_and_wait();
         ASSERT_EQ(listed_mods(mods), std::vector<std::string>{"M"});
@@ -69,16 +69,16 @@ TEST_F(export_processes, a_killed_export_leaves_the_old_mod_whole_and_the_next_o
     }
     std::printf("kills: %d left work behind\n", work_left);
 
-    ASSERT_EQ(test::Child(args).wait(), 0);
+    ASSERT_EQ(test::Process(test::quiet(args)).wait().code, 0);
     EXPECT_EQ(test::names_starting(mods, ""), std::vector<std::string>{"M"});
     EXPECT_EQ(test::folder_fingerprint(mods / "M"), with_notes);
 }
 
 TEST_F(export_processes, exports_of_one_new_name_at_once_all_succeed_one_after_the_other) {
-    std::vector<std::unique_ptr<test::Child>> runs;
-    for (int i = 0; i < 30; ++i) runs.push_back(std::make_unique<test::Child>(export_args("N")));
+    std::vector<std::unique_ptr<test::Process>> runs;
+    for (int i = 0; i < 30; ++i) runs.push_back(std::make_unique<test::Process>(test::quiet(export_args("N"))));
     int failed = 0;
-    for (auto& r : runs) failed += r->wait() != 0;
+    for (auto& r : runs) failed += r->wait().code != 0;
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(test::names_starting(mods, ""), std::vector<std::string>{"N"});
     EXPECT_EQ(test::folder_fingerprint(mods / "N").size(), 5u);

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <poll.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -20,65 +19,23 @@ using test::orb_file;
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string out, err;
-};
+using Outcome = test::ProcessResult;
 
 struct RunOptions {
     bool close_stdout = false;      // the reader of the log goes away at once
     rlim_t address_space = 0;       // a memory limit, 0 for none
 };
 
-// Runs lunavex-cli with `args`; a run that has not ended after 30 s is killed and
-// reported as code -2.
+// Runs lunavex-cli with `args`; a run that has not ended after a minute is killed and
+// reported as code -2, with what it was doing.
 Outcome run_cli(const std::vector<std::string>& args, const RunOptions& o = {}) {
-    int out_pipe[2], err_pipe[2];
-    if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) return {};
-    std::vector<std::string> argv = {LUNAVEX_CLI};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (o.address_space) {
-            const rlimit lim{o.address_space, o.address_space};
-            ::setrlimit(RLIMIT_AS, &lim);
-        }
-        ::dup2(out_pipe[1], 1);
-        ::dup2(err_pipe[1], 2);
-        for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) ::close(fd);
-        std::vector<char*> cargs;
-        for (auto& a : argv) cargs.push_back(a.data());
-        cargs.push_back(nullptr);
-        ::execv(cargs[0], cargs.data());
-        ::_exit(127);
-    }
-    ::close(out_pipe[1]);
-    ::close(err_pipe[1]);
-    if (o.close_stdout) ::close(out_pipe[0]);
-    Outcome r;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    std::vector<pollfd> fds = {{err_pipe[0], POLLIN, 0}};
-    if (!o.close_stdout) fds.push_back({out_pipe[0], POLLIN, 0});
-    while (!fds.empty() && std::chrono::steady_clock::now() < deadline) {
-        if (::poll(fds.data(), fds.size(), 100) <= 0) continue;
-        for (std::size_t i = 0; i < fds.size(); ++i) {
-            if (!fds[i].revents) continue;
-            char buf[4096];
-            const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
-            if (n <= 0) {
-                ::close(fds[i].fd);
-                fds.erase(fds.begin() + static_cast<long>(i));
-                break;
-            }
-            (fds[i].fd == err_pipe[0] ? r.err : r.out).append(buf, static_cast<std::size_t>(n));
-        }
-    }
-    for (const auto& f : fds) ::close(f.fd);
-    if (!fds.empty()) ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    r.code = !fds.empty() ? -2 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return r;
+    test::ProcessSpec spec;
+    spec.argv = {LUNAVEX_CLI};
+    spec.argv.insert(spec.argv.end(), args.begin(), args.end());
+    if (o.close_stdout) spec.out = test::Stream::closed;
+    spec.address_space = o.address_space;
+    spec.deadline = std::chrono::minutes(1);
+    return test::run_process(spec);
 }
 
 // True when a namespace-aware reader takes the document.
@@ -256,7 +213,7 @@ TEST_F(game_folder, refused_targets_and_hostile_entries_end_with_a_clear_error_a
         struct stat null_before {};
         ::stat("/dev/null", &null_before);
         const Outcome r = run_cli(args, c.options);
-        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_EQ(r.code, c.code) << r;
         for (const auto& text : c.err_has) EXPECT_NE(r.err.find(text), std::string::npos) << r.err;
         EXPECT_EQ(r.out.find("Geladene Dateien"), std::string::npos) << "built before refusing";
         EXPECT_EQ(sources_now(), before);
@@ -270,13 +227,13 @@ TEST_F(game_folder, refused_targets_and_hostile_entries_end_with_a_clear_error_a
 TEST_F(game_folder, a_mod_written_into_the_game_folder_is_never_read_back) {
     const fs::path mod = src / "OrbTypes_zorvek.xml";
     const Outcome first = run_cli(args(mod.string()));
-    ASSERT_EQ(first.code, 0) << first.err;
+    ASSERT_EQ(first.code, 0) << first;
     const std::string bytes = test::read_bytes(mod);
     // Through another spelling of the same file, and once more plainly.
     for (const std::string& again : {(out_dir / ".." / "src" / "OrbTypes_zorvek.xml").string(), mod.string()}) {
         const auto before = sources_now({"OrbTypes_zorvek.xml"});
         const Outcome r = run_cli(args(again));
-        ASSERT_EQ(r.code, 0) << r.err;
+        ASSERT_EQ(r.code, 0) << r;
         EXPECT_EQ(test::read_bytes(mod), bytes);
         EXPECT_NE(r.out.find("Nicht gelesen (Ziel der Ausgabe): OrbTypes_zorvek.xml\nGeladene Dateien: OrbTypes.xml\n"),
                   std::string::npos)
@@ -287,17 +244,19 @@ TEST_F(game_folder, a_mod_written_into_the_game_folder_is_never_read_back) {
 
 TEST_F(game_folder, earlier_outputs_of_any_name_are_never_read_back) {
     const Outcome clean = run_cli(args((out_dir / "clean.xml").string()));
-    ASSERT_EQ(clean.code, 0) << clean.err;
+    ASSERT_EQ(clean.code, 0) << clean;
     const std::string expected = test::read_bytes(out_dir / "clean.xml");
     // One earlier output with moon duplicates, one without (no id was free for them).
-    ASSERT_EQ(run_cli(args((src / "OrbTypes_zorvek.xml").string())).code, 0);
+    const Outcome with_moons = run_cli(args((src / "OrbTypes_zorvek.xml").string()));
+    ASSERT_EQ(with_moons.code, 0) << with_moons;
     auto no_moons = args((src / "OrbTypes_old.xml").string());
     no_moons.insert(no_moons.end(), {"--max-id", "0"});
-    ASSERT_EQ(run_cli(no_moons).code, 0);
+    const Outcome without = run_cli(no_moons);
+    ASSERT_EQ(without.code, 0) << without;
 
     const auto before = sources_now();
     const Outcome r = run_cli(args((out_dir / "again.xml").string()));
-    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.code, 0) << r;
     EXPECT_EQ(test::read_bytes(out_dir / "again.xml"), expected);
     EXPECT_TRUE(r.out.starts_with("Nicht gelesen (frühere Ausgabe von Lunavex): OrbTypes_old.xml, OrbTypes_zorvek.xml\n"
                                   "Geladene Dateien: OrbTypes.xml\n"))
@@ -307,7 +266,7 @@ TEST_F(game_folder, earlier_outputs_of_any_name_are_never_read_back) {
     // Replacing its own earlier output in the game folder is allowed; a new file there too.
     for (const char* name : {"OrbTypes_old.xml", "OrbTypes_new.xml"}) {
         const Outcome over = run_cli(args((src / name).string()));
-        EXPECT_EQ(over.code, 0) << name << ": " << over.err;
+        EXPECT_EQ(over.code, 0) << name << ": " << over;
         EXPECT_EQ(test::read_bytes(src / name), expected) << name;
     }
 }
@@ -320,7 +279,7 @@ TEST_F(game_folder, odd_but_harmless_set_ups_still_build) {
     tmp.write("out/real.xml", "old");
     fs::create_symlink(out_dir / "real.xml", out_dir / "link.xml");
     const Outcome linked = run_cli(args((out_dir / "link.xml").string()));
-    ASSERT_EQ(linked.code, 0) << linked.err;
+    ASSERT_EQ(linked.code, 0) << linked;
     EXPECT_TRUE(fs::is_symlink(out_dir / "link.xml"));
     const std::string expected = test::read_bytes(out_dir / "real.xml");
     EXPECT_NE(expected, "old");
@@ -330,26 +289,27 @@ TEST_F(game_folder, odd_but_harmless_set_ups_still_build) {
         RunOptions closed;
         closed.close_stdout = true;
         const Outcome r = run_cli(args((out_dir / "piped.xml").string()), closed);
-        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.code, 0) << r;
         EXPECT_EQ(test::read_bytes(out_dir / "piped.xml"), expected);
     }
 
     const fs::path long_name = out_dir / (std::string(250, 'm') + ".xml");
     const Outcome r = run_cli(args(long_name.string()));
-    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.code, 0) << r;
     EXPECT_EQ(test::read_bytes(long_name), expected);
 }
 
 TEST_F(game_folder, writers_of_one_target_at_once_all_succeed_with_one_whole_file) {
     const fs::path target = out_dir / "mod.xml";
-    ASSERT_EQ(run_cli(args(target.string())).code, 0);
+    const Outcome first = run_cli(args(target.string()));
+    ASSERT_EQ(first.code, 0) << first;
     const std::string expected = test::read_bytes(target);
     for (int round = 0; round < 40; ++round) {
         std::vector<std::thread> writers;
         std::vector<Outcome> runs(3);
         for (auto& r : runs) writers.emplace_back([&] { r = run_cli(args(target.string())); });
         for (auto& w : writers) w.join();
-        for (const auto& r : runs) ASSERT_EQ(r.code, 0) << "round " << round << ": " << r.err;
+        for (const auto& r : runs) ASSERT_EQ(r.code, 0) << "round " << round << ": " << r;
         ASSERT_EQ(test::read_bytes(target), expected);
     }
     EXPECT_EQ(test::names_starting(out_dir, ""), std::vector<std::string>{"mod.xml"});
@@ -363,7 +323,7 @@ TEST_F(game_folder, prefixes_declared_on_a_source_root_stay_bound_in_the_mod) {
                   "\t\t<Description i:nil=\"true\"/>\n\t\t<q:Extra>1</q:Extra>\n\t</OrbType>\n</ArrayOfOrbType>\n");
     const fs::path target = out_dir / "mod.xml";
     const Outcome r = run_cli(args(target.string()));
-    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.code, 0) << r;
     std::string why;
     EXPECT_TRUE(namespace_well_formed(test::read_bytes(target), &why)) << why;
 
@@ -373,7 +333,7 @@ TEST_F(game_folder, prefixes_declared_on_a_source_root_stay_bound_in_the_mod) {
     base.replace(base.find("</ArrayOfOrbType>"), 17, "</p:ArrayOfOrbType>");
     tmp.write("src/OrbTypes.xml", base);
     const Outcome prefixed = run_cli(args(target.string()));
-    ASSERT_EQ(prefixed.code, 0) << prefixed.err;
+    ASSERT_EQ(prefixed.code, 0) << prefixed;
     const std::string bytes = test::read_bytes(target);
     EXPECT_NE(bytes.find("<p:ArrayOfOrbType xmlns:xsi="), std::string::npos);
     EXPECT_TRUE(namespace_well_formed(bytes, &why)) << why;
@@ -389,7 +349,7 @@ TEST_F(game_folder, running_out_of_memory_is_an_error_naming_the_file) {
     RunOptions limited;
     limited.address_space = 80u << 20;
     const Outcome r = run_cli({"--config", (tmp.path() / "big.json").string()}, limited);
-    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_EQ(r.code, 1) << r;
     EXPECT_NE(r.err.find("ERROR: "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("big.json"), std::string::npos) << r.err;
 }

@@ -1,22 +1,17 @@
 #pragma once
 
 #include "tests/engine/test_support.h"
+#include "tests/support/process.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstring>
+#include <algorithm>
 #include <cstdint>
-#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <map>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace test {
 
@@ -44,58 +39,13 @@ inline std::vector<std::string> names_starting(const std::filesystem::path& fold
     return out;
 }
 
-// A child process with its output thrown away.
-class Child {
-public:
-    explicit Child(const std::vector<std::string>& argv) {
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int err = posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (err != 0) {
-            ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(err);
-            pid_ = -1;
-        }
-    }
-    ~Child() {
-        if (pid_ > 0) kill_and_wait();
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    // True while the process has not ended.
-    bool running() {
-        if (pid_ <= 0) return false;
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) == 0) return true;
-        pid_ = -1;
-        return false;
-    }
-
-    // The exit status (128 + signal when killed); `peak_kb` gets the peak resident size.
-    int wait(long* peak_kb = nullptr) {
-        if (pid_ <= 0) return -1;
-        int status = 0;
-        rusage usage{};
-        ::wait4(pid_, &status, 0, &usage);
-        pid_ = -1;
-        if (peak_kb) *peak_kb = usage.ru_maxrss;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-    int kill_and_wait() {
-        if (pid_ > 0) ::kill(pid_, SIGKILL);
-        return wait();
-    }
-
-private:
-    pid_t pid_ = -1;
-};
+// lunavex-cli or a helper program started with its output thrown away.
+inline ProcessSpec quiet(std::vector<std::string> argv) {
+    ProcessSpec spec;
+    spec.argv = std::move(argv);
+    spec.out = spec.err = Stream::drop;
+    return spec;
+}
 
 }  // namespace test
 

@@ -25,7 +25,7 @@ struct Timeline {
 Timeline watch(const std::vector<std::string>& argv, const fs::path& folder, const std::string& temp_prefix) {
     Timeline t;
     const auto start = Clock::now();
-    test::Child child(argv);
+    test::Process child(test::quiet(argv));
     while (child.running()) {
         const auto now = std::chrono::duration_cast<Micros>(Clock::now() - start);
         if (!test::names_starting(folder, temp_prefix).empty()) {
@@ -46,7 +46,7 @@ public:
         : folder_(std::move(folder)), prefix_(std::move(temp_prefix)), anywhere_(0, t.end.count()),
           writing_(0, std::max<long>(1, (t.write_to - t.write_from).count())) {}
 
-    void kill(test::Child& child, int run) {
+    void kill(test::Process& child, int run) {
         if (run % 2 == 0) {
             std::this_thread::sleep_for(Micros(anywhere_(random_)));
         } else {
@@ -86,7 +86,7 @@ TEST(killed_writer, mod_file_is_always_the_old_or_the_new_one) {
     for (int run = 0; run < RUNS; ++run) {
         SCOPED_TRACE(run);
         tmp.write("mod.xml", old_bytes);
-        test::Child child(argv);
+        test::Process child(test::quiet(argv));
         killer.kill(child, run);
         const std::string now = test::read_bytes(target);
         ASSERT_TRUE(now == old_bytes || now == new_bytes) << "target holds " << now.size() << " bytes";
@@ -97,7 +97,7 @@ TEST(killed_writer, mod_file_is_always_the_old_or_the_new_one) {
     std::printf("kills: %d left the old file, %d the new one, %d a temporary file\n", old_seen, new_seen, temp_seen);
 
     // One complete run clears what the killed ones left.
-    EXPECT_EQ(test::Child(argv).wait(), 0);
+    EXPECT_EQ(test::Process(test::quiet(argv)).wait().code, 0);
     EXPECT_EQ(test::read_bytes(target), new_bytes);
     EXPECT_EQ(test::names_starting(tmp.path(), ".mod.xml.tmp-"), std::vector<std::string>{});
     EXPECT_EQ(test::folder_fingerprint(src), source_before);
@@ -116,7 +116,7 @@ TEST(killed_writer, configuration_file_is_always_a_complete_save) {
     int temp_seen = 0;
     for (int run = 0; run < RUNS; ++run) {
         SCOPED_TRACE(run);
-        test::Child child(loop);
+        test::Process child(test::quiet(loop));
         killer.kill(child, run);
         const std::string now = test::read_bytes(path);
         ASSERT_TRUE(now == texts[0] || now == texts[1]) << "the file holds " << now.size() << " bytes";
@@ -128,7 +128,7 @@ TEST(killed_writer, configuration_file_is_always_a_complete_save) {
     EXPECT_GT(temp_seen, 0) << "no kill landed while the file was written";
     std::printf("kills: %d left a temporary file\n", temp_seen);
 
-    EXPECT_EQ(test::Child({CONFIG_SAVE_LOOP, path.string(), "1"}).wait(), 0);
+    EXPECT_EQ(test::Process(test::quiet({CONFIG_SAVE_LOOP, path.string(), "1"})).wait().code, 0);
     EXPECT_EQ(test::read_bytes(path), texts[1]);
     EXPECT_EQ(test::names_starting(tmp.path(), temp_prefix), std::vector<std::string>{});
 }

@@ -13,9 +13,11 @@ TEST(large_source, a_200_mb_file_builds_in_bounded_memory) {
     const auto source_before = test::folder_fingerprint(src);
     const fs::path target = tmp.path() / "mod.xml";
 
-    test::Child cli({LUNAVEX_CLI, "--source", src.string(), "--out", target.string()});
-    long peak_kb = 0;
-    ASSERT_EQ(cli.wait(&peak_kb), 0);
+    test::ProcessSpec cli = test::quiet({LUNAVEX_CLI, "--source", src.string(), "--out", target.string()});
+    cli.deadline = std::chrono::minutes(10);
+    const test::ProcessResult r = test::run_process(cli);
+    ASSERT_EQ(r.code, 0) << r;
+    const long peak_kb = r.peak_kb;
     std::printf("peak resident size: %ld MB for %zu MB of source\n", peak_kb >> 10, SIZE >> 20);
     EXPECT_LT(static_cast<std::size_t>(peak_kb) << 10, 10 * SIZE);
 

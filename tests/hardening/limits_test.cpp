@@ -2,55 +2,18 @@
 // run that hits them must end with exit 1 and a message, never be killed or abort.
 #include "hardening_support.h"
 
-#include <chrono>
-#include <thread>
-#include <unistd.h>
-
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int code = -1;  // 128 + signal when killed, -2 when it did not end in 60 s
-    std::string out, err;
-};
-
-// Runs lunavex-cli with `args` under one limit; its streams go through files in `dir`.
-Outcome run_limited(const fs::path& dir, const std::vector<std::string>& args, int resource, rlim_t limit) {
-    const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-    std::vector<std::string> argv = {LUNAVEX_CLI};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const rlimit lim{limit, limit};
-        ::setrlimit(resource, &lim);
-        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (o < 0 || e < 0) ::_exit(126);
-        ::dup2(o, 1);
-        ::dup2(e, 2);
-        std::vector<char*> cargs;
-        for (auto& a : argv) cargs.push_back(a.data());
-        cargs.push_back(nullptr);
-        ::execv(cargs[0], cargs.data());
-        ::_exit(127);
-    }
-    Outcome r;
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            r.code = -2;
-            return r;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = test::read_bytes(out);
-    r.err = test::read_bytes(err);
-    return r;
+// Runs lunavex-cli with `args` under limits of memory and file size (bytes, 0 for none).
+test::ProcessResult run_limited(const std::vector<std::string>& args, rlim_t address_space, rlim_t file_size) {
+    test::ProcessSpec spec;
+    spec.argv = {LUNAVEX_CLI};
+    spec.argv.insert(spec.argv.end(), args.begin(), args.end());
+    spec.address_space = address_space;
+    spec.file_size = file_size;
+    return test::run_process(spec);
 }
 
 const std::string GAME_DATA = std::string(TEST_DATA_DIR) + "/fixtures/dw2";
@@ -91,8 +54,8 @@ TEST(limits, json_of_63_mb_under_a_memory_limit_is_an_error_never_an_abort) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args.back() + " under " + std::to_string(c.kib) + " KiB");
-        const Outcome r = run_limited(tmp.path(), c.args, RLIMIT_AS, c.kib * 1024);
-        EXPECT_EQ(r.code, 1) << r.err;
+        const auto r = run_limited(c.args, c.kib * 1024, 0);
+        EXPECT_EQ(r.code, 1) << r;
         EXPECT_TRUE(r.err.starts_with("ERROR: ")) << r.err;
         EXPECT_NE(r.err.find("nicht genug Speicher"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
@@ -107,9 +70,8 @@ TEST(limits, a_write_beyond_the_file_size_limit_fails_and_keeps_the_old_file) {
     tmp.write("out/mod.xml", "old mod file");
     // The game's data make a mod file of 330 KiB; the log and the message, written to
     // files as well, stay far below the limit.
-    const Outcome r =
-        run_limited(tmp.path(), {"--source", GAME_DATA, "--out", target.string()}, RLIMIT_FSIZE, 64 * 1024);
-    EXPECT_EQ(r.code, 1) << "killed by signal " << r.code - 128;
+    const auto r = run_limited({"--source", GAME_DATA, "--out", target.string()}, 0, 64 * 1024);
+    EXPECT_EQ(r.code, 1) << r;
     EXPECT_EQ(r.err, "ERROR: Datei '" + target.string() + "' kann nicht geschrieben werden: File too large\n");
     EXPECT_EQ(r.out.find("Gespeichert unter"), std::string::npos) << r.out;
     EXPECT_EQ(test::read_bytes(target), "old mod file");

@@ -92,7 +92,7 @@ settings::Json ProjectDocument::compose_saved() const {
     v.orbit_overrides = tables.tables_filled() ? tables.orbit_family_to_store(stored_orbit) : stored_orbit;
     if (tables.grids_filled()) {
         v.child_overrides = settings::child_family_to_json(tables.collect_child_overrides());
-        v.child_factors = tables.child_factors_to_store();
+        v.child_factors = tables.child_factors_to_store(settings::stored_family(session.cfg, settings::CHILD_FACTORS));
     } else {
         v.child_overrides = settings::stored_family(session.cfg, settings::CHILD_OVERRIDES);
         v.child_factors = settings::stored_family(session.cfg, settings::CHILD_FACTORS);
@@ -108,7 +108,7 @@ settings::Json ProjectDocument::compose_profile_object() const {
                                                : settings::Json::object();
     if (tables.grids_filled()) {
         v.child_overrides = settings::profile_child_family(tables.collect_child_overrides());
-        v.child_factors = tables.child_factors_to_store();
+        v.child_factors = tables.child_factors_to_store(settings::stored_family(session.cfg, settings::CHILD_FACTORS));
     }
     return settings::compose_profile(v);
 }

@@ -175,21 +175,25 @@ TEST(child_selection, typed_factors_are_those_that_differ_from_the_shown_ones_an
     const ui::ChildGrid grid = ui::make_child_grid(TYPES, ui::PLANET_GRID, "id", Json::object(), Json::object());
     const Vars v = entered(grid);
     // Untouched: parent 3 is reported with its shown 0.1235, which nobody typed.
-    EXPECT_TRUE(ui::typed_child_factors(ui::collect_child_overrides(v.checks, v.factors, TYPES), v.defaults).empty());
+    EXPECT_TRUE(ui::typed_child_factors(v.factors, v.defaults).empty());
 
-    auto edit = [&](Id parent, Id child, std::string factor) {
-        v.checks.find(parent)->find(child)->get()->set(true);
+    auto edit = [&](Id parent, Id child, bool tick, std::string factor) {
+        v.checks.find(parent)->find(child)->get()->set(tick);
         v.factors.find(parent)->find(child)->get()->set(std::move(factor));
     };
-    edit(5, 9, "0,25");    // own 0.3
-    edit(8, 12, "0.4");    // newly ticked at its shown average
-    edit(8, 9, "0.00425"); // newly ticked, typed
-    edit(8, 7, "0.0500");  // newly ticked at the shown 0.05
+    edit(5, 9, true, "0,25");     // own 0.3
+    edit(8, 12, true, "0.4");     // newly ticked at its shown average
+    edit(8, 9, true, "0.00425");  // newly ticked, typed
+    edit(8, 7, true, "0.0500");   // newly ticked at the shown 0.05
+    edit(3, 9, false, "0.7");     // typed, then unticked
+    edit(8, 6, false, "0.9");     // typed and never ticked
     const engine::ChildOverrides collected = ui::collect_child_overrides(v.checks, v.factors, TYPES);
-    const engine::ChildOverrides typed = ui::typed_child_factors(collected, v.defaults);
-    EXPECT_EQ(shown(typed), (std::map<Id, std::map<Id, std::string>>{{5, {{9, "0.25"}}}, {8, {{9, "0.00425"}}}}));
+    const engine::ChildOverrides typed = ui::typed_child_factors(v.factors, v.defaults);
+    EXPECT_EQ(shown(typed), (std::map<Id, std::map<Id, std::string>>{
+                                {3, {{9, "0.7"}}}, {5, {{9, "0.25"}}}, {8, {{6, "0.9"}, {9, "0.00425"}}}}));
 
-    // Rendered again from the stored forms, the grid shows and reports the same.
+    // Rendered again from the stored forms (a restart), the grid shows and reports the
+    // same; the unticked children show their typed factors and bring them when ticked.
     const ui::ChildGrid again = ui::make_child_grid(TYPES, ui::PLANET_GRID, "factor",
                                                     settings::child_family_to_json(collected),
                                                     settings::child_factors_to_json(typed));
@@ -198,7 +202,15 @@ TEST(child_selection, typed_factors_are_those_that_differ_from_the_shown_ones_an
     EXPECT_EQ(w.factors.find(8)->find(9)->get()->get(), "0.00425");
     EXPECT_EQ(w.factors.find(8)->find(12)->get()->get(), "0.4000");
     EXPECT_EQ(shown(ui::collect_child_overrides(w.checks, w.factors, TYPES)), shown(collected));
-    EXPECT_EQ(shown(ui::typed_child_factors(collected, w.defaults)), shown(typed));
+    EXPECT_EQ(shown(ui::typed_child_factors(w.factors, w.defaults)), shown(typed));
+    w.checks.find(3)->find(9)->get()->set(true);
+    EXPECT_EQ(shown(ui::collect_child_overrides(w.checks, w.factors, TYPES))[3][9], "0.7");
+
+    // A factor typed wrong keeps what was stored for it; one stored for nothing is dropped.
+    w.factors.find(8)->find(6)->get()->set("0,9x");
+    w.factors.find(5)->find(9)->get()->set("");
+    w.factors.find(8)->find(7)->get()->set("x");
+    EXPECT_EQ(shown(ui::typed_child_factors(w.factors, w.defaults, typed)), shown(typed));
 }
 
 TEST(child_selection, a_source_factor_that_does_not_read_is_kept_by_the_build) {

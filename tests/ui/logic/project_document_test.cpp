@@ -266,6 +266,9 @@ TEST_F(ProjectDocumentTest, a_build_is_planned_from_the_fields_or_stopped_by_the
     field("max_id").set("300");
     EXPECT_EQ(std::get<ui::PlanProblem>(doc.plan_build()).fault_key, "factor_max_id");
     field("max_id").set("255");
+    field("planet_diameter_factor").set("-1,5");
+    EXPECT_EQ(std::get<ui::PlanProblem>(doc.plan_build()).fault_key, "factor_negative_size");
+    field("planet_diameter_factor").set("1.0");
     (*doc.tables.override_vars.find(3))[1]->set("0,4x");
     EXPECT_EQ(problem(), Kind::entries);
     (*doc.tables.override_vars.find(3))[1]->set("0,45");
