@@ -1,0 +1,53 @@
+#include "export_lock.h"
+
+#include "error.h"
+#include "export_refusals.h"
+#include "folder_entries.h"
+#include "utf8_path.h"
+
+#include <system_error>
+#include <windows.h>
+
+namespace engine {
+namespace {
+
+std::string system_reason(DWORD err) { return std::system_category().message(static_cast<int>(err)); }
+
+}  // namespace
+
+// Windows locks no folders: a region lock on a file in the mods folder takes the
+// part. The file stays (hidden); the system drops the lock of a process that dies.
+std::optional<ExportLock> ExportLock::try_take(const std::filesystem::path& mods_folder) {
+    const auto lock_file = mods_folder / L".lunavex-export.lock";
+    const auto fail = [&](DWORD err) -> std::optional<ExportLock> {
+        throw Error("Ordner '" + utf8_of(mods_folder) + "' kann nicht gesperrt werden: " + system_reason(err));
+    };
+    const HANDLE h = ::CreateFileW(lock_file.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                   FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD err = ::GetLastError();
+        // An older version holds the file itself, unshared, and deletes it on close.
+        if (err == ERROR_SHARING_VIOLATION) return std::nullopt;
+        if (err == ERROR_ACCESS_DENIED || err == ERROR_WRITE_PROTECT) {
+            const std::error_code access = folder_write_access(mods_folder);
+            if (!access) return std::nullopt;  // the older version's file, on its way out
+            throw Refusal("export_mods_folder_denied", {{"path", utf8_of(mods_folder)}, {"reason", access.message()}});
+        }
+        return fail(err);
+    }
+    OVERLAPPED at{};
+    if (::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+        return ExportLock(mods_folder, reinterpret_cast<std::intptr_t>(h));
+    const DWORD err = ::GetLastError();
+    ::CloseHandle(h);
+    if (err == ERROR_LOCK_VIOLATION || err == ERROR_IO_PENDING) return std::nullopt;
+    return fail(err);
+}
+
+void ExportLock::release() {
+    if (handle_ != -1) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    handle_ = -1;
+}
+
+}  // namespace engine
