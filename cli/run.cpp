@@ -112,7 +112,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (o.mod_folder) {
             const auto made = export_game_mod(o, source, params, mod, bytes, target, wait);
             if (!made.kept.empty()) out << inputs::kept_files_line("de", made.kept) << '\n';
-            for (const auto& line : inputs::mount_left_lines("de", made)) out << line << '\n';
+            for (const auto& line : inputs::left_lines("de", made)) out << line << '\n';
             if (!made.cleanup_failure.empty()) err << "WARNUNG: " << inputs::cleanup_failure_line("de", made) << '\n';
             out << "Spiel-Mod gespeichert unter: " << engine::utf8_of(made.folder) << std::endl;
         }

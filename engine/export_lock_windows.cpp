@@ -16,7 +16,9 @@ std::string system_reason(DWORD err) { return std::system_category().message(sta
 }  // namespace
 
 // Windows locks no folders: a region lock on a file in the mods folder takes the
-// part. The file stays (hidden); the system drops the lock of a process that dies.
+// part. The system drops the lock of a process that dies, and the file goes with its
+// last handle; while it is on its way out, opening it is denied as in a folder the user
+// may not write, which a probe of the folder tells apart.
 std::optional<ExportLock> ExportLock::try_take(const std::filesystem::path& mods_folder) {
     const auto lock_file = mods_folder / L".lunavex-export.lock";
     const auto fail = [&](DWORD err) -> std::optional<ExportLock> {
@@ -24,14 +26,14 @@ std::optional<ExportLock> ExportLock::try_take(const std::filesystem::path& mods
     };
     const HANDLE h = ::CreateFileW(lock_file.c_str(), GENERIC_READ | GENERIC_WRITE,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                   FILE_ATTRIBUTE_HIDDEN, nullptr);
+                                   FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD err = ::GetLastError();
         // An older version holds the file itself, unshared, and deletes it on close.
         if (err == ERROR_SHARING_VIOLATION) return std::nullopt;
         if (err == ERROR_ACCESS_DENIED || err == ERROR_WRITE_PROTECT) {
             const std::error_code access = folder_write_access(mods_folder);
-            if (!access) return std::nullopt;  // the older version's file, on its way out
+            if (!access) return std::nullopt;  // the file of an export that just ended, on its way out
             throw Refusal("export_mods_folder_denied", {{"path", utf8_of(mods_folder)}, {"reason", access.message()}});
         }
         return fail(err);

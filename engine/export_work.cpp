@@ -19,11 +19,6 @@ bool contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// A rename that fails this way met a mount point: it stays where it is.
-bool mount_error(const std::error_code& ec) {
-    return ec == std::errc::device_or_resource_busy || ec == std::errc::cross_device_link;
-}
-
 // The mod a work folder entry was made for: "<name>.XXXXXX" while it is assembled (and,
 // after a swap, for the old folder), "<name>.old-XXXXXX" for an old folder stepped aside.
 struct WorkName {
@@ -89,8 +84,8 @@ SettledFolder settle_folder(const fs::path& folder, const std::vector<std::strin
                 settled.moved.push_back(name + (e.kind == EntryKind::folder ? "/" : ""));
                 continue;
             }
-            if (mount_error(ec)) settled.mounts.push_back(name);
-            else note(utf8_of(folder / e.name), ec);
+            if (!stays_in_place(ec)) note(utf8_of(folder / e.name), ec);
+            else (e.kind == EntryKind::link ? settled.links : settled.mounts).push_back(name);
         }
         others_stay = true;
     }

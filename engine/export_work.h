@@ -10,13 +10,14 @@ namespace engine {
 struct SettledFolder {
     std::vector<std::string> moved;   // entries of the user's that went to their mod folder
     std::vector<std::string> mounts;  // mount points, which stay where they are
+    std::vector<std::string> links;   // links this system cannot move as links, which stay too
     std::string failure;              // why something else could not go, or ""
 };
 
 // Clears `folder`, which an export made: deletes the files it wrote (`owned`, by name,
 // regular files only), moves every other entry into `home` (unless `home` is empty or
-// has an entry of that name; a link moves as the link) and removes the folder once it
-// is empty. It never goes into an entry it did not write. While anything stays, so
+// has an entry of that name; a link moves as the link, or stays where the system
+// cannot do that) and removes the folder once it is empty. It never goes into an entry it did not write. While anything stays, so
 // does the marker, so that a later export can still tell what is whose.
 SettledFolder settle_folder(const std::filesystem::path& folder, const std::vector<std::string>& owned,
                             const std::filesystem::path& home);

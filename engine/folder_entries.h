@@ -30,6 +30,11 @@ std::vector<FolderEntry> folder_entries(const std::filesystem::path& folder);
 // link moves as the link, a folder with everything in it.
 std::error_code move_entry(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// True for the errors of move_entry that mean the entry stays where it is: a mount
+// point (busy, or on another device), or a link on a system that cannot move a link
+// as the link (wine acts on what it points to).
+bool stays_in_place(const std::error_code& ec);
+
 // Swaps two folders in one step; a "not supported" error where the file system has
 // no such operation (Windows, FAT, exFAT, NTFS on Linux, NFS).
 std::error_code exchange_folders(const std::filesystem::path& a, const std::filesystem::path& b);

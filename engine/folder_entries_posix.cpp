@@ -90,6 +90,10 @@ std::error_code exchange_folders(const fs::path& a, const fs::path& b) {
                                                                                      : errno_code(errno);
 }
 
+bool stays_in_place(const std::error_code& ec) {
+    return ec == std::errc::device_or_resource_busy || ec == std::errc::cross_device_link;
+}
+
 bool exchange_unsupported(const std::error_code& ec) {
     return ec == std::errc::invalid_argument || ec == std::errc::function_not_supported ||
            ec == std::errc::not_supported || ec == std::errc::operation_not_supported;

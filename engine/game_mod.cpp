@@ -114,7 +114,7 @@ void move_user_entries(const fs::path& from, const fs::path& to, const std::vect
     }
     for (const FolderEntry& e : user) {
         const std::error_code ec = move_entry(from / e.name, to / e.name);
-        if (ec == std::errc::device_or_resource_busy || ec == std::errc::cross_device_link) continue;  // mounted
+        if (stays_in_place(ec)) continue;  // named once the old folder is settled
         if (ec)
             throw Error("'" + utf8_of(from / e.name) + "' kann nicht in den neuen Mod-Ordner übernommen werden: " +
                         ec.message());
@@ -156,7 +156,7 @@ ExportResult write_game_mod(const ExportLock& lock, const ModInfo& info, const s
 
     const fs::path target = mods_folder / path_from_utf8(info.name);
     const auto earlier = exported_files(target, info.name);
-    ExportResult result{target, {}, {}, {}};
+    ExportResult result{target, {}, {}, {}, {}};
     const std::vector<std::string> files = {mod_file_name, std::string(MOD_JSON), std::string(DESCRIPTION_FILE),
                                             std::string(PREVIEW_FILE), std::string(MARKER)};
     fs::path staging;
@@ -190,7 +190,8 @@ ExportResult write_game_mod(const ExportLock& lock, const ModInfo& info, const s
         // Entries the user put into the old folder meanwhile join the new one.
         SettledFolder settled = settle_folder(old, *earlier, target);
         result.kept.insert(result.kept.end(), settled.moved.begin(), settled.moved.end());
-        for (const std::string& m : settled.mounts) result.left.push_back(utf8_of(old / path_from_utf8(m)));
+        for (const std::string& m : settled.mounts) result.mounts_left.push_back(utf8_of(old / path_from_utf8(m)));
+        for (const std::string& l : settled.links) result.links_left.push_back(utf8_of(old / path_from_utf8(l)));
         result.cleanup_failure = settled.failure;
     }
     remove_empty_folder(work);  // only when nothing is left in it

@@ -29,12 +29,14 @@ std::string today_utc();
 
 // What an export did: the mod's folder; the entries of an earlier export's folder it
 // kept because that export did not write them (their names, a folder's with "/");
-// the mount points it left in the old folder, which now lies in the work folder
-// (their paths there); and, when the old folder could not be removed wholly, why.
+// the mount points, and the links a system cannot move as links, that it left in the
+// old folder, which now lies in the work folder (their paths there); and, when the
+// old folder could not be removed wholly, why.
 struct ExportResult {
     std::filesystem::path folder;
     std::vector<std::string> kept;
-    std::vector<std::string> left;
+    std::vector<std::string> mounts_left;
+    std::vector<std::string> links_left;
     std::string cleanup_failure;
 };
 
@@ -57,7 +59,8 @@ ExportResult export_build(const ExportLock& lock, const ModInfo& info, const std
 // existing folder of that name is replaced only when an export of that name made it
 // (see check_mod_target, which runs again here): every entry in it that the earlier
 // export did not write moves into the new folder as it is (a link as the link; a
-// mount point stays), and of the old folder only the files that export wrote are
+// mount point stays, and so does a link where the system cannot move it as the link),
+// and of the old folder only the files that export wrote are
 // deleted. Throws Refusal or Error.
 ExportResult write_game_mod(const std::filesystem::path& mods_folder, const ModInfo& info,
                             const std::string& mod_file_name, const std::string& mod_file_bytes,

@@ -24,10 +24,12 @@ std::string cleanup_failure_line(std::string_view lang, const engine::ExportResu
         "{reason}", result.cleanup_failure);
 }
 
-std::vector<std::string> mount_left_lines(std::string_view lang, const engine::ExportResult& result) {
+std::vector<std::string> left_lines(std::string_view lang, const engine::ExportResult& result) {
     std::vector<std::string> lines;
-    for (const auto& path : result.left)
+    for (const auto& path : result.mounts_left)
         lines.push_back(texts::replace_placeholder(texts::t(lang, "mod_mount_left"), "{path}", path));
+    for (const auto& path : result.links_left)
+        lines.push_back(texts::replace_placeholder(texts::t(lang, "mod_link_left"), "{path}", path));
     return lines;
 }
 

@@ -190,6 +190,7 @@ constexpr Entry DE_TEXTS[] = {
     {"export_lock_timeout", engine::refusal::LOCK_TIMEOUT},
     {"mod_lock_wait", "Ein anderer Export arbeitet im Mods-Ordner '{path}'; es wird höchstens {seconds} s darauf gewartet …"},
     {"mod_mount_left", "Nicht in den neuen Mod-Ordner übernommen, da dort ein anderes Dateisystem eingehängt ist; es bleibt im alten Ordner: {path}"},
+    {"mod_link_left", "Link nicht in den neuen Mod-Ordner übernommen, da dieses System ihn nicht als Link verschieben kann; er bleibt im alten Ordner: {path}"},
 };
 
 constexpr Entry DE_LABELS[] = {
@@ -433,6 +434,7 @@ constexpr Entry EN_TEXTS[] = {
     {"export_lock_timeout", "Another export has held the mods folder '{path}' for {seconds} s; please try again later."},
     {"mod_lock_wait", "Another export is working in the mods folder '{path}'; waiting for it for at most {seconds} s …"},
     {"mod_mount_left", "Not moved into the new mod folder, as another file system is mounted there; it stays in the old folder: {path}"},
+    {"mod_link_left", "Link not moved into the new mod folder, as this system cannot move it as a link; it stays in the old folder: {path}"},
 };
 
 constexpr Entry EN_LABELS[] = {
@@ -666,6 +668,7 @@ constexpr Entry ZH_TEXTS[] = {
     {"export_lock_timeout", "另一个导出已占用 mods 文件夹“{path}”达 {seconds} 秒；请稍后再试。"},
     {"mod_lock_wait", "另一个导出正在 mods 文件夹“{path}”中工作；最多等待 {seconds} 秒……"},
     {"mod_mount_left", "未移入新的模组文件夹，因为该处挂载了另一个文件系统；它留在旧文件夹中：{path}"},
+    {"mod_link_left", "链接未移入新的模组文件夹，因为此系统无法将其作为链接移动；它留在旧文件夹中：{path}"},
 };
 
 constexpr Entry ZH_LABELS[] = {
@@ -885,6 +888,7 @@ constexpr Entry JA_TEXTS[] = {
     {"export_lock_timeout", "別のエクスポートが {seconds} 秒間 mods フォルダー「{path}」を使用しています。しばらくしてからもう一度お試しください。"},
     {"mod_lock_wait", "別のエクスポートが mods フォルダー「{path}」で作業中です。最大 {seconds} 秒待ちます…"},
     {"mod_mount_left", "別のファイルシステムがマウントされているため、新しい Mod フォルダーに移しませんでした。古いフォルダーに残ります：{path}"},
+    {"mod_link_left", "このシステムはリンクをリンクとして移動できないため、新しい Mod フォルダーに移しませんでした。古いフォルダーに残ります：{path}"},
 };
 
 constexpr Entry JA_LABELS[] = {
@@ -1112,6 +1116,7 @@ constexpr Entry RU_TEXTS[] = {
     {"export_lock_timeout", "Папка модов «{path}» уже {seconds} с занята другим экспортом; повторите попытку позже."},
     {"mod_lock_wait", "В папке модов «{path}» работает другой экспорт; ожидание не более {seconds} с …"},
     {"mod_mount_left", "Не перенесено в новую папку мода, так как там смонтирована другая файловая система; остаётся в старой папке: {path}"},
+    {"mod_link_left", "Ссылка не перенесена в новую папку мода, так как эта система не может переместить её как ссылку; она остаётся в старой папке: {path}"},
 };
 
 constexpr Entry RU_LABELS[] = {

@@ -282,7 +282,7 @@ void App::export_game_mod() {
                                                    made->folder, places(made->output));
         const std::string folder = engine::utf8_of(exported.folder);
         if (!exported.kept.empty()) log(inputs::kept_files_line(lang, exported.kept));
-        for (const auto& line : inputs::mount_left_lines(lang, exported)) log(line);
+        for (const auto& line : inputs::left_lines(lang, exported)) log(line);
         if (!exported.cleanup_failure.empty()) log(inputs::cleanup_failure_line(lang, exported));
         log(texts::replace_placeholder(tr("mod_saved"), "{path}", folder));
         dialogs_.info(root, tr("done_title"), texts::replace_placeholder(tr("mod_done_msg"), "{path}", folder));

@@ -63,12 +63,14 @@ protected:
         return run(args);
     }
 
-    // Makes a link, or says why this system cannot (Windows without the right to).
+    // Makes a link, or says why this system cannot (Windows without the right to; wine
+    // reports success and makes none, and its runs make Unix links from the shell).
     static std::string link(const fs::path& target, const fs::path& at, bool folder) {
         std::error_code ec;
         if (folder) fs::create_directory_symlink(target, at, ec);
         else fs::create_symlink(target, at, ec);
-        return ec ? "cannot make a link here: " + ec.message() : std::string();
+        if (ec) return "cannot make a link here: " + ec.message();
+        return fs::exists(fs::symlink_status(at, ec)) ? std::string() : "this system makes no links";
     }
 };
 
@@ -171,7 +173,8 @@ TEST_F(export_links, what_older_versions_left_goes_only_where_it_is_all_their_ow
     fs::remove(linked_marker / ".lunavex-export");
     link(outside / "shared.dds", linked_marker / ".lunavex-export", false);
     const fs::path other_marker = old_work(".Alt.tmp-m4N5o6", {"notes.txt"});
-    fs::copy_file(mods / "M" / ".lunavex-export", other_marker / ".lunavex-export", fs::copy_options::overwrite_existing);
+    fs::remove(other_marker / ".lunavex-export");
+    fs::copy_file(mods / "M" / ".lunavex-export", other_marker / ".lunavex-export");
     std::map<fs::path, std::map<std::string, std::string>> kept;
     for (const fs::path& f : {with_notes, with_backup, linked_marker, other_marker}) kept[f] = contents(f);
 
