@@ -3,6 +3,7 @@
 #include "error.h"
 #include "export_refusals.h"
 #include "folder_entries.h"
+#include "mod_folder.h"
 #include "utf8_path.h"
 
 #include <system_error>
@@ -20,7 +21,7 @@ std::string system_reason(DWORD err) { return std::system_category().message(sta
 // last handle; while it is on its way out, opening it is denied as in a folder the user
 // may not write, which a probe of the folder tells apart.
 std::optional<ExportLock> ExportLock::try_take(const std::filesystem::path& mods_folder) {
-    const auto lock_file = mods_folder / L".lunavex-export.lock";
+    const auto lock_file = mods_folder / path_from_utf8(LOCK_FILE);
     const auto fail = [&](DWORD err) -> std::optional<ExportLock> {
         throw Error("Ordner '" + utf8_of(mods_folder) + "' kann nicht gesperrt werden: " + system_reason(err));
     };
@@ -32,9 +33,15 @@ std::optional<ExportLock> ExportLock::try_take(const std::filesystem::path& mods
         // An older version holds the file itself, unshared, and deletes it on close.
         if (err == ERROR_SHARING_VIOLATION) return std::nullopt;
         if (err == ERROR_ACCESS_DENIED || err == ERROR_WRITE_PROTECT) {
+            // A folder or a read-only file under the lock's name never opens: no use waiting.
+            const DWORD attributes = ::GetFileAttributesW(lock_file.c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES &&
+                (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+                return fail(err);
             const std::error_code access = folder_write_access(mods_folder);
+            if (access_denied(access))
+                throw Refusal("export_mods_folder_denied", {{"path", utf8_of(mods_folder)}, {"reason", access.message()}});
             if (!access) return std::nullopt;  // the file of an export that just ended, on its way out
-            throw Refusal("export_mods_folder_denied", {{"path", utf8_of(mods_folder)}, {"reason", access.message()}});
         }
         return fail(err);
     }
