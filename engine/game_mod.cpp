@@ -176,8 +176,10 @@ ExportResult write_game_mod(const ExportLock& lock, const ModInfo& info, const s
         write_new_file(staging / MOD_JSON, mod_json_text(info));
         write_new_file(staging / DESCRIPTION_FILE, description);
         write_new_file(staging / PREVIEW_FILE, preview_png);
-        if (earlier) move_user_entries(target, staging, *earlier, moved, result.kept);
         sync_folder(staging);
+        // The user's entries leave the old folder only right before the swap: a kill
+        // between the two leaves them in the work folder, where the next export finds them.
+        if (earlier) move_user_entries(target, staging, *earlier, moved, result.kept);
         old = put_in_place(staging, target, earlier.has_value());
     } catch (const std::exception& e) {
         for (auto it = moved.rbegin(); it != moved.rend(); ++it) move_entry(staging / *it, target / *it);
@@ -186,6 +188,7 @@ ExportResult write_game_mod(const ExportLock& lock, const ModInfo& info, const s
         if (dynamic_cast<const Refusal*>(&e)) throw;
         throw Error(about_target(e.what(), staging, target));
     }
+    sync_folder(target);  // the entries moved into it last
     if (earlier) {
         // Entries the user put into the old folder meanwhile join the new one.
         SettledFolder settled = settle_folder(old, *earlier, target);

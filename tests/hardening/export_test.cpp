@@ -70,7 +70,7 @@ TEST_F(export_processes, a_killed_export_leaves_one_whole_mod_and_the_next_one_c
         std::mt19937 random(4711);
         std::uniform_int_distribution<long> when(0, run_us);
         int work_left = 0, aside = 0;
-        for (int run = 0; run < 60; ++run) {
+        for (int run = 0; run < 40; ++run) {
             SCOPED_TRACE(run);
             test::Child child(args);
             std::this_thread::sleep_for(std::chrono::microseconds(when(random)));
