@@ -23,6 +23,10 @@ public:
     int ask_choice(QWidget*, const std::string&, const std::string&, const std::vector<std::string>&, int) override {
         return -1;
     }
+    WaitEnd wait_until(QWidget*, const std::string&, const std::string&, const std::function<bool()>&,
+                       std::chrono::milliseconds) override {
+        return WaitEnd::cancelled;
+    }
     std::string choose_folder(QWidget*, const std::string&, const std::string&) override { return {}; }
     std::string save_file(QWidget*, const ui::FileDialogSpec&) override { return {}; }
     std::string open_file(QWidget*, const ui::FileDialogSpec&) override { return {}; }

@@ -7,6 +7,9 @@
 #include <vector>
 
 #ifdef _WIN32
+#include "cli/console_text.h"
+
+#include <optional>
 #include <windows.h>
 #else
 #include <csignal>
@@ -95,10 +98,21 @@ void keep_way_out() {
 
 int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
 #ifdef _WIN32
-    // The log and the messages are UTF-8; the console shows them as such.
+    // The log and the messages are UTF-8: a console gets them as characters, a file
+    // or a pipe as the bytes.
     ::SetConsoleOutputCP(CP_UTF8);
     keep_way_out();
-    return cli::run_cli(utf8_arguments(), std::cout, std::cerr);
+    std::optional<cli::ConsoleText> out_console, err_console;
+    std::streambuf* const out_file = std::cout.rdbuf();
+    std::streambuf* const err_file = std::cerr.rdbuf();
+    if (const HANDLE h = ::GetStdHandle(STD_OUTPUT_HANDLE); cli::is_console(h)) std::cout.rdbuf(&out_console.emplace(h));
+    if (const HANDLE h = ::GetStdHandle(STD_ERROR_HANDLE); cli::is_console(h)) std::cerr.rdbuf(&err_console.emplace(h));
+    const int code = cli::run_cli(utf8_arguments(), std::cout, std::cerr);
+    std::cout.flush();
+    std::cerr.flush();
+    std::cout.rdbuf(out_file);
+    std::cerr.rdbuf(err_file);
+    return code;
 #else
     reserve_heap();
     keep_way_out();

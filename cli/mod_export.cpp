@@ -11,11 +11,11 @@ std::string mod_file_name(const std::string& target) {
 }
 
 engine::ExportResult export_game_mod(const Options& o, const std::string& source, const engine::BuildParams& params,
-                                     const engine::BuiltMod& mod,
-                                     const std::string& bytes, const std::string& target) {
+                                     const engine::BuiltMod& mod, const std::string& bytes, const std::string& target,
+                                     const engine::ExportWait& wait) {
     return engine::export_build(engine::path_from_utf8(*o.mod_folder), {o.mod_name, o.mod_description, o.mod_version},
                                 mod_file_name(target), bytes, mod, params, source,
-                                {engine::path_from_utf8(source), engine::path_from_utf8(target)});
+                                {engine::path_from_utf8(source), engine::path_from_utf8(target)}, wait);
 }
 
 }  // namespace cli

@@ -9,6 +9,7 @@
 #include "engine/atomic_file.h"
 #include "engine/build_pipeline.h"
 #include "engine/error.h"
+#include "engine/export_lock.h"
 #include "engine/game_mod.h"
 #include "engine/mod_writer.h"
 #include "engine/source_set.h"
@@ -95,13 +96,24 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         engine::BuiltMod mod = engine::build_mod_with_moons(
             source_path, params, [&](std::string_view line) { out << line << '\n' << std::flush; }, overrides);
         const std::string bytes = engine::serialize_mod(mod.root);
+        engine::ExportWait wait;
+        wait.waiting = [&](const fs::path& mods_folder) {
+            out << inputs::lock_wait_line("de", mods_folder, wait.limit) << std::endl;
+        };
         if (!target.empty()) {
+            // Inside an exported mod folder the file waits for any export there, so that
+            // it never lands in a folder being swapped out.
+            std::optional<engine::ExportLock> lock;
+            if (const auto mods_folder = engine::export_lock_folder_for(target_path))
+                lock = engine::ExportLock::take(*mods_folder, wait);
             engine::write_file_atomically(target_path, bytes);
+            lock.reset();
             out << "Gespeichert unter: " << target << std::endl;
         }
         if (o.mod_folder) {
-            const auto made = export_game_mod(o, source, params, mod, bytes, target);
+            const auto made = export_game_mod(o, source, params, mod, bytes, target, wait);
             if (!made.kept.empty()) out << inputs::kept_files_line("de", made.kept) << '\n';
+            for (const auto& line : inputs::left_lines("de", made)) out << line << '\n';
             if (!made.cleanup_failure.empty()) err << "WARNUNG: " << inputs::cleanup_failure_line("de", made) << '\n';
             out << "Spiel-Mod gespeichert unter: " << engine::utf8_of(made.folder) << std::endl;
         }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,26 +18,6 @@ void write_new_file(const std::filesystem::path& path, std::string_view bytes);
 
 // A new, empty folder in `parent` named `stem` and a few random characters.
 std::filesystem::path make_staging_folder(const std::filesystem::path& parent, const std::string& stem);
-
-// Gives the finished folder `staging` the name `target`. With `replacing`, `target`
-// exists and is swapped out, and its old content is removed from staging's folder.
-// Returns "" or, when the old content could not be removed wholly, why.
-std::string put_folder_in_place(const std::filesystem::path& staging, const std::filesystem::path& target,
-                                bool replacing);
-
-// Held while an export works in `folder`: a second one waits until the first lets go,
-// which the system does for a process that dies. Error when the folder cannot be
-// opened for it.
-class FolderLock {
-public:
-    explicit FolderLock(const std::filesystem::path& folder);
-    ~FolderLock();
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-private:
-    std::intptr_t handle_;
-};
 
 // Flushes a folder's entries to disk, so that a rename or a new file in it lasts.
 // Failures are ignored: the files themselves are already on disk. (On Windows the

@@ -154,35 +154,6 @@ std::filesystem::path make_staging_folder(const std::filesystem::path& parent, c
     return tmp;
 }
 
-std::string put_folder_in_place(const std::filesystem::path& staging, const std::filesystem::path& target,
-                                bool replacing) {
-    if (!replacing) {
-        if (::rename(staging.c_str(), target.c_str()) != 0)
-            throw Error("Ordner '" + utf8_of(target) + "' kann nicht angelegt werden: " + std::strerror(errno));
-        return {};
-    }
-    // Swap in one step, then clear away the old folder under the staging name.
-    if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
-        throw Error("Ordner '" + utf8_of(target) + "' kann nicht ersetzt werden: " + std::strerror(errno));
-    std::error_code ec;
-    std::filesystem::remove_all(staging, ec);
-    return ec ? ec.message() : std::string();
-}
-
-FolderLock::FolderLock(const std::filesystem::path& folder)
-    : handle_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (handle_ < 0)
-        throw Error("Ordner '" + utf8_of(folder) + "' kann nicht geöffnet werden: " + std::strerror(errno));
-    while (::flock(static_cast<int>(handle_), LOCK_EX) != 0) {
-        if (errno == EINTR) continue;
-        const int err = errno;
-        ::close(static_cast<int>(handle_));
-        throw Error("Ordner '" + utf8_of(folder) + "' kann nicht gesperrt werden: " + std::strerror(err));
-    }
-}
-
-FolderLock::~FolderLock() { ::close(static_cast<int>(handle_)); }
-
 void sync_folder(const std::filesystem::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {

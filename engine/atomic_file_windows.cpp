@@ -128,50 +128,6 @@ fs::path make_staging_folder(const fs::path& parent, const std::string& stem) {
     }
 }
 
-std::string put_folder_in_place(const fs::path& staging, const fs::path& target, bool replacing) {
-    std::error_code ec;
-    if (!replacing) {
-        if (!::MoveFileExW(staging.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
-            throw Error("Ordner '" + utf8_of(target) + "' kann nicht angelegt werden: " + system_reason(::GetLastError()));
-        return {};
-    }
-    // Windows has no swap of two folders: the old one steps aside under a free name
-    // beside the staging folder first, and comes back if the new one cannot take its place.
-    const fs::path aside = make_staging_folder(staging.parent_path(), utf8_of(target.filename()) + ".old-");
-    ::RemoveDirectoryW(aside.c_str());
-    if (!::MoveFileExW(target.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH))
-        throw Error("Ordner '" + utf8_of(target) + "' kann nicht ersetzt werden: " + system_reason(::GetLastError()));
-    if (!::MoveFileExW(staging.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
-        const DWORD err = ::GetLastError();
-        ::MoveFileExW(aside.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
-        throw Error("Ordner '" + utf8_of(target) + "' kann nicht ersetzt werden: " + system_reason(err));
-    }
-    fs::remove_all(aside, ec);
-    return ec ? ec.message() : std::string();
-}
-
-// Windows locks no folders: a lock file beside the mods takes the part. Opened
-// shared with nobody, it keeps every other export out until it is closed, and goes
-// with its last handle.
-FolderLock::FolderLock(const fs::path& folder) : handle_(-1) {
-    const fs::path lock = folder / L".lunavex-export.lock";
-    for (int waited_ms = 0;; waited_ms += 50) {
-        const HANDLE h = ::CreateFileW(lock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                       FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (h != INVALID_HANDLE_VALUE) {
-            handle_ = reinterpret_cast<std::intptr_t>(h);
-            return;
-        }
-        const DWORD err = ::GetLastError();
-        const bool held = err == ERROR_SHARING_VIOLATION || err == ERROR_ACCESS_DENIED;
-        if (!held || waited_ms >= 10 * 60 * 1000)
-            throw Error("Ordner '" + utf8_of(folder) + "' kann nicht gesperrt werden: " + system_reason(err));
-        ::Sleep(50);
-    }
-}
-
-FolderLock::~FolderLock() { ::CloseHandle(reinterpret_cast<HANDLE>(handle_)); }
-
 void sync_folder(const fs::path&) {}
 
 }  // namespace engine

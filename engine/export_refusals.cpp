@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 20> GERMAN = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 25> GERMAN = {{
     {"export_mod_name", refusal::MOD_NAME},
     {"export_mod_file_name", refusal::MOD_FILE_NAME},
     {"export_why_empty", refusal::WHY_EMPTY},
@@ -18,6 +18,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 20> GERMAN =
     {"export_why_game_data", refusal::WHY_GAME_DATA},
     {"export_why_not_xml", refusal::WHY_NOT_XML},
     {"export_why_export_file", refusal::WHY_EXPORT_FILE},
+    {"export_why_own_name", refusal::WHY_OWN_NAME},
     {"export_mod_version", refusal::MOD_VERSION},
     {"export_mod_description", refusal::MOD_DESCRIPTION},
     {"export_mods_folder_missing", refusal::MODS_FOLDER_MISSING},
@@ -26,6 +27,10 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 20> GERMAN =
     {"export_folder_holds_source", refusal::FOLDER_HOLDS_SOURCE},
     {"export_folder_holds_output", refusal::FOLDER_HOLDS_OUTPUT},
     {"export_file_foreign", refusal::FILE_FOREIGN},
+    {"export_work_folder_foreign", refusal::WORK_FOLDER_FOREIGN},
+    {"export_folder_other_case", refusal::FOLDER_OTHER_CASE},
+    {"export_mods_folder_denied", refusal::MODS_FOLDER_DENIED},
+    {"export_lock_timeout", refusal::LOCK_TIMEOUT},
 }};
 
 }  // namespace

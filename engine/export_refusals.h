@@ -25,6 +25,7 @@ inline constexpr std::string_view WHY_RESERVED = "der Name ist unter Windows res
 inline constexpr std::string_view WHY_GAME_DATA = "das Spiel würde eine Datei dieses Namens als seine Daten lesen";
 inline constexpr std::string_view WHY_NOT_XML = "er endet nicht auf .xml";
 inline constexpr std::string_view WHY_EXPORT_FILE = "der Export schreibt selbst eine Datei dieses Namens";
+inline constexpr std::string_view WHY_OWN_NAME = "das Programm braucht diesen Namen im Mods-Ordner selbst";
 inline constexpr std::string_view MOD_VERSION =
     "Mod-Version '{version}' hat nicht die Form X.Y.Z (z. B. 1.0.0, jede Zahl höchstens 2147483647).";
 inline constexpr std::string_view MOD_DESCRIPTION =
@@ -42,6 +43,16 @@ inline constexpr std::string_view FOLDER_HOLDS_OUTPUT =
 inline constexpr std::string_view FILE_FOREIGN =
     "Die Datei '{path}' im Mod-Ordner stammt nicht aus einem Export und würde ersetzt; bitte umbenennen oder eine "
     "andere Ausgabedatei wählen.";
+inline constexpr std::string_view WORK_FOLDER_FOREIGN =
+    "'{path}' ist kein Ordner, wie ihn ein Export anlegt (ein Link oder etwas anderes); der Export geht nicht "
+    "hinein und lässt ihn, wie er ist. Bitte entfernen oder umbenennen.";
+inline constexpr std::string_view FOLDER_OTHER_CASE =
+    "Mod-Name '{name}' träfe auf diesem Dateisystem den Ordner '{path}', der sich nur in Groß- und "
+    "Kleinschreibung unterscheidet; bitte genau diesen Namen oder einen anderen wählen.";
+inline constexpr std::string_view MODS_FOLDER_DENIED = "In den Mods-Ordner '{path}' darf nicht geschrieben werden: {reason}.";
+inline constexpr std::string_view LOCK_TIMEOUT =
+    "Der Mods-Ordner '{path}' ist seit {seconds} s von einem anderen Export belegt; bitte später noch einmal "
+    "versuchen.";
 }  // namespace refusal
 
 // A refusal of an export: the key of its text and the values of its placeholders.

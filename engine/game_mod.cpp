@@ -2,6 +2,8 @@
 
 #include "atomic_file.h"
 #include "error.h"
+#include "export_work.h"
+#include "folder_entries.h"
 #include "fields.h"
 #include "json_string.h"
 #include "mod_writer.h"
@@ -93,63 +95,31 @@ std::string today_utc() {
 
 namespace {
 
-// Where exports assemble their folders: inside the mods folder, so that a rename puts
-// a folder in place, and one level down, where the game lists no mod.
-constexpr std::string_view WORK_FOLDER = ".lunavex-tmp";
-
-// Clears what killed exports left. While the lock is held no other export works in
-// the work folder, so all of it is stale; exports made before the work folder existed
-// assembled beside the mod as ".<name>.tmp-XXXXXX".
-void clear_stale_work(const fs::path& mods_folder, const fs::path& work, const std::string& name) {
-    std::error_code ec;
-    for (fs::directory_iterator it(work, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code gone;
-        fs::remove_all(it->path(), gone);
+// Moves every entry of the earlier export's folder `from` that the export did not
+// write (`owned`) into the new folder `to`, as it is: one rename each, so a link moves
+// as the link and a folder with everything in it; a mount point stays. `moved` gets
+// each name as it goes, for the way back. Refused before anything moves when an entry
+// has the name of a file the new export writes.
+void move_user_entries(const fs::path& from, const fs::path& to, const std::vector<std::string>& owned,
+                       std::vector<fs::path>& moved, std::vector<std::string>& kept) {
+    std::vector<FolderEntry> user;
+    for (FolderEntry& e : folder_entries(from)) {
+        const std::string name = utf8_of(e.name);
+        const bool own = e.kind == EntryKind::file && std::find(owned.begin(), owned.end(), name) != owned.end();
+        if (own || e.kind == EntryKind::mount_point) continue;
+        // Asking the new folder finds a clash in any spelling its file system equates.
+        if (entry_kind(to / e.name) != EntryKind::missing)
+            throw Refusal("export_file_foreign", {{"path", utf8_of(from / e.name)}});
+        user.push_back(std::move(e));
     }
-    const std::string old_prefix = "." + name + ".tmp-";
-    for (fs::directory_iterator it(mods_folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string entry = utf8_of(it->path().filename());
-        std::error_code gone;
-        if (entry.size() == old_prefix.size() + 6 && entry.starts_with(old_prefix) &&
-            fs::is_directory(fs::symlink_status(it->path(), gone)) && fs::exists(it->path() / MARKER, gone))
-            fs::remove_all(it->path(), gone);
-    }
-}
-
-// Carries every entry of `from` that the earlier export did not write into `to`: by a
-// hard link where the system allows (nothing is copied, and the old folder keeps its
-// own), else by a copy. Links are carried as links. `kept` gets each carried path.
-void carry_over(const fs::path& from, const fs::path& to, const std::vector<std::string>& owned,
-                std::vector<std::string>& kept, const std::string& prefix = {}) {
-    std::vector<fs::path> entries;
-    std::error_code ec;
-    for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
-    if (ec) throw Error("Ordner '" + utf8_of(from) + "' kann nicht gelesen werden: " + ec.message());
-    std::sort(entries.begin(), entries.end());
-    for (const fs::path& entry : entries) {
-        const std::string name = utf8_of(entry.filename());
-        if (prefix.empty() && std::find(owned.begin(), owned.end(), name) != owned.end()) continue;
-        const fs::path dest = to / entry.filename();
-        if (fs::exists(fs::symlink_status(dest, ec)))
-            throw Refusal("export_file_foreign", {{"path", utf8_of(entry)}});
-        const auto status = fs::symlink_status(entry, ec);
-        const auto failed = [&](const std::error_code& why) {
-            return Error("'" + utf8_of(entry) + "' kann nicht in den neuen Mod-Ordner übernommen werden: " +
-                         why.message());
-        };
-        if (fs::is_directory(status)) {
-            if (!fs::create_directory(dest, ec)) throw failed(ec);
-            carry_over(entry, dest, owned, kept, prefix + name + "/");
-            continue;
-        }
-        if (fs::is_symlink(status)) {
-            fs::copy_symlink(entry, dest, ec);
-        } else {
-            fs::create_hard_link(entry, dest, ec);
-            if (ec) fs::copy_file(entry, dest, ec);
-        }
-        if (ec) throw failed(ec);
-        kept.push_back(prefix + name);
+    for (const FolderEntry& e : user) {
+        const std::error_code ec = move_entry(from / e.name, to / e.name);
+        if (stays_in_place(ec)) continue;  // named once the old folder is settled
+        if (ec)
+            throw Error("'" + utf8_of(from / e.name) + "' kann nicht in den neuen Mod-Ordner übernommen werden: " +
+                        ec.message());
+        moved.push_back(e.name);
+        kept.push_back(utf8_of(e.name) + (e.kind == EntryKind::folder ? "/" : ""));
     }
 }
 
@@ -161,60 +131,111 @@ std::string about_target(std::string text, const fs::path& staging, const fs::pa
     return text;
 }
 
+[[noreturn]] void refuse_access(const fs::path& mods_folder, const std::error_code& ec) {
+    throw Refusal("export_mods_folder_denied", {{"path", utf8_of(mods_folder)}, {"reason", ec.message()}});
+}
+
 }  // namespace
 
-ExportResult write_game_mod(const fs::path& mods_folder, const ModInfo& info, const std::string& mod_file_name,
+ExportResult write_game_mod(const ExportLock& lock, const ModInfo& info, const std::string& mod_file_name,
                             const std::string& mod_file_bytes, const std::string& description,
                             const std::string& preview_png, const ExportPlaces& places) {
+    const fs::path& mods_folder = lock.folder();
     check_mod_file_name(mod_file_name);
-    check_mod_target(mods_folder, info, places);
-    const FolderLock lock(mods_folder);
     // What another export did while this one waited counts too.
     check_mod_target(mods_folder, info, places);
 
-    std::error_code ec;
     const fs::path work = mods_folder / WORK_FOLDER;
-    if (!fs::create_directory(work, ec) && ec)
+    if (const std::error_code ec = make_folder(work); ec && ec != std::errc::file_exists) {
+        if (access_denied(ec)) refuse_access(mods_folder, ec);
         throw Error("Ordner '" + utf8_of(work) + "' kann nicht angelegt werden: " + ec.message());
-    clear_stale_work(mods_folder, work, info.name);
+    }
+    if (entry_kind(work) != EntryKind::folder) throw Refusal("export_work_folder_foreign", {{"path", utf8_of(work)}});
+    clear_stale_work(mods_folder, work);
+    clear_old_version_work(mods_folder);
 
     const fs::path target = mods_folder / path_from_utf8(info.name);
     const auto earlier = exported_files(target, info.name);
-    ExportResult result{target, {}, {}};
-    const fs::path staging = make_staging_folder(work, info.name + ".");
+    ExportResult result{target, {}, {}, {}, {}};
+    const std::vector<std::string> files = {mod_file_name, std::string(MOD_JSON), std::string(DESCRIPTION_FILE),
+                                            std::string(PREVIEW_FILE), std::string(MARKER)};
+    fs::path staging;
     try {
-        const std::vector<std::string> files = {mod_file_name, std::string(MOD_JSON), std::string(DESCRIPTION_FILE),
-                                                std::string(PREVIEW_FILE), std::string(MARKER)};
+        staging = make_staging_folder(work, info.name + ".");
+    } catch (const Error&) {
+        if (const std::error_code ec = folder_write_access(work); access_denied(ec)) refuse_access(mods_folder, ec);
+        throw;
+    }
+    std::vector<fs::path> moved;
+    fs::path old;
+    try {
+        // The marker first: from its first file on, the folder shows whose it is, and a
+        // killed export's work can be told from the user's.
+        write_new_file(staging / MARKER, marker_text(info.name, files));
         write_new_file(staging / path_from_utf8(mod_file_name), mod_file_bytes);
         write_new_file(staging / MOD_JSON, mod_json_text(info));
         write_new_file(staging / DESCRIPTION_FILE, description);
         write_new_file(staging / PREVIEW_FILE, preview_png);
-        write_new_file(staging / MARKER, marker_text(info.name, files));
-        if (earlier) carry_over(target, staging, *earlier, result.kept);
         sync_folder(staging);
-        result.cleanup_failure = put_folder_in_place(staging, target, earlier.has_value());
-    } catch (const Refusal&) {
-        fs::remove_all(staging, ec);
-        fs::remove(work, ec);
-        throw;
+        // The user's entries leave the old folder only right before the swap: a kill
+        // between the two leaves them in the work folder, where the next export finds them.
+        if (earlier) move_user_entries(target, staging, *earlier, moved, result.kept);
+        old = put_in_place(staging, target, earlier.has_value());
     } catch (const std::exception& e) {
-        fs::remove_all(staging, ec);
-        fs::remove(work, ec);
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it) move_entry(staging / *it, target / *it);
+        settle_folder(staging, files, {});
+        remove_empty_folder(work);
+        if (dynamic_cast<const Refusal*>(&e)) throw;
         throw Error(about_target(e.what(), staging, target));
     }
-    fs::remove(work, ec);  // only when nothing is left in it: what could not be removed stays for the next export
+    sync_folder(target);  // the entries moved into it last
+    if (earlier) {
+        // Entries the user put into the old folder meanwhile join the new one.
+        SettledFolder settled = settle_folder(old, *earlier, target);
+        result.kept.insert(result.kept.end(), settled.moved.begin(), settled.moved.end());
+        for (const std::string& m : settled.mounts) result.mounts_left.push_back(utf8_of(old / path_from_utf8(m)));
+        for (const std::string& l : settled.links) result.links_left.push_back(utf8_of(old / path_from_utf8(l)));
+        result.cleanup_failure = settled.failure;
+    }
+    remove_empty_folder(work);  // only when nothing is left in it
     sync_folder(mods_folder);
     return result;
 }
 
-ExportResult export_build(const fs::path& mods_folder, const ModInfo& info, const std::string& mod_file_name,
-                          const std::string& mod_file_bytes, const BuiltMod& mod, const BuildParams& params,
-                          const std::string& source_folder, const ExportPlaces& places) {
+ExportResult write_game_mod(const fs::path& mods_folder, const ModInfo& info, const std::string& mod_file_name,
+                            const std::string& mod_file_bytes, const std::string& description,
+                            const std::string& preview_png, const ExportPlaces& places, const ExportWait& wait) {
+    check_mod_file_name(mod_file_name);
+    check_mod_target(mods_folder, info, places);
+    const ExportLock lock = ExportLock::take(mods_folder, wait);
+    return write_game_mod(lock, info, mod_file_name, mod_file_bytes, description, preview_png, places);
+}
+
+namespace {
+
+std::string description_of(const ModInfo& info, const BuiltMod& mod, const BuildParams& params,
+                           const std::string& source_folder) {
     BuildSummary summary;
     summary.params = params;
     summary.source_folder = source_folder;
     summary.date = today_utc();
-    return write_game_mod(mods_folder, info, mod_file_name, mod_file_bytes, description_text(info, summary, mod),
+    return description_text(info, summary, mod);
+}
+
+}  // namespace
+
+ExportResult export_build(const fs::path& mods_folder, const ModInfo& info, const std::string& mod_file_name,
+                          const std::string& mod_file_bytes, const BuiltMod& mod, const BuildParams& params,
+                          const std::string& source_folder, const ExportPlaces& places, const ExportWait& wait) {
+    return write_game_mod(mods_folder, info, mod_file_name, mod_file_bytes,
+                          description_of(info, mod, params, source_folder),
+                          encode_png(orbit_picture(mod.root, mod.moons)), places, wait);
+}
+
+ExportResult export_build(const ExportLock& lock, const ModInfo& info, const std::string& mod_file_name,
+                          const std::string& mod_file_bytes, const BuiltMod& mod, const BuildParams& params,
+                          const std::string& source_folder, const ExportPlaces& places) {
+    return write_game_mod(lock, info, mod_file_name, mod_file_bytes, description_of(info, mod, params, source_folder),
                           encode_png(orbit_picture(mod.root, mod.moons)), places);
 }
 

@@ -1,5 +1,6 @@
 #include "mod_folder.h"
 
+#include "folder_entries.h"
 #include "mod_comments.h"
 #include "regular_file.h"
 #include "utf8_path.h"
@@ -23,8 +24,6 @@ std::string upper_ascii(std::string_view s) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return out;
 }
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) { return upper_ascii(a) == upper_ascii(b); }
 
 [[noreturn]] void refuse_name(std::string_view key, std::string_view name, std::string_view why,
                               Refusal::Values more = {}) {
@@ -84,11 +83,50 @@ bool within(const fs::path& inner, const fs::path& outer) {
     return true;
 }
 
+// Refuses a name that reaches an existing folder only because the file system ignores
+// letter case (or folds it otherwise): that folder is named, not the name typed.
+void check_spelling(const fs::path& mods_folder, const std::string& name, const fs::path& target) {
+    const auto entries = folder_entries(mods_folder);
+    const fs::path own = path_from_utf8(name);
+    if (std::any_of(entries.begin(), entries.end(), [&](const FolderEntry& e) { return e.name == own; })) return;
+    fs::path hit = target;
+    for (const FolderEntry& e : entries) {
+        std::error_code ec;
+        if (equal_ignoring_case(utf8_of(e.name), name) || fs::equivalent(mods_folder / e.name, target, ec)) {
+            hit = mods_folder / e.name;
+            break;
+        }
+    }
+    throw Refusal("export_folder_other_case", {{"name", name}, {"path", utf8_of(hit)}});
+}
+
+// The files the versions before the marker named its mod wrote into `folder`.
+std::vector<std::string> old_style_files(const fs::path& folder) {
+    std::vector<std::string> files = {std::string(MOD_JSON), std::string(DESCRIPTION_FILE), std::string(PREVIEW_FILE),
+                                      std::string(MARKER)};
+    std::vector<std::string> outputs;
+    for (const FolderEntry& e : folder_entries(folder)) {
+        const std::string name = utf8_of(e.name);
+        if (e.kind == EntryKind::file && upper_ascii(name).ends_with(".XML") && is_own_output(folder / e.name))
+            outputs.push_back(name);
+    }
+    if (outputs.size() == 1) {
+        files.push_back(outputs.front());
+    } else if (std::find(outputs.begin(), outputs.end(), DEFAULT_MOD_FILE_NAME) != outputs.end()) {
+        files.emplace_back(DEFAULT_MOD_FILE_NAME);
+    }
+    return files;
+}
+
 }  // namespace
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) { return upper_ascii(a) == upper_ascii(b); }
 
 void check_mod_name(std::string_view name) {
     check_file_name("export_mod_name", name);
     if (game_data_name(name)) refuse_name("export_mod_name", name, "export_why_game_data");
+    if (equal_ignoring_case(name, WORK_FOLDER) || equal_ignoring_case(name, LOCK_FILE))
+        refuse_name("export_mod_name", name, "export_why_own_name");
 }
 
 void check_mod_file_name(std::string_view name) {
@@ -135,9 +173,18 @@ void check_mod_target(const fs::path& mods_folder, const ModInfo& info, const Ex
         throw Refusal("export_folder_holds_source", {{"path", utf8_of(target)}, {"source", utf8_of(places.source)}});
     if (!places.out.empty() && within(places.out, target))
         throw Refusal("export_folder_holds_output", {{"path", utf8_of(target)}, {"out", utf8_of(places.out)}});
-    const auto status = fs::symlink_status(target, ec);
-    if (fs::exists(status) && (!fs::is_directory(status) || !exported_files(target, info.name)))
-        throw Refusal("export_folder_foreign", {{"path", utf8_of(target)}});
+    // Exports assemble in the work folder and clear it: never through a link or
+    // anything else that stands under its name.
+    const fs::path work = mods_folder / WORK_FOLDER;
+    if (const EntryKind kind = entry_kind(work); kind != EntryKind::missing && kind != EntryKind::folder)
+        throw Refusal("export_work_folder_foreign", {{"path", utf8_of(work)}});
+    if (const EntryKind kind = entry_kind(target); kind != EntryKind::missing) {
+        check_spelling(mods_folder, info.name, target);
+        if (kind != EntryKind::folder || !exported_files(target, info.name))
+            throw Refusal("export_folder_foreign", {{"path", utf8_of(target)}});
+    }
+    if (const std::error_code denied = folder_write_access(mods_folder); access_denied(denied))
+        throw Refusal("export_mods_folder_denied", {{"path", utf8_of(mods_folder)}, {"reason", denied.message()}});
 }
 
 std::string marker_text(std::string_view name, const std::vector<std::string>& files) {
@@ -147,35 +194,34 @@ std::string marker_text(std::string_view name, const std::vector<std::string>& f
     return text;
 }
 
-std::optional<std::vector<std::string>> exported_files(const fs::path& folder, std::string_view name) {
+std::optional<ExportMarker> read_export_marker(const fs::path& folder) {
     const fs::path marker = folder / MARKER;
-    std::error_code ec;
-    if (!fs::is_regular_file(fs::symlink_status(marker, ec))) return std::nullopt;
+    if (entry_kind(marker) != EntryKind::file) return std::nullopt;
     std::string text;
     try {
         text = read_regular_file(marker, utf8_of(marker), 1 << 16);
+        if (text == OLD_MARKER) return ExportMarker{{}, old_style_files(folder)};
     } catch (const Error&) {
         return std::nullopt;
     }
-    std::vector<std::string> files;
-    if (text == OLD_MARKER) {
-        files = {std::string(MOD_JSON), std::string(DESCRIPTION_FILE), std::string(PREVIEW_FILE), std::string(MARKER)};
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-            if (it->is_regular_file(ec) && !it->is_symlink(ec) && is_own_output(it->path()))
-                files.push_back(utf8_of(it->path().filename()));
-        return files;
-    }
     if (!text.starts_with(MARKER_HEAD)) return std::nullopt;
-    bool named = false;
+    std::optional<std::string> name;
+    std::vector<std::string> files;
     for (std::size_t at = MARKER_HEAD.size(); at < text.size();) {
         const std::size_t end = std::min(text.find('\n', at), text.size());
         const std::string_view line = std::string_view(text).substr(at, end - at);
-        if (line.starts_with("name=")) named = named || line.substr(5) == name;
+        if (line.starts_with("name=") && !name) name = line.substr(5);
         if (line.starts_with("file=")) files.emplace_back(line.substr(5));
         at = end + 1;
     }
-    if (!named) return std::nullopt;
-    return files;
+    if (!name || name->empty()) return std::nullopt;
+    return ExportMarker{*name, files};
+}
+
+std::optional<std::vector<std::string>> exported_files(const fs::path& folder, std::string_view name) {
+    auto marker = read_export_marker(folder);
+    if (!marker || (!marker->name.empty() && marker->name != name)) return std::nullopt;
+    return std::move(marker->files);
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 
 #include "error.h"
 #include "fields.h"
+#include "folder_entries.h"
+#include "mod_folder.h"
 #include "mod_comments.h"
 #include "regular_file.h"
 #include "xml_reader.h"
@@ -39,6 +41,26 @@ void check_output_target(const std::filesystem::path& folder, const std::filesys
         if (same_file(output, path))
             throw Error("Die Ausgabedatei '" + utf8_of(output) + "' ist die Quelldatei '" + utf8_of(path) +
                         "'; sie würde überschrieben. Bitte eine andere Ausgabedatei wählen.");
+    }
+    // Letter case counts on some file systems and not on others, and some give each
+    // spelling a file of its own: in the source folder a name that matches a source
+    // file or any entry there in another spelling is refused on all of them.
+    std::error_code same;
+    const std::filesystem::path out_folder = output.has_parent_path() ? output.parent_path() : ".";
+    if (std::filesystem::equivalent(out_folder, folder, same) && !same) {
+        const std::string name = utf8_of(output.filename());
+        for (const std::string_view source : {fields::BASE_FILE, fields::RESOURCES_FILE})
+            if (equal_ignoring_case(name, source))
+                throw Error("Die Ausgabedatei '" + utf8_of(output) + "' trägt im Quell-Ordner den Namen der Quelldatei '" +
+                            std::string(source) + "' (ohne Rücksicht auf Groß- und Kleinschreibung); sie würde sie " +
+                            "ersetzen. Bitte eine andere Ausgabedatei wählen.");
+        for (const FolderEntry& e : folder_entries(folder)) {
+            const std::string entry = utf8_of(e.name);
+            if (entry != name && equal_ignoring_case(entry, name))
+                throw Error("Die Ausgabedatei '" + utf8_of(output) + "' ist die Datei '" + entry +
+                            "' des Quell-Ordners in anderer Schreibweise; sie würde überschrieben. Bitte eine "
+                            "andere Ausgabedatei wählen.");
+        }
     }
     std::string kind;
     if (is_special_file(output, &kind))

@@ -36,7 +36,10 @@ SourceSet load_sources(const std::filesystem::path& folder, const std::filesyste
 // Throws Error when `output` is the base file or Resources.xml of `folder` (through
 // any path, link or hard link), exists and is no regular file, or is an existing
 // file of `folder` that this program did not write: writing there would destroy a
-// source, another mod's file or a device node. A new file in `folder` is allowed.
+// source, another mod's file or a device node. In `folder`, a name that is the base
+// file's or Resources.xml's, or another entry's in another letter case, is refused
+// too, whether or not the file system tells the spellings apart. A new file in
+// `folder` is allowed.
 void check_output_target(const std::filesystem::path& folder, const std::filesystem::path& output);
 
 // True when `a` and `b` name the same existing file.

@@ -24,4 +24,21 @@ std::string cleanup_failure_line(std::string_view lang, const engine::ExportResu
         "{reason}", result.cleanup_failure);
 }
 
+std::vector<std::string> left_lines(std::string_view lang, const engine::ExportResult& result) {
+    std::vector<std::string> lines;
+    for (const auto& path : result.mounts_left)
+        lines.push_back(texts::replace_placeholder(texts::t(lang, "mod_mount_left"), "{path}", path));
+    for (const auto& path : result.links_left)
+        lines.push_back(texts::replace_placeholder(texts::t(lang, "mod_link_left"), "{path}", path));
+    return lines;
+}
+
+std::string lock_wait_line(std::string_view lang, const std::filesystem::path& mods_folder,
+                           std::chrono::milliseconds limit) {
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(limit).count();
+    return texts::replace_placeholder(
+        texts::replace_placeholder(texts::t(lang, "mod_lock_wait"), "{path}", engine::utf8_of(mods_folder)),
+        "{seconds}", std::to_string(seconds));
+}
+
 }  // namespace inputs

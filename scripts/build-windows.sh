@@ -126,6 +126,18 @@ cmp "$check/Ausgabe ü/Mein Mod ä.xml" "$check/linux.xml"
 grep -q "Mein Mod ä.xml" "$check/windows.log"
 echo "windows and linux give the same $(wc -c <"$check/linux.xml") bytes for the game data"
 
+# German text on a console (wine gives a program started on a terminal one): it reads
+# as meant, where UTF-8 bytes would show garbled; to a file it goes as UTF-8 bytes.
+meant="Bitte einen gültigen Quell-Ordner wählen"
+LC_ALL=C.UTF-8 script -qec "stty cols 500; wine '$out/cli/lunavex-cli.exe' --source '$check/nicht da' \
+  --out '$check/x.xml'" /dev/null >"$check/console.log" 2>&1 || true
+wine "$out/cli/lunavex-cli.exe" --source "$check/nicht da" --out "$check/x.xml" 2>"$check/file.log" || true
+if ! grep -q "$meant" "$check/console.log" || ! grep -q "$meant" "$check/file.log"; then
+  echo "German text does not read as meant on a console or in a file" >&2
+  exit 1
+fi
+echo "German text reads as meant on a console and in a file"
+
 # Killed writers: a run killed at any moment leaves the old file or the whole new one,
 # and the next run clears away the temporary file a killed run left.
 killed="$check/killed"
@@ -150,5 +162,48 @@ if [ -n "$(find "$killed" -name '.mod.xml.tmp-*')" ]; then
   exit 1
 fi
 echo "killed runs left the old file or the new one, and nothing behind"
+
+# Exports into mods folders that hold Unix links, which wine shows as Windows shows
+# links (and acts on what they point to when asked to rename or delete one): what a
+# link points to keeps every file through re-exports and another mod's export; links
+# in a subfolder move with it, links at the top stay with the old folder and are named;
+# a linked .lunavex-tmp is refused and never entered.
+links="$check/links"
+mkdir -p "$links/mods" "$links/outside/tex/deep" "$links/linked"
+printf a >"$links/outside/tex/a.dds"
+printf b >"$links/outside/tex/deep/b.dds"
+printf s >"$links/outside/shared.dds"
+export_mod() {
+  wine "$out/cli/lunavex-cli.exe" --source "$check/Zoë ä/Daten" --mod-folder "$1" --mod-name "$2"
+}
+outside_files() { (cd "$links/outside" && find . -type f -exec md5sum {} + | sort); }
+export_mod "$links/mods" M >/dev/null
+mkdir -p "$links/mods/M/sub"
+for at in "" sub/; do
+  ln -s "$links/outside/tex" "$links/mods/M/${at}textures"
+  ln -s "$links/outside/shared.dds" "$links/mods/M/${at}shared.dds"
+done
+before=$(outside_files)
+for name in M M N; do
+  export_mod "$links/mods" "$name" >>"$links/log"
+  if [ "$(outside_files)" != "$before" ]; then
+    echo "an export under wine changed what a link in the mod folder points to" >&2
+    exit 1
+  fi
+done
+if [ ! -L "$links/mods/M/sub/textures" ] || [ ! -L "$links/mods/M/sub/shared.dds" ] ||
+  [ "$(find "$links/mods/.lunavex-tmp" -type l | wc -l)" -ne 2 ] ||
+  [ "$(grep -c "Link nicht in den neuen Mod-Ordner übernommen" "$links/log")" -ne 2 ]; then
+  echo "links in the mod folder are not where they belong" >&2
+  exit 1
+fi
+ln -s "$links/outside" "$links/linked/.lunavex-tmp"
+if export_mod "$links/linked" M >"$links/refused.log" 2>&1 ||
+  ! grep -q "ist kein Ordner, wie ihn ein Export anlegt" "$links/refused.log" ||
+  [ "$(outside_files)" != "$before" ]; then
+  echo "a linked .lunavex-tmp was not refused untouched" >&2
+  exit 1
+fi
+echo "exports under wine went through no link"
 
 sh scripts/windows-dist.sh

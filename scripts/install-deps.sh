@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what building and testing need on Debian 12, skipping what is there.
 set -eu
-PACKAGES="g++ cmake ninja-build pkg-config libexpat1-dev zlib1g-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-translations-l10n libgl-dev fonts-noto-cjk fonts-dejavu-core locales clang libclang-rt-14-dev dpkg-dev file help2man lintian man-db desktop-file-utils"
+PACKAGES="g++ cmake ninja-build pkg-config libexpat1-dev zlib1g-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-translations-l10n libgl-dev fonts-noto-cjk fonts-dejavu-core locales clang libclang-rt-14-dev dpkg-dev file help2man lintian man-db desktop-file-utils exfat-fuse exfatprogs"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -97,6 +97,7 @@ constexpr Entry DE_TEXTS[] = {
     {"key_ctrl", "Strg"},
     {"key_shift", "Umschalt"},
     {"undo_tip", "Rückgängig: {undo}, Wiederholen: {redo}"},
+    {"mod_export_cancelled", "Export abgebrochen."},
     {"config_not_saved", "Die Einstellungen konnten nicht gespeichert werden: {error}"},
     {"system_reason", "Meldung des Systems: {reason}"},
     {"config_in_use_title", "Einstellungen schon geöffnet"},
@@ -208,6 +209,14 @@ constexpr Entry DE_TEXTS[] = {
     {"export_file_foreign", engine::refusal::FILE_FOREIGN},
     {"mod_kept", "Im Mod-Ordner behalten, da nicht vom Export geschrieben: {files}"},
     {"mod_cleanup_failed", "Der alte Inhalt von '{path}' konnte nicht ganz entfernt werden: {reason}"},
+    {"export_why_own_name", engine::refusal::WHY_OWN_NAME},
+    {"export_work_folder_foreign", engine::refusal::WORK_FOLDER_FOREIGN},
+    {"export_folder_other_case", engine::refusal::FOLDER_OTHER_CASE},
+    {"export_mods_folder_denied", engine::refusal::MODS_FOLDER_DENIED},
+    {"export_lock_timeout", engine::refusal::LOCK_TIMEOUT},
+    {"mod_lock_wait", "Ein anderer Export arbeitet im Mods-Ordner '{path}'; es wird höchstens {seconds} s darauf gewartet …"},
+    {"mod_mount_left", "Nicht in den neuen Mod-Ordner übernommen, da dort ein anderes Dateisystem eingehängt ist; es bleibt im alten Ordner: {path}"},
+    {"mod_link_left", "Link nicht in den neuen Mod-Ordner übernommen, da dieses System ihn nicht als Link verschieben kann; er bleibt im alten Ordner: {path}"},
 };
 
 constexpr Entry DE_LABELS[] = {
@@ -360,6 +369,7 @@ constexpr Entry EN_TEXTS[] = {
     {"key_ctrl", "Ctrl"},
     {"key_shift", "Shift"},
     {"undo_tip", "Undo: {undo}, Redo: {redo}"},
+    {"mod_export_cancelled", "Export cancelled."},
     {"config_not_saved", "The settings could not be saved: {error}"},
     {"system_reason", "System message: {reason}"},
     {"config_in_use_title", "Settings already open"},
@@ -469,6 +479,14 @@ constexpr Entry EN_TEXTS[] = {
     {"export_file_foreign", "The file '{path}' in the mod folder was not written by an export and would be replaced; please rename it or choose another output file."},
     {"mod_kept", "Kept in the mod folder, as the export did not write them: {files}"},
     {"mod_cleanup_failed", "The old content of '{path}' could not be removed completely: {reason}"},
+    {"export_why_own_name", "the program needs this name in the mods folder itself"},
+    {"export_work_folder_foreign", "'{path}' is not a folder as an export makes it (a link or something else); the export does not go into it and leaves it as it is. Please remove or rename it."},
+    {"export_folder_other_case", "Mod name '{name}' would reach the folder '{path}' on this file system, whose name differs only in letter case; please choose exactly that name or another one."},
+    {"export_mods_folder_denied", "The mods folder '{path}' may not be written to: {reason}."},
+    {"export_lock_timeout", "Another export has held the mods folder '{path}' for {seconds} s; please try again later."},
+    {"mod_lock_wait", "Another export is working in the mods folder '{path}'; waiting for it for at most {seconds} s …"},
+    {"mod_mount_left", "Not moved into the new mod folder, as another file system is mounted there; it stays in the old folder: {path}"},
+    {"mod_link_left", "Link not moved into the new mod folder, as this system cannot move it as a link; it stays in the old folder: {path}"},
 };
 
 constexpr Entry EN_LABELS[] = {
@@ -611,6 +629,7 @@ constexpr Entry ZH_TEXTS[] = {
     {"key_ctrl", "Ctrl"},
     {"key_shift", "Shift"},
     {"undo_tip", "撤销：{undo}，重做：{redo}"},
+    {"mod_export_cancelled", "导出已取消。"},
     {"config_not_saved", "无法保存设置：{error}"},
     {"system_reason", "系统信息：{reason}"},
     {"config_in_use_title", "设置已被打开"},
@@ -720,6 +739,14 @@ constexpr Entry ZH_TEXTS[] = {
     {"export_file_foreign", "模组文件夹中的文件“{path}”不是由导出写入的，会被替换；请重命名它或选择其他输出文件。"},
     {"mod_kept", "已保留在模组文件夹中（并非由导出写入）：{files}"},
     {"mod_cleanup_failed", "无法完全删除“{path}”的旧内容：{reason}"},
+    {"export_why_own_name", "程序自身需要在 mods 文件夹中使用此名称"},
+    {"export_work_folder_foreign", "“{path}”不是导出所创建的那种文件夹（而是链接或其他内容）；导出不会进入它，并保持其原样。请删除或重命名它。"},
+    {"export_folder_other_case", "在此文件系统上，模组名称“{name}”会指向文件夹“{path}”，二者仅大小写不同；请使用完全相同的名称或选择其他名称。"},
+    {"export_mods_folder_denied", "不允许写入 mods 文件夹“{path}”：{reason}。"},
+    {"export_lock_timeout", "另一个导出已占用 mods 文件夹“{path}”达 {seconds} 秒；请稍后再试。"},
+    {"mod_lock_wait", "另一个导出正在 mods 文件夹“{path}”中工作；最多等待 {seconds} 秒……"},
+    {"mod_mount_left", "未移入新的模组文件夹，因为该处挂载了另一个文件系统；它留在旧文件夹中：{path}"},
+    {"mod_link_left", "链接未移入新的模组文件夹，因为此系统无法将其作为链接移动；它留在旧文件夹中：{path}"},
 };
 
 constexpr Entry ZH_LABELS[] = {
@@ -848,6 +875,7 @@ constexpr Entry JA_TEXTS[] = {
     {"key_ctrl", "Ctrl"},
     {"key_shift", "Shift"},
     {"undo_tip", "元に戻す：{undo}、やり直し：{redo}"},
+    {"mod_export_cancelled", "エクスポートを中止しました。"},
     {"config_not_saved", "設定を保存できませんでした：{error}"},
     {"system_reason", "システムのメッセージ：{reason}"},
     {"config_in_use_title", "設定は既に開かれています"},
@@ -957,6 +985,14 @@ constexpr Entry JA_TEXTS[] = {
     {"export_file_foreign", "Mod フォルダー内のファイル「{path}」はエクスポートが書いたものではなく、置き換えられてしまいます。名前を変えるか、別の出力ファイルを選んでください。"},
     {"mod_kept", "エクスポートが書いたものではないため Mod フォルダーに残しました：{files}"},
     {"mod_cleanup_failed", "「{path}」の古い内容を完全には削除できませんでした：{reason}"},
+    {"export_why_own_name", "この名前はプログラム自身が mods フォルダーで使います"},
+    {"export_work_folder_foreign", "「{path}」はエクスポートが作る種類のフォルダーではありません（リンクまたは別のもの）。エクスポートはその中に入らず、そのままにします。削除するか名前を変えてください。"},
+    {"export_folder_other_case", "このファイルシステムでは、Mod 名「{name}」は大文字と小文字だけが異なるフォルダー「{path}」を指してしまいます。その名前どおりにするか、別の名前を選んでください。"},
+    {"export_mods_folder_denied", "mods フォルダー「{path}」には書き込めません：{reason}。"},
+    {"export_lock_timeout", "別のエクスポートが {seconds} 秒間 mods フォルダー「{path}」を使用しています。しばらくしてからもう一度お試しください。"},
+    {"mod_lock_wait", "別のエクスポートが mods フォルダー「{path}」で作業中です。最大 {seconds} 秒待ちます…"},
+    {"mod_mount_left", "別のファイルシステムがマウントされているため、新しい Mod フォルダーに移しませんでした。古いフォルダーに残ります：{path}"},
+    {"mod_link_left", "このシステムはリンクをリンクとして移動できないため、新しい Mod フォルダーに移しませんでした。古いフォルダーに残ります：{path}"},
 };
 
 constexpr Entry JA_LABELS[] = {
@@ -1093,6 +1129,7 @@ constexpr Entry RU_TEXTS[] = {
     {"key_ctrl", "Ctrl"},
     {"key_shift", "Shift"},
     {"undo_tip", "Отменить: {undo}, повторить: {redo}"},
+    {"mod_export_cancelled", "Экспорт отменён."},
     {"config_not_saved", "Не удалось сохранить настройки: {error}"},
     {"system_reason", "Сообщение системы: {reason}"},
     {"config_in_use_title", "Настройки уже открыты"},
@@ -1202,6 +1239,14 @@ constexpr Entry RU_TEXTS[] = {
     {"export_file_foreign", "Файл «{path}» в папке мода записан не экспортом и был бы заменён; переименуйте его или выберите другой выходной файл."},
     {"mod_kept", "Оставлено в папке мода, так как не записано экспортом: {files}"},
     {"mod_cleanup_failed", "Не удалось полностью удалить старое содержимое «{path}»: {reason}"},
+    {"export_why_own_name", "это имя программа сама использует в папке модов"},
+    {"export_work_folder_foreign", "«{path}» — не такая папка, какую создаёт экспорт (ссылка или что-то иное); экспорт не заходит в неё и оставляет её как есть. Удалите или переименуйте её."},
+    {"export_folder_other_case", "В этой файловой системе имя мода «{name}» попало бы в папку «{path}», имя которой отличается только регистром букв; выберите именно это имя или другое."},
+    {"export_mods_folder_denied", "Запись в папку модов «{path}» запрещена: {reason}."},
+    {"export_lock_timeout", "Папка модов «{path}» уже {seconds} с занята другим экспортом; повторите попытку позже."},
+    {"mod_lock_wait", "В папке модов «{path}» работает другой экспорт; ожидание не более {seconds} с …"},
+    {"mod_mount_left", "Не перенесено в новую папку мода, так как там смонтирована другая файловая система; остаётся в старой папке: {path}"},
+    {"mod_link_left", "Ссылка не перенесена в новую папку мода, так как эта система не может переместить её как ссылку; она остаётся в старой папке: {path}"},
 };
 
 constexpr Entry RU_LABELS[] = {

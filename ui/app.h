@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/build_pipeline.h"
+#include "engine/export_lock.h"
 #include "inputs/session.h"
 #include "inputs/tables.h"
 #include "settings/config_file.h"
@@ -143,6 +144,10 @@ private:
     // "Als Spiel-Mod exportieren…": asks for the mods folder and the mod's name,
     // description and version, runs the generate flow and writes the mod folder.
     void export_game_mod();
+    // The mods folder's export lock; while another export holds it, waits without
+    // freezing the window (a box with cancel) up to the export's bound. Nullopt when the
+    // user cancelled; throws the lock's refusal when the wait ran out.
+    std::optional<engine::ExportLock> _take_export_lock(const std::filesystem::path& mods_folder);
     // The factor reading rule over a factor variable; nullopt when it does not read.
     std::optional<double> _parse_val(const TextVarPtr& var) const;
 

@@ -1,7 +1,7 @@
 #include "ui/app.h"
-#include "ui/logic/system_reason.h"
 
 #include "engine/error.h"
+#include "engine/export_lock.h"
 #include "engine/atomic_file.h"
 #include "engine/game_mod.h"
 #include "engine/mod_writer.h"
@@ -16,6 +16,7 @@
 #include "settings/config_values.h"
 #include "settings/factors.h"
 #include "texts/placeholder.h"
+#include "ui/logic/system_reason.h"
 #include "ui/logic/factor_rows.h"
 #include "ui/logic/inverted_ranges.h"
 #include "ui/logic/visual_checks.h"
@@ -236,6 +237,12 @@ std::optional<App::Generated> App::_generate(bool announce) {
     std::string bytes;
     try {
         bytes = engine::serialize_mod(document->root);
+        // A file inside an exported mod folder is written while no export swaps that folder.
+        std::optional<engine::ExportLock> lock;
+        if (const auto mods = engine::export_lock_folder_for(engine::path_from_utf8(output))) {
+            lock = _take_export_lock(*mods);
+            if (!lock) return std::nullopt;
+        }
         engine::write_file_atomically(engine::path_from_utf8(output), bytes);
     } catch (const std::exception& e) {
         fail(e.what());
@@ -245,6 +252,25 @@ std::optional<App::Generated> App::_generate(bool announce) {
     persist_config();
     if (announce) dialogs_.info(root, tr("done_title"), texts::replace_placeholder(tr("done_msg"), "{path}", output));
     return Generated{*folder, output, std::move(bytes), std::move(*document), *params};
+}
+
+std::optional<engine::ExportLock> App::_take_export_lock(const std::filesystem::path& mods_folder) {
+    std::optional<engine::ExportLock> lock = engine::ExportLock::try_take(mods_folder);
+    if (lock) return lock;
+    // Another export works there: the window waits without freezing, and may be told to stop.
+    const std::string waiting = inputs::lock_wait_line(session_.lang_var->get(), mods_folder, engine::EXPORT_LOCK_WAIT);
+    log(waiting);
+    const auto end = dialogs_.wait_until(root, tr("mod_export_title"), waiting, [&] {
+        lock = engine::ExportLock::try_take(mods_folder);
+        return lock.has_value();
+    }, engine::EXPORT_LOCK_WAIT);
+    if (end == Dialogs::WaitEnd::cancelled) {
+        log(tr("mod_export_cancelled"));
+        return std::nullopt;
+    }
+    // Still held after the whole wait: the lock's own refusal says so.
+    if (!lock) lock = engine::ExportLock::take(mods_folder, engine::ExportWait{std::chrono::milliseconds(0), {}});
+    return lock;
 }
 
 void App::export_game_mod() {
@@ -284,11 +310,14 @@ void App::export_game_mod() {
     const auto made = _generate(false);
     if (!made) return;
     try {
-        const auto exported = engine::export_build(mods_folder, info, engine::utf8_of(engine::path_from_utf8(made->output).filename()),
+        const auto lock = _take_export_lock(mods_folder);
+        if (!lock) return;
+        const auto exported = engine::export_build(*lock, info, engine::utf8_of(engine::path_from_utf8(made->output).filename()),
                                                    made->bytes, made->document, made->params,
                                                    made->folder, places(made->output));
         const std::string folder = engine::utf8_of(exported.folder);
         if (!exported.kept.empty()) log(inputs::kept_files_line(lang, exported.kept));
+        for (const auto& line : inputs::left_lines(lang, exported)) log(line);
         if (!exported.cleanup_failure.empty()) log(inputs::cleanup_failure_line(lang, exported));
         log(texts::replace_placeholder(tr("mod_saved"), "{path}", folder));
         dialogs_.info(root, tr("done_title"), texts::replace_placeholder(tr("mod_done_msg"), "{path}", folder));

@@ -10,7 +10,10 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QEventLoop>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -46,6 +49,35 @@ int QtDialogs::ask_choice(QWidget* parent, const std::string& title, const std::
     box.exec();
     const auto it = std::find(made.begin(), made.end(), box.clickedButton());
     return it == made.end() ? -1 : static_cast<int>(it - made.begin());
+}
+
+Dialogs::WaitEnd QtDialogs::wait_until(QWidget* parent, const std::string& title, const std::string& text,
+                                       const std::function<bool()>& ready, std::chrono::milliseconds limit) {
+    if (ready()) return WaitEnd::ready;
+    QProgressDialog box(qs(text), QProgressDialog::tr("Cancel"), 0, 0, parent);
+    box.setWindowTitle(qs(title));
+    box.setWindowModality(Qt::WindowModal);
+    box.setMinimumDuration(0);
+    QEventLoop loop;
+    WaitEnd end = WaitEnd::timed_out;
+    QTimer poll;
+    const auto until = std::chrono::steady_clock::now() + limit;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (ready()) {
+            end = WaitEnd::ready;
+            loop.quit();
+        } else if (std::chrono::steady_clock::now() >= until) {
+            loop.quit();
+        }
+    });
+    QObject::connect(&box, &QProgressDialog::canceled, &loop, [&] {
+        end = WaitEnd::cancelled;
+        loop.quit();
+    });
+    poll.start(100);
+    box.show();
+    loop.exec();
+    return end;
 }
 
 std::string QtDialogs::choose_folder(QWidget* parent, const std::string& title, const std::string& initial_dir) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +45,11 @@ public:
     // or -1 when the box was closed without one; `default_button` is the one Enter takes.
     virtual int ask_choice(QWidget* parent, const std::string& title, const std::string& text,
                            const std::vector<std::string>& buttons, int default_button) = 0;
+    // Shows `text` with a cancel button while the window goes on, asking `ready` every
+    // tenth of a second, until it says yes, the user cancels or `limit` passes.
+    enum class WaitEnd { ready, cancelled, timed_out };
+    virtual WaitEnd wait_until(QWidget* parent, const std::string& title, const std::string& text,
+                               const std::function<bool()>& ready, std::chrono::milliseconds limit) = 0;
     // The chosen folder, or "" when cancelled.
     virtual std::string choose_folder(QWidget* parent, const std::string& title, const std::string& initial_dir) = 0;
     // The chosen path, or "" when cancelled.
@@ -61,6 +68,8 @@ public:
     bool ask_yes_no(QWidget* parent, const std::string& title, const std::string& text) override;
     int ask_choice(QWidget* parent, const std::string& title, const std::string& text,
                    const std::vector<std::string>& buttons, int default_button) override;
+    WaitEnd wait_until(QWidget* parent, const std::string& title, const std::string& text,
+                       const std::function<bool()>& ready, std::chrono::milliseconds limit) override;
     std::string choose_folder(QWidget* parent, const std::string& title, const std::string& initial_dir) override;
     std::string save_file(QWidget* parent, const FileDialogSpec& request) override;
     std::string open_file(QWidget* parent, const FileDialogSpec& request) override;

@@ -93,6 +93,10 @@ TEST_F(mod_export, bad_names_and_foreign_folders_are_refused_before_building) {
         {{"--mod-name", "CONIN$"}, 2, "reserviert"},
         {{"--mod-name", "conout$.txt"}, 2, "reserviert"},
         {{"--mod-name", "NUL .txt"}, 2, "reserviert"},
+        // Names the exports keep in the mods folder for themselves.
+        {{"--mod-name", ".lunavex-tmp"}, 2, "braucht diesen Namen"},
+        {{"--mod-name", ".LunaVex-Tmp"}, 2, "braucht diesen Namen"},
+        {{"--mod-name", ".lunavex-export.lock"}, 2, "braucht diesen Namen"},
         // Names the game would read as its data.
         {{"--mod-name", "OrbTypes_x.xml"}, 2, "als seine Daten"},
         {{"--mod-name", "resources.XML"}, 2, "als seine Daten"},
@@ -228,8 +232,7 @@ TEST_F(mod_export, a_new_export_keeps_every_file_the_earlier_one_did_not_write) 
     const fs::path plain = tmp.path() / "OrbTypes_b.xml";
     const auto r = export_m(plain.string());
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.out.find("Im Mod-Ordner behalten, da nicht vom Export geschrieben: " + link +
-                         "notes.txt, textures/t.dds\n"),
+    EXPECT_NE(r.out.find("Im Mod-Ordner behalten, da nicht vom Export geschrieben: " + link + "notes.txt, textures/\n"),
               std::string::npos)
         << r.out;
     EXPECT_EQ(read_bytes(m / "textures" / "t.dds"), "texture");

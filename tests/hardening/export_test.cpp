@@ -1,6 +1,7 @@
 // Exports into a mods folder run as processes: killed at random moments, and many at
 // once. Whatever happens, the mods folder holds whole mods and nothing the game would
 // list as another one.
+#include "cli_process.h"
 #include "hardening_support.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -44,34 +46,57 @@ protected:
 
 }  // namespace
 
-TEST_F(export_processes, a_killed_export_leaves_the_old_mod_whole_and_the_next_one_clears_its_work) {
+// Killed at any moment, with and without a swap of two folders in one step: the mods
+// folder lists at most the one mod, whole, and the user's file is in exactly one place
+// (the mod, or the work folder until the next export puts it back). Without the swap
+// the mod is missing only between its two renames, aside whole in the work folder.
+TEST_F(export_processes, a_killed_export_leaves_one_whole_mod_and_the_next_one_clears_its_work) {
     const auto args = export_args("M");
-    const auto start = Clock::now();
-    ASSERT_EQ(test::Process(test::quiet(args)).wait().code, 0);
-    const auto run_us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
-    const auto whole = test::folder_fingerprint(mods / "M");
-    ASSERT_EQ(whole.size(), 5u);
-    std::ofstream(mods / "M" / "notes.txt") << "mine";
-    auto with_notes = whole;
-    with_notes["notes.txt"] = test::folder_fingerprint(mods / "M")["notes.txt"];
+    for (const bool swap : {true, false}) {
+        SCOPED_TRACE(swap ? "swap in one step" : "two renames");
+        fs::remove_all(mods);
+        fs::create_directories(mods);
+        std::optional<test::ScopedEnv> no_swap;
+        if (!swap) no_swap.emplace(test::without_exchange());
+        const auto start = Clock::now();
+        ASSERT_EQ(test::Process(test::quiet(args)).wait().code, 0);
+        const auto run_us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+        const auto whole = test::folder_fingerprint(mods / "M");
+        ASSERT_EQ(whole.size(), 5u);
+        std::ofstream(mods / "M" / "notes.txt") << "mine";
+        auto with_notes = whole;
+        with_notes["notes.txt"] = test::folder_fingerprint(mods / "M")["notes.txt"];
 
-    std::mt19937 random(4711);
-    std::uniform_int_distribution<long> when(0, run_us);
-    int work_left = 0;
-    for (int run = 0; run < 60; ++run) {
-        SCOPED_TRACE(run);
-        test::Process child(test::quiet(args));
-        std::this_thread::sleep_for(std::chrono::microseconds(when(random)));
-        child.kill_and_wait();
-        ASSERT_EQ(listed_mods(mods), std::vector<std::string>{"M"});
-        ASSERT_EQ(test::folder_fingerprint(mods / "M"), with_notes);
-        work_left += fs::exists(mods / ".lunavex-tmp");
+        std::mt19937 random(4711);
+        std::uniform_int_distribution<long> when(0, run_us);
+        int work_left = 0, aside = 0;
+        for (int run = 0; run < 40; ++run) {
+            SCOPED_TRACE(run);
+            test::Process child(test::quiet(args));
+            std::this_thread::sleep_for(std::chrono::microseconds(when(random)));
+            child.kill_and_wait();
+            const auto listed = listed_mods(mods);
+            ASSERT_LE(listed.size(), 1u);
+            if (listed.empty()) {
+                ASSERT_FALSE(swap);
+                ++aside;
+            } else {
+                auto own = test::folder_fingerprint(mods / "M");
+                own.erase("notes.txt");
+                ASSERT_EQ(own, whole);
+            }
+            std::vector<std::uint64_t> notes;
+            for (const auto& [path, hash] : test::folder_fingerprint(mods))
+                if (fs::path(path).filename() == "notes.txt") notes.push_back(hash);
+            ASSERT_EQ(notes, std::vector<std::uint64_t>{with_notes["notes.txt"]});
+            work_left += fs::exists(mods / ".lunavex-tmp");
+        }
+        std::printf("kills: %d left work behind, %d a mod aside\n", work_left, aside);
+
+        ASSERT_EQ(test::Process(test::quiet(args)).wait().code, 0);
+        EXPECT_EQ(test::names_starting(mods, ""), std::vector<std::string>{"M"});
+        EXPECT_EQ(test::folder_fingerprint(mods / "M"), with_notes);
     }
-    std::printf("kills: %d left work behind\n", work_left);
-
-    ASSERT_EQ(test::Process(test::quiet(args)).wait().code, 0);
-    EXPECT_EQ(test::names_starting(mods, ""), std::vector<std::string>{"M"});
-    EXPECT_EQ(test::folder_fingerprint(mods / "M"), with_notes);
 }
 
 TEST_F(export_processes, exports_of_one_new_name_at_once_all_succeed_one_after_the_other) {

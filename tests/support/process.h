@@ -155,8 +155,10 @@ public:
                    (pipes[i][1] >= 0) == (streams[i] == Stream::closed);
         int err = made ? 0 : errno;
         if (made)
-            err = argv.front() == "prlimit" ? ::posix_spawnp(&pid_, args[0], &actions, &attr, args.data(), environ)
-                                            : ::posix_spawn(&pid_, args[0], &actions, &attr, args.data(), environ);
+            // A bare program name (prlimit, setpriv) is looked up in PATH.
+            err = argv.front().find('/') == std::string::npos
+                      ? ::posix_spawnp(&pid_, args[0], &actions, &attr, args.data(), environ)
+                      : ::posix_spawn(&pid_, args[0], &actions, &attr, args.data(), environ);
         posix_spawnattr_destroy(&attr);
         posix_spawn_file_actions_destroy(&actions);
         // The reading ends of the pipes go at once: that is what they are for.
@@ -210,6 +212,21 @@ public:
         }
         return collect();
     }
+
+    // Waits until the captured standard output holds `text`, the process ends or
+    // `limit` passes; true when the text is there.
+    bool wait_for_output(const std::string& text, std::chrono::milliseconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            if (files_[0] >= 0 && process_detail::read_all(files_[0]).find(text) != std::string::npos) return true;
+            if (!running() || std::chrono::steady_clock::now() >= until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    // The captured standard output and error output as far as the child has written them.
+    std::string output_so_far() const { return files_[0] >= 0 ? process_detail::read_all(files_[0]) : std::string(); }
+    std::string errors_so_far() const { return files_[1] >= 0 ? process_detail::read_all(files_[1]) : std::string(); }
 
     ProcessResult kill_and_wait() {
         if (pid_ > 0) {

@@ -2,9 +2,12 @@
 
 #include "ui/dialogs.h"
 
+#include <chrono>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace test {
@@ -13,7 +16,7 @@ namespace test {
 class FakeDialogs : public ui::Dialogs {
 public:
     struct Box {
-        std::string kind;  // "info", "error", "question" or "choice"
+        std::string kind;  // "info", "error", "question", "choice" or "wait"
         std::string title;
         std::string text;
     };
@@ -45,6 +48,22 @@ public:
         const int c = choices.front();
         choices.pop_front();
         return c;
+    }
+    // A wait: runs `during_wait` once (a test lets go of what is waited for), then asks
+    // `ready` until it says yes or the limit passes; `cancel_waits` cancels at once.
+    std::function<void()> during_wait;
+    bool cancel_waits = false;
+    WaitEnd wait_until(QWidget*, const std::string& title, const std::string& text, const std::function<bool()>& ready,
+                       std::chrono::milliseconds limit) override {
+        shown.push_back({"wait", title, text});
+        if (cancel_waits) return WaitEnd::cancelled;
+        if (during_wait) during_wait();
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (!ready()) {
+            if (std::chrono::steady_clock::now() >= until) return WaitEnd::timed_out;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return WaitEnd::ready;
     }
     std::string choose_folder(QWidget*, const std::string& title, const std::string& initial_dir) override {
         file_dialogs.push_back({title, initial_dir, "", "", "", ""});

@@ -4,6 +4,7 @@
 #include "tests/engine/test_support.h"
 #include "window_fixture.h"
 
+#include "engine/export_lock.h"
 #include "texts/translations.h"
 
 #include <QLineEdit>
@@ -135,4 +136,35 @@ TEST_F(GameFolderTest, export_refusals_speak_the_language_of_the_window) {
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(mods), fs::directory_iterator()), 1) << "an export was written";
     EXPECT_FALSE(fs::exists(source / "N"));
+}
+
+TEST_F(GameFolderTest, an_export_waits_for_another_without_freezing_and_may_be_cancelled) {
+    const fs::path mods = tmp.path() / "mods";
+    fs::create_directories(mods);
+    set("output_entry", (tmp.path() / "OrbTypes_zorvek.xml").string());
+    std::optional<engine::ExportLock> other = engine::ExportLock::try_take(mods);
+    ASSERT_TRUE(other);
+    const std::string waiting = "Ein anderer Export arbeitet im Mods-Ordner '" + mods.string() +
+                                "'; es wird höchstens 30 s darauf gewartet …";
+
+    // Cancelled: nothing is exported, the window goes on.
+    dialogs.cancel_waits = true;
+    dialogs.mod_exports.push_back(ui::ModExportRequest{mods.string(), "M", "", "1.0.0"});
+    press_button("mod_export");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, "wait");
+    EXPECT_EQ(dialogs.shown[0].text, waiting);
+    EXPECT_EQ(last_log_line(), "Export abgebrochen.");
+    EXPECT_FALSE(fs::exists(mods / "M"));
+
+    // The other export ends while the window waits: this one goes on.
+    dialogs.shown.clear();
+    dialogs.cancel_waits = false;
+    dialogs.during_wait = [&] { other.reset(); };
+    dialogs.mod_exports.push_back(ui::ModExportRequest{mods.string(), "M", "", "1.0.0"});
+    press_button("mod_export");
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[0].kind, "wait");
+    EXPECT_EQ(dialogs.shown[1].kind, "info");
+    EXPECT_TRUE(fs::is_regular_file(mods / "M" / "mod.json"));
 }
