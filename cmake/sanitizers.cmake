@@ -4,8 +4,11 @@ option(LUNAVEX_SANITIZE "Build everything with AddressSanitizer and UndefinedBeh
 option(LUNAVEX_FUZZ "Build the libFuzzer targets in fuzz/ (clang only)" OFF)
 
 if(LUNAVEX_SANITIZE OR LUNAVEX_FUZZ)
-  # Any report ends the run, so a test cannot pass over one.
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g)
+  # Any report ends the run, so a test cannot pass over one. A report's stack trace
+  # needs only line tables (inlined frames included), which -g1 gives at a good part
+  # of the compile and link time of full debug information; a Debug build keeps -g.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+    $<IF:$<CONFIG:Debug>,-g,-g1>)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -8,8 +8,8 @@ JOBS="${JOBS:-$(nproc)}"
 
 scripts/install-deps.sh
 # -O1, as the sanitizers' own documentation advises: reports as good as at -O2, and the
-# tree compiles in much less time.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+# tree compiles in much less time. Line tables (-g1) are all the reports' stack traces use.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
   -DLUNAVEX_SANITIZE=ON \
   -DLUNAVEX_BUILD_BENCH=OFF -DLUNAVEX_LAYERS="engine;texts;settings;ui;cli"
 cmake --build build-asan -j "$JOBS"

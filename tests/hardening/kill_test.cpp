@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -39,7 +40,9 @@ Timeline watch(const std::vector<std::string>& argv, const fs::path& folder, con
 }
 
 // Kills `child` at a random point: on even runs anywhere in the run, on odd runs
-// while it writes, once its temporary file has shown.
+// while it writes, a random time after its temporary file has shown. The child is
+// looked at only while it stands still, so an odd run's kill lands in the middle of a
+// write however busy the machine is.
 class Killer {
 public:
     Killer(const Timeline& t, fs::path folder, std::string temp_prefix)
@@ -50,9 +53,16 @@ public:
         if (run % 2 == 0) {
             std::this_thread::sleep_for(Micros(anywhere_(random_)));
         } else {
-            while (child.running() && test::names_starting(folder_, prefix_).empty())
+            const Micros delay(writing_(random_));
+            std::optional<Clock::time_point> first_seen;
+            while (child.stop()) {
+                if (!test::names_starting(folder_, prefix_).empty()) {
+                    if (!first_seen) first_seen = Clock::now();
+                    if (Clock::now() - *first_seen >= delay) break;
+                }
+                child.resume();
                 std::this_thread::sleep_for(Micros(50));
-            std::this_thread::sleep_for(Micros(writing_(random_)));
+            }
         }
         child.kill_and_wait();
     }

@@ -228,6 +228,18 @@ public:
     std::string output_so_far() const { return files_[0] >= 0 ? process_detail::read_all(files_[0]) : std::string(); }
     std::string errors_so_far() const { return files_[1] >= 0 ? process_detail::read_all(files_[1]) : std::string(); }
 
+    // Stops the child where it stands and returns once it has stopped, so that what
+    // the caller then sees of its work stays as it is until `resume`. False when the
+    // child has ended.
+    bool stop() {
+        if (pid_ <= 0) return false;
+        ::kill(pid_, SIGSTOP);
+        return !reap(WUNTRACED);
+    }
+    void resume() {
+        if (pid_ > 0) ::kill(pid_, SIGCONT);
+    }
+
     ProcessResult kill_and_wait() {
         if (pid_ > 0) {
             ::kill(pid_, SIGKILL);
@@ -237,14 +249,15 @@ public:
     }
 
 private:
-    // True when the child ended (and is reaped), with its status and usage kept.
+    // True when the child ended (and is reaped), with its status and usage kept; false
+    // while it runs or, with WUNTRACED, once it has stopped.
     bool reap(int options) {
         int status = 0;
         rusage usage{};
         pid_t r;
         do r = ::wait4(pid_, &status, options, &usage);
         while (r < 0 && errno == EINTR);
-        if (r == 0) return false;
+        if (r == 0 || (r > 0 && WIFSTOPPED(status))) return false;
         pid_ = -1;
         if (r < 0) return true;
         result_.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
