@@ -45,10 +45,10 @@ std::string self_path() {
 
 // Runs this program as a child measuring one set and mode; returns the peak growth in KiB.
 long child_growth_kib(const std::string& mode, const bench::BenchSet& set) {
-    test::ProcessSpec spec;
-    spec.argv = {self_path(), "--child", mode, set.folder.string(), std::to_string(*set.params.max_id)};
-    spec.err = test::Stream::drop;
-    const test::ProcessResult r = test::run_process(spec);
+    test::ProcessRequest request;
+    request.argv = {self_path(), "--child", mode, set.folder.string(), std::to_string(*set.params.max_id)};
+    request.err = test::Stream::drop;
+    const test::ProcessResult r = test::run_process(request);
     long before = 0;
     long peak = 0;
     const int read = std::sscanf(r.out.c_str(), "%ld %ld", &before, &peak);

@@ -27,11 +27,11 @@ double median(std::vector<double> v) {
 
 // Wall and CPU milliseconds of one run of the command line, its output dropped.
 std::pair<double, double> run_process(const std::vector<std::string>& argv) {
-    test::ProcessSpec spec;
-    spec.argv = argv;
-    spec.out = test::Stream::drop;
+    test::ProcessRequest request;
+    request.argv = argv;
+    request.out = test::Stream::drop;
     const auto start = Clock::now();
-    const test::ProcessResult r = test::run_process(spec);
+    const test::ProcessResult r = test::run_process(request);
     const double wall = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (r.code != 0) {
         std::fprintf(stderr, "%s failed with exit code %d\n%s%s\n", argv[0].c_str(), r.code, r.err.c_str(),

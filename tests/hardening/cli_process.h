@@ -59,7 +59,7 @@ inline std::vector<std::pair<std::string, std::string>> without_exchange() {
 class CliProcess {
 public:
     // argv[0] is a path, or a name looked up in PATH.
-    explicit CliProcess(const std::vector<std::string>& argv) : process_(ProcessSpec{argv}) {}
+    explicit CliProcess(const std::vector<std::string>& argv) : process_(ProcessRequest{argv}) {}
 
     // True once `text` shows in standard output; false when the process ended or
     // `limit` passed first.

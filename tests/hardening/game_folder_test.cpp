@@ -29,13 +29,13 @@ struct RunOptions {
 // Runs lunavex-cli with `args`; a run that has not ended after a minute is killed and
 // reported as code -2, with what it was doing.
 Outcome run_cli(const std::vector<std::string>& args, const RunOptions& o = {}) {
-    test::ProcessSpec spec;
-    spec.argv = {LUNAVEX_CLI};
-    spec.argv.insert(spec.argv.end(), args.begin(), args.end());
-    if (o.close_stdout) spec.out = test::Stream::closed;
-    spec.address_space = o.address_space;
-    spec.deadline = std::chrono::minutes(1);
-    return test::run_process(spec);
+    test::ProcessRequest request;
+    request.argv = {LUNAVEX_CLI};
+    request.argv.insert(request.argv.end(), args.begin(), args.end());
+    if (o.close_stdout) request.out = test::Stream::closed;
+    request.address_space = o.address_space;
+    request.deadline = std::chrono::minutes(1);
+    return test::run_process(request);
 }
 
 // True when a namespace-aware reader takes the document.

@@ -40,11 +40,11 @@ inline std::vector<std::string> names_starting(const std::filesystem::path& fold
 }
 
 // lunavex-cli or a helper program started with its output thrown away.
-inline ProcessSpec quiet(std::vector<std::string> argv) {
-    ProcessSpec spec;
-    spec.argv = std::move(argv);
-    spec.out = spec.err = Stream::drop;
-    return spec;
+inline ProcessRequest quiet(std::vector<std::string> argv) {
+    ProcessRequest request;
+    request.argv = std::move(argv);
+    request.out = request.err = Stream::drop;
+    return request;
 }
 
 }  // namespace test

@@ -13,7 +13,7 @@ TEST(large_source, a_200_mb_file_builds_in_bounded_memory) {
     const auto source_before = test::folder_fingerprint(src);
     const fs::path target = tmp.path() / "mod.xml";
 
-    test::ProcessSpec cli = test::quiet({LUNAVEX_CLI, "--source", src.string(), "--out", target.string()});
+    test::ProcessRequest cli = test::quiet({LUNAVEX_CLI, "--source", src.string(), "--out", target.string()});
     cli.deadline = std::chrono::minutes(10);
     const test::ProcessResult r = test::run_process(cli);
     ASSERT_EQ(r.code, 0) << r;

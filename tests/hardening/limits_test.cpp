@@ -8,12 +8,12 @@ namespace {
 
 // Runs lunavex-cli with `args` under limits of memory and file size (bytes, 0 for none).
 test::ProcessResult run_limited(const std::vector<std::string>& args, rlim_t address_space, rlim_t file_size) {
-    test::ProcessSpec spec;
-    spec.argv = {LUNAVEX_CLI};
-    spec.argv.insert(spec.argv.end(), args.begin(), args.end());
-    spec.address_space = address_space;
-    spec.file_size = file_size;
-    return test::run_process(spec);
+    test::ProcessRequest request;
+    request.argv = {LUNAVEX_CLI};
+    request.argv.insert(request.argv.end(), args.begin(), args.end());
+    request.address_space = address_space;
+    request.file_size = file_size;
+    return test::run_process(request);
 }
 
 const std::string GAME_DATA = std::string(TEST_DATA_DIR) + "/fixtures/dw2";

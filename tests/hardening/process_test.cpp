@@ -9,11 +9,11 @@
 #include <thread>
 
 TEST(process, captures_both_streams_and_the_exit_code_under_limits) {
-    test::ProcessSpec spec;
-    spec.argv = {"/bin/sh", "-c", "echo out; ulimit -v; ulimit -f >&2; exit 3"};
-    spec.address_space = 512u << 20;
-    spec.file_size = 1u << 20;
-    const test::ProcessResult r = test::run_process(spec);
+    test::ProcessRequest request;
+    request.argv = {"/bin/sh", "-c", "echo out; ulimit -v; ulimit -f >&2; exit 3"};
+    request.address_space = 512u << 20;
+    request.file_size = 1u << 20;
+    const test::ProcessResult r = test::run_process(request);
     EXPECT_EQ(r.code, 3) << r;
     EXPECT_EQ(r.out, "out\n524288\n");  // KiB
     EXPECT_EQ(r.err, "2048\n");         // blocks of 512 bytes
@@ -21,10 +21,10 @@ TEST(process, captures_both_streams_and_the_exit_code_under_limits) {
 
 // The child is caught asleep, whenever that is: only then does its deadline pass.
 TEST(process, a_child_past_its_deadline_is_killed_and_described) {
-    test::ProcessSpec spec;
-    spec.argv = {"/bin/sh", "-c", "echo started; echo working >&2; exec sleep 1000"};
-    spec.deadline = std::chrono::milliseconds(0);
-    test::Process child(spec);
+    test::ProcessRequest request;
+    request.argv = {"/bin/sh", "-c", "echo started; echo working >&2; exec sleep 1000"};
+    request.deadline = std::chrono::milliseconds(0);
+    test::Process child(request);
     const std::string proc = "/proc/" + std::to_string(child.pid());
     const auto asleep = [&] {
         std::ifstream stat(proc + "/stat");

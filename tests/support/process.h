@@ -40,7 +40,7 @@ enum class Stream {
     closed,   // a pipe whose reader is gone at once: writes fail with EPIPE
 };
 
-struct ProcessSpec {
+struct ProcessRequest {
     std::vector<std::string> argv;  // argv[0] is the program's path
     Stream out = Stream::capture;
     Stream err = Stream::capture;
@@ -104,15 +104,15 @@ inline std::string tail(const std::string& text, std::size_t n) {
 
 class Process {
 public:
-    explicit Process(ProcessSpec spec) : spec_(std::move(spec)), start_(std::chrono::steady_clock::now()) {
+    explicit Process(ProcessRequest request) : request_(std::move(request)), start_(std::chrono::steady_clock::now()) {
         std::vector<std::string> argv;
-        if (spec_.address_space || spec_.file_size) {
+        if (request_.address_space || request_.file_size) {
             argv.push_back("prlimit");
-            if (spec_.address_space) argv.push_back("--as=" + std::to_string(spec_.address_space));
-            if (spec_.file_size) argv.push_back("--fsize=" + std::to_string(spec_.file_size));
+            if (request_.address_space) argv.push_back("--as=" + std::to_string(request_.address_space));
+            if (request_.file_size) argv.push_back("--fsize=" + std::to_string(request_.file_size));
             argv.push_back("--");
         }
-        argv.insert(argv.end(), spec_.argv.begin(), spec_.argv.end());
+        argv.insert(argv.end(), request_.argv.begin(), request_.argv.end());
         std::vector<char*> args;
         for (auto& a : argv) args.push_back(a.data());
         args.push_back(nullptr);
@@ -120,7 +120,7 @@ public:
         // Every descriptor is made before anything starts, close-on-exec, so that
         // children other threads start meanwhile inherit none of them.
         int pipes[2][2] = {{-1, -1}, {-1, -1}};
-        const Stream streams[2] = {spec_.out, spec_.err};
+        const Stream streams[2] = {request_.out, request_.err};
         const std::string file_pattern = std::filesystem::temp_directory_path().string() + "/lunavex-process-XXXXXX";
         for (int i = 0; i < 2; ++i) {
             if (streams[i] == Stream::capture) {
@@ -196,7 +196,7 @@ public:
     ProcessResult wait() {
         while (pid_ > 0 && !reap(WNOHANG)) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                spec_.deadline - (std::chrono::steady_clock::now() - start_));
+                request_.deadline - (std::chrono::steady_clock::now() - start_));
             if (left.count() <= 0) {
                 result_.stall = describe();
                 ::kill(pid_, SIGKILL);
@@ -277,8 +277,8 @@ private:
     // program, its state, where in the kernel it waits, its command line and output.
     std::string describe() const {
         using namespace process_detail;
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(spec_.deadline).count();
-        std::string text = spec_.argv.front() + " did not end within " + std::to_string(ms) + " ms (pid " +
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(request_.deadline).count();
+        std::string text = request_.argv.front() + " did not end within " + std::to_string(ms) + " ms (pid " +
                            std::to_string(pid_) + "); killed. What it was doing:\n";
         const std::string exe = proc_link(pid_, "exe");
         text += "  program: " + (exe.empty() ? std::string("(unknown)") : exe);
@@ -304,7 +304,7 @@ private:
         return text;
     }
 
-    ProcessSpec spec_;
+    ProcessRequest request_;
     std::chrono::steady_clock::time_point start_;
     pid_t pid_ = -1;
     int files_[2] = {-1, -1};
@@ -313,6 +313,6 @@ private:
 };
 
 // Runs a program to its end (or its deadline).
-inline ProcessResult run_process(ProcessSpec spec) { return Process(std::move(spec)).wait(); }
+inline ProcessResult run_process(ProcessRequest request) { return Process(std::move(request)).wait(); }
 
 }  // namespace test
