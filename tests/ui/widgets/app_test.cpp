@@ -195,7 +195,11 @@ TEST_F(AppTest, write_failure_shows_the_error_and_skips_the_second_save) {
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, "error");
     // The log keeps the build's own line; the box puts the system's reason on a line of its own.
+#ifdef _WIN32
+    const std::string reason = std::system_category().message(3);  // ERROR_PATH_NOT_FOUND, in the system's words
+#else
     const std::string reason = std::generic_category().message(ENOENT);
+#endif
     EXPECT_EQ(log_lines().back(), "ERROR: Datei '" + out.string() + "' kann nicht geschrieben werden: " + reason);
     EXPECT_EQ(dialogs.shown[0].text,
               "Datei '" + out.string() + "' kann nicht geschrieben werden.\nMeldung des Systems: " + reason);
