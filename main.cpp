@@ -1,3 +1,4 @@
+#include "engine/game_finder.h"
 #include "ui/app.h"
 #include "ui/guarded_application.h"
 #include "ui/quit_signals.h"
@@ -11,7 +12,8 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Lunavex"));
     QApplication::setApplicationName(QStringLiteral("Lunavex"));
     QMainWindow window;
-    ui::App app(&window, dialogs, ui::default_config_path());
+    ui::App app(&window, dialogs, ui::default_config_path(),
+                [] { return engine::find_game(engine::game_search_places()); });
     if (app.stopped()) return 0;
     application.follow_language([&app] { return app.session().lang_var->get(); });
     ui::close_on_quit_signals(&window);

@@ -71,7 +71,7 @@ ConfigRun read_config_run(const Options& o) {
     } catch (const engine::MemoryError&) {
         throw;
     } catch (const engine::Error& e) {
-        throw UsageError(e.what());
+        throw UsageError(e.what(), "de");
     }
     check_member_types(cfg, file);
 
@@ -83,7 +83,7 @@ ConfigRun read_config_run(const Options& o) {
     std::error_code ec;
     if (!fs::is_directory(engine::path_from_utf8(run.source), ec))
         throw UsageError((o.source ? "--source" : file + ": source_folder") + " '" + run.source +
-                         "': Bitte einen gültigen Quell-Ordner wählen.");
+                         "': Bitte einen gültigen Quell-Ordner wählen.", "de");
     if (run.out.empty() && !o.mod_folder) throw UsageError(file + ": output_path is empty; give --out FILE");
 
     auto params = inputs::params_from_texts(run.values.factors, run.values.moon_suffix);
@@ -97,7 +97,7 @@ ConfigRun read_config_run(const Options& o) {
     try {
         engine::check_moon_suffix(run.values.moon_suffix);
     } catch (const engine::Error& e) {
-        throw UsageError(file + ": " + std::string(settings::MOON_SUFFIX) + ": " + e.what());
+        throw UsageError(file + ": " + std::string(settings::MOON_SUFFIX) + ": " + e.what(), "de");
     }
     run.params = std::get<engine::BuildParams>(std::move(params));
     return run;

@@ -45,9 +45,9 @@ Options parse_options(const std::vector<std::string>& args) {
         if (!arg.starts_with("--")) throw UsageError("unexpected argument '" + arg + "'");
         const auto eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
-        if (name == "--help" || name == "--version") {
+        if (name == "--help" || name == "--version" || name == "--find-game") {
             if (eq != std::string::npos) throw UsageError(name + " takes no value");
-            (name == "--help" ? o.help : o.version) = true;
+            (name == "--help" ? o.help : name == "--version" ? o.version : o.find_game) = true;
             continue;
         }
 
@@ -77,10 +77,11 @@ Options parse_options(const std::vector<std::string>& args) {
         if (target) *target = std::move(value);
         else *optional_target = std::move(value);
     }
-    if (o.help || o.version) {
+    if (o.help || o.version || o.find_game) {
         Options flags;
         flags.help = o.help;
         flags.version = o.version;
+        flags.find_game = o.find_game;
         return flags;
     }
 
@@ -94,7 +95,7 @@ Options parse_options(const std::vector<std::string>& args) {
             engine::check_mod_description(o.mod_description);
             if (o.out) engine::check_mod_file_name(engine::utf8_of(engine::path_from_utf8(*o.out).filename()));
         } catch (const engine::Error& e) {
-            throw UsageError(e.what());
+            throw UsageError(e.what(), "de");
         }
     } else if (!o.mod_name.empty() || !o.mod_description.empty() || mod_version_given) {
         throw UsageError("--mod-name, --mod-description and --mod-version need --mod-folder");
@@ -108,7 +109,7 @@ Options parse_options(const std::vector<std::string>& args) {
     try {
         engine::check_moon_suffix(o.moon_suffix);
     } catch (const engine::Error& e) {
-        throw UsageError("--moon-suffix: " + std::string(e.what()));
+        throw UsageError("--moon-suffix: " + std::string(e.what()), "de");
     }
     if (!o.source) throw UsageError("--source is missing");
     if (!o.out && !o.mod_folder) throw UsageError("--out is missing");
@@ -161,12 +162,14 @@ std::string usage_text() {
         "                              and overrides from a configuration or profile (never\n"
         "                              written); --source and --out replace its paths, and\n"
         "                              factor options, --moon-suffix and --overrides are refused\n"
+        "  --find-game                 list the game's installations (Steam libraries, GOG\n"
+        "                              folders), one a line as --source and --mod-folder, and exit\n"
         "  --help                      show this help and exit\n"
         "  --version                   show the version and exit\n"
         "\n"
         "An option takes its value as --opt VALUE or --opt=VALUE; the last of a repeated\n"
         "option wins. Factors accept a decimal comma; \"auto\" or an empty value gives -1.\n"
-        "Exit status: 0 file written, 1 build or write failed, 2 usage error.\n";
+        "Exit status: 0 file written, 1 build or write failed (or no game found), 2 usage error.\n";
     return text;
 }
 

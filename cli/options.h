@@ -21,11 +21,12 @@ struct Options {
     std::string mod_version = "1.0.0";
     bool help = false;
     bool version = false;
+    bool find_game = false;
     bool operator==(const Options&) const = default;
 };
 
-// The options of one call (without the program name). With --help or --version set
-// nothing else is checked. Throws UsageError for an unknown option, a missing value,
+// The options of one call (without the program name). With --help, --version or
+// --find-game set nothing else is checked. Throws UsageError for an unknown option, a missing value,
 // an empty --out, and without --config a missing --source, a missing --out without
 // --mod-folder or a factor that does not read; with --config for any factor option,
 // --moon-suffix or --overrides; with --mod-folder for a missing or invalid --mod-name,

@@ -10,12 +10,14 @@
 #include "engine/build_pipeline.h"
 #include "engine/error.h"
 #include "engine/export_lock.h"
+#include "engine/game_finder.h"
 #include "engine/game_mod.h"
 #include "engine/mod_writer.h"
 #include "engine/source_set.h"
 #include "inputs/build_inputs.h"
 #include "inputs/export_texts.h"
 #include "settings/factors.h"
+#include "texts/translations.h"
 
 #include <filesystem>
 #include <new>
@@ -28,12 +30,26 @@ namespace fs = std::filesystem;
 void check_paths(const Options& o) {
     std::error_code ec;
     if (!fs::is_directory(engine::path_from_utf8(*o.source), ec))
-        throw UsageError("--source '" + *o.source + "': Bitte einen gültigen Quell-Ordner wählen.");
+        throw UsageError("--source '" + *o.source + "': Bitte einen gültigen Quell-Ordner wählen.", "de");
 }
 
 int usage_failure(std::ostream& err, const UsageError& e) {
-    err << "lunavex-cli: " << e.what() << "\nTry 'lunavex-cli --help' for the options.\n";
+    err << "lunavex-cli: " << e.what() << '\n'
+        << (e.lang() == "de" ? "Die Optionen zeigt 'lunavex-cli --help'.\n" : "Try 'lunavex-cli --help' for the options.\n");
     return 2;
+}
+
+// One installation a line, as the options that take it: a line pastes into the next call.
+int list_games(std::ostream& out, std::ostream& err) {
+    const auto found = engine::find_game(engine::game_search_places());
+    if (found.empty()) {
+        err << texts::t("de", "game_not_found") << '\n';
+        return 1;
+    }
+    for (const auto& game : found)
+        out << game.store << ": --source \"" << engine::utf8_of(game.data) << "\" --mod-folder \""
+            << engine::utf8_of(game.mods) << "\"\n";
+    return 0;
 }
 
 }  // namespace
@@ -52,13 +68,14 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             out << "lunavex-cli " << LUNAVEX_VERSION << '\n';
             return 0;
         }
+        if (o.find_game) return list_games(out, err);
         if (o.config) {
             config = read_config_run(o);
             if (o.mod_folder) {
                 try {
                     engine::check_mod_file_name(mod_file_name(config->out));
                 } catch (const engine::Error& e) {
-                    throw UsageError(*o.config + ": output_path: " + e.what());
+                    throw UsageError(*o.config + ": output_path: " + e.what(), "de");
                 }
             }
         } else {

@@ -113,7 +113,7 @@ Json parse_strict_json(std::string_view text, const std::string& file) {
     try {
         settings::check_json_shape(text, file);
     } catch (const engine::Error& e) {
-        throw UsageError(e.what());
+        throw UsageError(e.what(), "de");
     }
     Json value;
     std::string path;  // where the parser stood at a fault

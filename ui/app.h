@@ -2,6 +2,7 @@
 
 #include "engine/build_pipeline.h"
 #include "engine/export_lock.h"
+#include "engine/game_finder.h"
 #include "inputs/session.h"
 #include "inputs/tables.h"
 #include "settings/config_file.h"
@@ -80,7 +81,11 @@ struct Charts {
 // are rebuilt at each language switch; the document lives for the whole run.
 class App {
 public:
-    App(QMainWindow* root, Dialogs& dialogs, std::filesystem::path config_path);
+    // Lists the game's installations for "Spiel suchen" and a first start; the
+    // program passes the search of this machine, tests their own trees.
+    using GameFinder = std::function<std::vector<engine::GameInstallation>()>;
+
+    App(QMainWindow* root, Dialogs& dialogs, std::filesystem::path config_path, GameFinder find_game = {});
     App(const App&) = delete;
     App& operator=(const App&) = delete;
     ~App();
@@ -137,6 +142,10 @@ private:
     void build_tab_visual(const Pad& pad);
     QWidget* _make_scroll_frame(QWidget* parent, int height = 300);
     void show_help(std::string_view key);
+    // "Spiel suchen": the source folder and the export's mods folder from an installation
+    // (the only one, or the one the user picks).
+    void find_game();
+    void _take_game(const engine::GameInstallation& game);
     void choose_folder();
     void choose_output();
     void log(std::string_view line);
@@ -306,6 +315,7 @@ private:
 
     QMainWindow* root;
     Dialogs& dialogs_;
+    GameFinder find_game_;
     std::unique_ptr<QObject> close_guard_;
     std::unique_ptr<QObject> edit_watch_;
     settings::ConfigFile config_file_;

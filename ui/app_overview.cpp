@@ -1,5 +1,7 @@
 #include "ui/app.h"
 
+#include "engine/utf8_path.h"
+#include "texts/placeholder.h"
 #include "ui/qt_text.h"
 
 #include <QFontDatabase>
@@ -8,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -30,9 +33,14 @@ void App::build_tab_overview(const Pad& pad) {
     save->setObjectName(QStringLiteral("cfg_save_as"));
     save->setToolTip(_shortcut_tip(true, "S"));
     QObject::connect(save, &QPushButton::clicked, tab, [this] { save_config_as_profile(); });
+    auto* find = new QPushButton(literal_label(tr("find_game")));
+    find->setObjectName(QStringLiteral("find_game"));
+    find->setToolTip(qs(tr("find_game_tip")));
+    QObject::connect(find, &QPushButton::clicked, tab, [this] { find_game(); });
     buttons->addWidget(load);
     buttons->addWidget(save);
     buttons->addStretch(1);
+    buttons->addWidget(find);
     column->addWidget(project);
 
     auto* factors = new QGroupBox(literal_label(tr("factors")));
@@ -75,6 +83,35 @@ void App::build_tab_overview(const Pad& pad) {
     column->addWidget(log_frame, 1);
 
     notebook->addTab(tab, literal_label(tr("tab_overview")));
+}
+
+void App::find_game() {
+    const std::vector<engine::GameInstallation> found = find_game_ ? find_game_() : std::vector<engine::GameInstallation>{};
+    if (found.empty()) {
+        log(tr("game_not_found"));
+        return;
+    }
+    std::size_t pick = 0;
+    if (found.size() > 1) {
+        std::vector<std::string> choices;
+        for (const auto& game : found) choices.push_back(game.store + ": " + engine::utf8_of(game.folder));
+        choices.push_back(tr("game_choose_none"));
+        const int choice = dialogs_.ask_choice(root, tr("game_choose_title"), tr("game_choose"), choices, 0);
+        if (choice < 0 || static_cast<std::size_t>(choice) >= found.size()) return;
+        pick = static_cast<std::size_t>(choice);
+    }
+    const OneStep step(*this);
+    _take_game(found[pick]);
+}
+
+void App::_take_game(const engine::GameInstallation& game) {
+    session_.folder_var->set(engine::utf8_of(game.data));
+    // The export's dialog offers this folder next time, as if chosen there.
+    QSettings().setValue(QStringLiteral("mod_export/mods_folder"), qs(engine::utf8_of(game.mods)));
+    std::string line = texts::replace_placeholder(tr("game_found"), "{store}", game.store);
+    line = texts::replace_placeholder(line, "{data}", engine::utf8_of(game.data));
+    log(texts::replace_placeholder(line, "{mods}", engine::utf8_of(game.mods)));
+    persist_config();
 }
 
 }  // namespace ui

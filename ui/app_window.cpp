@@ -69,15 +69,22 @@ std::filesystem::path default_config_path() {
     return engine::path_from_utf8(own.toStdString());
 }
 
-App::App(QMainWindow* main_window, Dialogs& dialogs, std::filesystem::path config_path)
+App::App(QMainWindow* main_window, Dialogs& dialogs, std::filesystem::path config_path, GameFinder find_game)
     : root(main_window),
       dialogs_(dialogs),
+      find_game_(std::move(find_game)),
       config_file_(std::move(config_path)),
       doc_(config_file_.load()) {
+    std::error_code ec;
+    const bool first_start = !std::filesystem::exists(config_file_.path(), ec) && !ec;
     _take_config_lock();
     if (stopped_) return;
     restore_window_geometry(root);
     build_ui();
+    // A first start takes the game's folders when there is no doubt which: one installation.
+    if (first_start && session_.folder_var->get().empty() && find_game_) {
+        if (const auto found = find_game_(); found.size() == 1) _take_game(found.front());
+    }
     // The tabs have made their fields: the start is what undo goes back to.
     doc_.start_history();
     _make_shortcuts();

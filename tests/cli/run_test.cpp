@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -117,7 +119,11 @@ TEST_F(run_cli, usage_errors_exit_2_before_anything_is_built) {
         // One line naming the fault, one hint.
         EXPECT_TRUE(r.err.starts_with("lunavex-cli: ")) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_TRUE(r.err.ends_with("\nTry 'lunavex-cli --help' for the options.\n")) << r.err;
+        // The hint speaks the message's language.
+        const bool german = c.message.find("Bitte") != std::string::npos;
+        EXPECT_TRUE(r.err.ends_with(german ? "\nDie Optionen zeigt 'lunavex-cli --help'.\n"
+                                           : "\nTry 'lunavex-cli --help' for the options.\n"))
+            << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2);
         EXPECT_FALSE(fs::exists(target));
     }
@@ -146,3 +152,41 @@ TEST_F(run_cli, game_data_builds_19_moon_duplicates_with_identical_bytes) {
     EXPECT_FALSE(bytes.empty());
     EXPECT_EQ(bytes, read_bytes(second));
 }
+
+#ifndef _WIN32
+// The user's Steam folder and GOG folder come from HOME: a home of the test's own.
+TEST_F(run_cli, find_game_lists_each_installation_as_the_options_that_take_it) {
+    struct KeptVariable {
+        const char* name;
+        std::optional<std::string> value;
+        explicit KeptVariable(const char* n) : name(n) {
+            if (const char* v = std::getenv(n)) value = v;
+        }
+        ~KeptVariable() { value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name); }
+    } home("HOME"), data_home("XDG_DATA_HOME");
+    ::setenv("HOME", root.c_str(), 1);
+    ::unsetenv("XDG_DATA_HOME");
+
+    const auto none = run({"--find-game"});
+    EXPECT_EQ(none.code, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "Keine Installation des Spiels gefunden (gesucht in den Steam-Bibliotheken und GOG-Ordnern).\n");
+
+    const fs::path steam_game = root / ".local/share/Steam/steamapps/common/Distant Worlds 2";
+    const fs::path gog_game = root / "GOG Games/Distant Worlds 2";
+    for (const auto& game : {steam_game, gog_game}) {
+        fs::create_directories(game / "data");
+        tmp.write(fs::relative(game / "data" / "OrbTypes.xml", root).string(), TINY_SOURCE);
+    }
+    const auto found = run({"--find-game"});
+    EXPECT_EQ(found.code, 0) << found.err;
+    EXPECT_EQ(found.out, "Steam: --source \"" + (steam_game / "data").string() + "\" --mod-folder \"" +
+                             (steam_game / "mods").string() + "\"\nGOG: --source \"" + (gog_game / "data").string() +
+                             "\" --mod-folder \"" + (gog_game / "mods").string() + "\"\n");
+    // A listed line runs as it stands.
+    const auto built = run({"--source", (steam_game / "data").string(), "--out", target.string()});
+    EXPECT_EQ(built.code, 0) << built.err;
+
+    EXPECT_EQ(run({"--find-game=1"}).code, 2);
+}
+#endif

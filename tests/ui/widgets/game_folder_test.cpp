@@ -168,3 +168,74 @@ TEST_F(GameFolderTest, an_export_waits_for_another_without_freezing_and_may_be_c
     EXPECT_EQ(dialogs.shown[1].kind, "info");
     EXPECT_TRUE(fs::is_regular_file(mods / "M" / "mod.json"));
 }
+
+namespace {
+
+// "Spiel suchen" and a first start, over installations the test makes up.
+class FindGameTest : public test::WindowTest {
+protected:
+    FindGameTest() {
+        QSettings().remove(QStringLiteral("mod_export"));
+        find_game = [this] { return installations; };
+    }
+    static engine::GameInstallation game(const fs::path& folder, const char* store) {
+        return {folder, folder / "data", folder / "mods", store};
+    }
+    std::string folder() { return find<QLineEdit>("folder_entry")->text().toStdString(); }
+    std::string mods_folder() { return QSettings().value(QStringLiteral("mod_export/mods_folder")).toString().toStdString(); }
+    std::string log() { return find<QPlainTextEdit>("log_text")->toPlainText().toStdString(); }
+    void press_find() { QTest::mouseClick(in_tab<QPushButton>("tab_overview", "find_game"), Qt::LeftButton); }
+
+    std::vector<engine::GameInstallation> installations;
+    const fs::path steam = tmp.path() / "Steam" / "steamapps" / "common" / "Distant Worlds 2";
+    const fs::path gog = tmp.path() / "GOG Games" / "Distant Worlds 2";
+};
+
+}  // namespace
+
+TEST_F(FindGameTest, a_first_start_takes_the_only_installation_and_says_so) {
+    installations = {game(steam, "Steam")};
+    start();
+    EXPECT_EQ(folder(), (steam / "data").string());
+    EXPECT_EQ(mods_folder(), (steam / "mods").string());
+    EXPECT_NE(log().find("Spiel gefunden (Steam): Quell-Ordner " + (steam / "data").string() + ", Mod-Ordner " +
+                         (steam / "mods").string()),
+              std::string::npos)
+        << log();
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    // Not at a later start (the file is there now), nor at a first start with two to choose from.
+    app.reset();
+    installations = {game(gog, "GOG")};
+    start();
+    EXPECT_EQ(folder(), (steam / "data").string());
+    app.reset();
+    fs::remove(config);
+    QSettings().remove(QStringLiteral("mod_export"));
+    installations = {game(steam, "Steam"), game(gog, "GOG")};
+    start();
+    EXPECT_EQ(folder(), "");
+    EXPECT_EQ(mods_folder(), "");
+    EXPECT_TRUE(dialogs.choice_buttons.empty());
+}
+
+TEST_F(FindGameTest, the_button_asks_which_of_several_and_undo_takes_it_back) {
+    start();
+    press_find();
+    EXPECT_EQ(folder(), "");
+    EXPECT_NE(log().find("Keine Installation des Spiels gefunden"), std::string::npos) << log();
+
+    installations = {game(steam, "Steam"), game(gog, "GOG")};
+    dialogs.choices = {2, 1};  // "Keine", then the GOG one
+    press_find();
+    ASSERT_EQ(dialogs.choice_buttons.size(), 1u);
+    EXPECT_EQ(dialogs.choice_buttons[0],
+              (std::vector<std::string>{"Steam: " + steam.string(), "GOG: " + gog.string(), "Keine"}));
+    EXPECT_EQ(folder(), "");
+    press_find();
+    EXPECT_EQ(folder(), (gog / "data").string());
+    EXPECT_EQ(mods_folder(), (gog / "mods").string());
+
+    app->undo();
+    EXPECT_EQ(folder(), "");
+}

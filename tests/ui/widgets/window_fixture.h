@@ -36,7 +36,7 @@ protected:
     void start() {
         app.reset();
         window = std::make_unique<QMainWindow>();
-        app = std::make_unique<ui::App>(window.get(), dialogs, config);
+        app = std::make_unique<ui::App>(window.get(), dialogs, config, find_game);
     }
 
     // A source folder with one planet that lists itself as a moon.
@@ -80,6 +80,8 @@ protected:
     std::filesystem::path source = tmp.path() / "src";
     std::filesystem::path config = tmp.path() / "vantis_config.json";
     FakeDialogs dialogs;
+    // The game's installations as the window finds them; none unless a test sets some.
+    ui::App::GameFinder find_game;
     std::unique_ptr<QMainWindow> window;
     std::unique_ptr<ui::App> app;
 };
