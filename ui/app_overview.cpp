@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QMainWindow>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
