@@ -1,13 +1,14 @@
 #!/bin/sh
-# Builds the command line for 64-bit Windows with Debian's MinGW-w64 and runs its tests
-# under wine: build-windows/lunavex-cli.exe, and the engine, settings and command-line
-# test programs beside it. Then the window, its tests and the zip and installer a
-# Windows user downloads (scripts/windows-dist.sh).
+# Builds Lunavex for 64-bit Windows with Debian's MinGW-w64 in one build folder,
+# build-windows/: lunavex-cli.exe, lunavex.exe and every test program, and runs the
+# tests under wine; then tries the command line as Windows users meet it, and makes the
+# zip and installer a Windows user downloads and tries them (scripts/windows-dist.sh).
 #
 # What the target needs and Debian has no package of is built here from Debian's own
 # sources: expat from its source package, fetched with `apt-get source` through an apt
 # configuration private to build-windows/ (the machine's package sources stay as they
-# are), and GoogleTest from the googletest package's sources.
+# are), GoogleTest from the googletest package's sources, and Qt for Windows
+# (scripts/build-windows-qt.sh, cached outside the clone).
 #
 # wine, wineboot and wineserver come from the package wine, which wine64 only recommends.
 #
@@ -20,9 +21,16 @@ deps="$out/deps"
 prefix="$deps/prefix"
 toolchain="$root/cmake/mingw-w64.cmake"
 jobs=${JOBS:-2}
+# Each part says how long it took.
+start=$(date +%s)
+took() {
+  echo "== $1 took $(($(date +%s) - start)) s"
+  start=$(date +%s)
+}
 
 packages="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 cmake ninja-build dpkg-dev
-  autoconf automake libtool googletest nlohmann-json3-dev ca-certificates"
+  autoconf automake libtool googletest nlohmann-json3-dev ca-certificates xvfb xdotool fonts-noto-cjk
+  fonts-dejavu-core qt6-translations-l10n"
 # shellcheck disable=SC2086
 sh scripts/install-missing.sh $packages
 
@@ -71,42 +79,67 @@ if [ ! -d "$WINEPREFIX" ]; then
   # The new Windows folder is complete only once wine's own start-up programs are gone.
   wineserver -w
 fi
-# One wine server for the whole run. Left to itself, the server quits a few seconds
-# after its last program and the next program starts another; a program started while
-# the old one is quitting is cut off with "wine client error: ... Connection reset by
-# peer" before it runs a line of its own.
+took "expat, GoogleTest and the wine folder"
+qt=$(sh scripts/build-windows-qt.sh | tail -n 1)
+took "Qt for Windows ($qt)"
+gcc_dlls=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+# Qt's own dialogs in the window's languages: Debian's .qm files serve every platform.
+mkdir -p "$qt/translations"
+for lang in de en zh_CN ja ru; do cp /usr/share/qt6/translations/qtbase_$lang.qm "$qt/translations/"; done
+
+# One virtual screen for every wine program from here on. Wine's desktop takes its size
+# from the display its server first met, so the server starts anew on this one, and
+# stays for the whole run: left to itself it quits a few seconds after its last program,
+# and a program started while it is quitting is cut off with "wine client error: ...
+# Connection reset by peer" before it runs a line of its own.
+display=77
+while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
+export DISPLAY=":$display"
+sleep 1
 wineserver -k 2>/dev/null || true
 wineserver -w
 wineserver -p
-trap 'wineserver -k 2>/dev/null || true' EXIT
 # wine's own background programs start with the first program and then live as long as
 # the server; started here, they hold none of the build's or ctest's pipes open.
 wine cmd /c exit </dev/null >/dev/null 2>&1
+# Test programs find Qt's and the runtime's DLLs through wine's search path.
+WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$gcc_dlls");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
+export WINEPATH
 
-cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DLUNAVEX_WINDOWS_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-qt.cmake" \
+  -DLUNAVEX_WINDOWS_PREFIX="$prefix" -DLUNAVEX_WINDOWS_QT="$qt" -DCMAKE_PREFIX_PATH="$qt;$prefix" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include \
-  -DLUNAVEX_LAYERS="engine;texts;settings;inputs;cli" -DLUNAVEX_NO_WINDOW=ON -DLUNAVEX_BUILD_BENCH=OFF
+  -DLUNAVEX_BUILD_BENCH=OFF >/dev/null
 cmake --build "$out" -j "$jobs"
-echo "built: $out/cli/lunavex-cli.exe"
+echo "built: $out/cli/lunavex-cli.exe, $out/lunavex.exe"
+took "the programs and their tests' build"
 
-# The window, its tests and what a Windows user downloads (scripts/windows-dist.sh).
 if [ "${1:-}" = "--no-tests" ]; then
-  sh scripts/windows-dist.sh --no-tests
+  sh scripts/windows-dist.sh "$qt" --no-tests
   exit 0
 fi
 
 # Should wine itself still fail to start a test program, that program's tests are run
-# once more; a test that fails by its own doing fails the second time too.
+# once more; a test that fails by its own doing fails the second time too. The corpus
+# and package checks are the Linux build's.
 ctest_log="$out/ctest-wine.log"
-if ! ctest --test-dir "$out" --output-on-failure -j "$jobs" >"$ctest_log" 2>&1; then
+if ! ctest --test-dir "$out" --output-on-failure -j "$jobs" -E '^(package[.]|fuzz_)' >"$ctest_log" 2>&1; then
   cat "$ctest_log"
   grep -q "wine client error" "$ctest_log" || exit 1
   echo "wine failed to start a test program; running the failed tests once more"
-  ctest --test-dir "$out" --output-on-failure --rerun-failed
+  ctest --test-dir "$out" --output-on-failure --rerun-failed -E '^(package[.]|fuzz_)'
 else
-  cat "$ctest_log"
+  tail -n 3 "$ctest_log"
 fi
+# Qt's offscreen platform on Windows has no fonts, so the window's sizes are measured
+# with its real platform on the virtual screen.
+wine "$out/tests/ui/ui_widget_tests.exe" -platform windows \
+  --gtest_filter='WindowFitsTest.*:ReadableTest.spawn_factors_*:ReadableTest.dragged_column_*' --gtest_brief=1
+took "the tests under wine"
 
 # The game's data from a folder and into a file whose names are not ASCII, once by the
 # Windows program and once by the Linux one: the two files must be the same bytes.
@@ -206,4 +239,6 @@ if export_mod "$links/linked" M >"$links/refused.log" 2>&1 ||
 fi
 echo "exports under wine went through no link"
 
-sh scripts/windows-dist.sh
+took "the command line as Windows users meet it"
+
+sh scripts/windows-dist.sh "$qt"

@@ -23,7 +23,7 @@ trap 'rm -rf "$scratch"' EXIT INT TERM
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-failed=""
+# The targets run side by side, each for the given time: the machine's cores share them.
 for target in $TARGETS; do
   corpus="$scratch/corpus-$target"
   findings="build-fuzz/findings/$target"
@@ -33,13 +33,21 @@ for target in $TARGETS; do
   dict=""
   [ -f "fuzz/$target.dict" ] && dict="-dict=fuzz/$target.dict"
   echo "== $target: ${SECONDS_EACH}s"
-  if ! TMPDIR="$scratch" "build-fuzz/fuzz/$target" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$findings/" $dict "$corpus" 2>"$scratch/$target.log"; then
+  # shellcheck disable=SC2086
+  (TMPDIR="$scratch" "build-fuzz/fuzz/$target" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$findings/" $dict "$corpus" 2>"$scratch/$target.log"
+    echo $? >"$scratch/$target.status") &
+done
+wait
+failed=""
+for target in $TARGETS; do
+  if [ "$(cat "$scratch/$target.status")" != 0 ]; then
     tail -n 60 "$scratch/$target.log"
     failed="$failed $target"
   fi
+  echo "== $target"
   grep -E "^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)" "$scratch/$target.log" || true
-  echo "corpus: $(ls "$corpus" | wc -l) inputs"
+  echo "corpus: $(ls "$scratch/corpus-$target" | wc -l) inputs"
 done
 if [ -n "$failed" ]; then
   echo "fuzzing found faults in:$failed (inputs in build-fuzz/findings/)"

@@ -2,7 +2,8 @@
 # The Windows downloads tried as a user would, under wine on a virtual screen:
 # - the zip unpacked into a folder with non-ASCII letters: lunavex.exe shows its window
 #   within 15 s; with a configuration on the game data beside it, Ctrl+G writes the
-#   bytes the Linux program writes; a screenshot in German and one in Chinese;
+#   bytes the Linux program writes; a screenshot in German and one in Chinese; at 125 %
+#   and 150 % scaling the window is larger and inside the screen (screenshots);
 # - the installer run silently: the installed window starts and keeps its settings in
 #   %APPDATA%\Lunavex, and the silent uninstaller leaves nothing of the program.
 # Run by scripts/windows-dist.sh with the zip and the installer.
@@ -15,7 +16,7 @@ zip_file=$1
 setup=$2
 : "${WINEPREFIX:?run through scripts/build-windows.sh}"
 : "${DISPLAY:?run through scripts/windows-dist.sh, which gives wine a virtual screen}"
-check="$root/build-windows-qt/smoke"
+check="$root/build-windows/smoke"
 rm -rf "$check"
 mkdir -p "$check"
 
@@ -104,6 +105,28 @@ for lang in de zh; do
   stop_windows
 done
 echo "screenshots: $check/windows-de.png, $check/windows-zh.png"
+
+# High DPI as on Windows laptops: at 125 % and 150 % (wine's LogPixels 120 and 144) the
+# window scales its text and widgets and comes up inside the screen.
+screen=$(xdotool getdisplaygeometry)
+screen_width=${screen% *}
+screen_height=${screen#* }
+wine reg delete 'HKCU\Software\Lunavex\Lunavex' /f >/dev/null 2>&1 || true
+for dpi in 120 144; do
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  id=$(start_window "$app")
+  sleep 3
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  if [ "$WIDTH" -le 760 ] || [ $((X + WIDTH)) -gt "$screen_width" ] || [ $((Y + HEIGHT)) -gt "$screen_height" ]; then
+    echo "at $((dpi * 100 / 96)) % the window is ${WIDTH} x ${HEIGHT} at ${X},${Y}: not scaled or not inside the screen" >&2
+    exit 1
+  fi
+  echo "at $((dpi * 100 / 96)) % the window is ${WIDTH} x ${HEIGHT} at ${X},${Y} on ${screen_width} x ${screen_height}"
+  import -window "$id" "$check/windows-de-$((dpi * 100 / 96)).png"
+  stop_windows
+done
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+echo "screenshots: $check/windows-de-125.png, $check/windows-de-150.png"
 
 # The installer, silently, per user.
 wine "$setup" /S >/dev/null 2>&1
