@@ -7,12 +7,6 @@
 
 namespace settings {
 
-std::optional<std::size_t> factor_index(std::string_view key) {
-    for (std::size_t i = 0; i < FACTOR_KEYS.size(); ++i)
-        if (FACTOR_KEYS[i] == key) return i;
-    return std::nullopt;
-}
-
 std::optional<double> parse_factor_text(std::string_view text) {
     std::string s(engine::trim_blanks(text));
     if (s.empty()) return -1.0;

@@ -19,9 +19,6 @@ inline constexpr std::array<std::string_view, 7> FACTOR_DEFAULTS = {"1.0", "10.0
 
 using engine::DEFAULT_MOON_SUFFIX;
 
-// Index of a factor key in FACTOR_KEYS, or nullopt.
-std::optional<std::size_t> factor_index(std::string_view key);
-
 // Reads a factor field as typed: surrounding blanks ignored, a comma taken as the
 // decimal point, empty or "auto" in any letter case gives -1.0. Nullopt when the
 // text is no finite number.

@@ -140,7 +140,6 @@ private:
     void build_tab_planets(const Pad& pad);
     void build_tab_moons(const Pad& pad);
     void build_tab_visual(const Pad& pad);
-    QWidget* _make_scroll_frame(QWidget* parent, int height = 300);
     void show_help(std::string_view key);
     // "Spiel suchen": the source folder and the export's mods folder from an installation
     // (the only one, or the one the user picks).

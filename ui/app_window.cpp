@@ -246,8 +246,6 @@ QWidget* App::_add_tab(const char* name, std::string_view title) {
     return tab;
 }
 
-QWidget* App::_make_scroll_frame(QWidget* parent, int height) { return make_scroll_frame(parent, height); }
-
 void App::show_help(std::string_view key) { dialogs_.info(root, tr("help_title"), tr("help", key)); }
 
 void App::on_language_change() {

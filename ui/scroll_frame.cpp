@@ -47,12 +47,6 @@ void ScrollFrame::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
-QWidget* make_scroll_frame(QWidget* parent, int height) {
-    auto* frame = new ScrollFrame(parent, height);
-    if (parent->layout()) parent->layout()->addWidget(frame);
-    return frame->inner();
-}
-
 void scroll_tab_page(QTabWidget* tabs, int index) {
     QWidget* page = tabs->widget(index);
     const QString title = tabs->tabText(index);

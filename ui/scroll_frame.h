@@ -34,9 +34,6 @@ private:
     WheelLines wheel_;
 };
 
-// Adds a scroll frame of `height` pixels to `parent`'s layout and returns its inner frame.
-QWidget* make_scroll_frame(QWidget* parent, int height = 300);
-
 // Puts page `index` of `tabs` into a scroll frame that takes the page's name: in a low
 // window the page scrolls up and down as a whole, never sideways.
 void scroll_tab_page(QTabWidget* tabs, int index);

@@ -62,8 +62,7 @@ ProjectDocument::ProjectDocument(settings::Json cfg) : session(inputs::Session::
 void ProjectDocument::start_history() {
     current_ = snapshot();
     saved_ = current_;
-    undo_.clear();
-    redo_.clear();
+    history_.clear();
     last_merge_key_.clear();
 }
 
@@ -271,29 +270,34 @@ void ProjectDocument::record(std::string_view merge_key) {
         current_ = std::move(now);
         return;
     }
-    const bool merge = !merge_key.empty() && merge_key == last_merge_key_ && !undo_.empty();
-    if (!merge) undo_.push_back(std::move(current_));
+    const bool merge = !merge_key.empty() && merge_key == last_merge_key_ && history_.can_undo();
+    if (!merge) history_.push_undo(current_);
     current_ = std::move(now);
-    redo_.clear();
+    history_.clear_redo();
     last_merge_key_ = std::string(merge_key);
 }
 
-std::optional<DocumentSnapshot> ProjectDocument::step(std::vector<DocumentSnapshot>& from,
-                                                      std::vector<DocumentSnapshot>& to) {
+std::optional<DocumentSnapshot> ProjectDocument::undo() {
     // A change not recorded yet (a field being typed in) is a step of its own first,
     // which also ends what could be redone.
     record();
-    if (from.empty()) return std::nullopt;
-    to.push_back(std::move(current_));
-    current_ = std::move(from.back());
-    from.pop_back();
+    auto back = history_.pop_undo();
+    if (!back) return std::nullopt;
+    history_.push_redo(current_);
+    current_ = std::move(*back);
     seal();
     return current_;
 }
 
-std::optional<DocumentSnapshot> ProjectDocument::undo() { return step(undo_, redo_); }
-
-std::optional<DocumentSnapshot> ProjectDocument::redo() { return step(redo_, undo_); }
+std::optional<DocumentSnapshot> ProjectDocument::redo() {
+    record();
+    auto forward = history_.pop_redo();
+    if (!forward) return std::nullopt;
+    history_.push_undo(current_);
+    current_ = std::move(*forward);
+    seal();
+    return current_;
+}
 
 bool ProjectDocument::same_layout(const DocumentSnapshot& s) const {
     if (s.rows.size() != tables.override_vars.size()) return false;

@@ -5,6 +5,8 @@
 #include "inputs/session.h"
 #include "inputs/tables.h"
 #include "settings/json.h"
+#include "ui/logic/document_snapshot.h"
+#include "ui/logic/undo_history.h"
 #include "ui/logic/visual_entries.h"
 #include "ui/logic/visual_sources.h"
 
@@ -25,38 +27,6 @@ struct VisualInputs {
     VisualVars _visual_vars;
     ResourceVars _visual_res_vars;
     std::optional<engine::Id> _visual_current_oid;
-};
-
-// The plain values of everything an undo step brings back: the in-memory
-// configuration, the fields, every table row, grid box and visual input. The language
-// is left out: it is how the window speaks, and switching it is no edit.
-struct DocumentSnapshot {
-    struct Cell {
-        engine::Id parent = 0, child = 0;
-        bool ticked = false;
-        std::string factor;
-        bool operator==(const Cell&) const = default;
-    };
-    settings::Json cfg;
-    // folder, output, the seven factors, star criterion, min, max, moon suffix; nullopt
-    // for a field whose tab has not been built yet
-    std::vector<std::optional<std::string>> fields;
-    std::vector<std::pair<engine::Id, std::array<std::string, 4>>> rows;
-    std::vector<Cell> cells;
-    std::vector<std::pair<std::string, std::string>> visual;  // "id/tag/channel" -> text
-    // What the window shows beside the values, brought back with them but no step of
-    // its own: the star rows a distribution marked, its status line, the last preview.
-    struct View {
-        std::vector<engine::Id> marked_stars;
-        std::string star_status;
-        std::shared_ptr<const inputs::PreviewValues> preview;
-        bool operator==(const View&) const = default;
-    };
-    View view;
-    // The values alone: a state differs from another only by what the user can edit.
-    bool operator==(const DocumentSnapshot& o) const {
-        return cfg == o.cfg && fields == o.fields && rows == o.rows && cells == o.cells && visual == o.visual;
-    }
 };
 
 // What an undo or redo changed, for the views to show it.
@@ -159,8 +129,10 @@ public:
     void record(std::string_view merge_key = {});
     // Ends merging: the next change starts a step of its own.
     void seal() { last_merge_key_.clear(); }
-    bool can_undo() const { return !undo_.empty(); }
-    bool can_redo() const { return !redo_.empty(); }
+    bool can_undo() const { return history_.can_undo(); }
+    bool can_redo() const { return history_.can_redo(); }
+    // The stored steps, for the tests and benchmarks that watch the history's size.
+    const UndoHistory& history() const { return history_; }
     // The state to bring back, or nullopt when there is none; the caller shows it with
     // `restore` (after rendering the tables and grids when their rows differ).
     std::optional<DocumentSnapshot> undo();
@@ -183,11 +155,8 @@ public:
 
 private:
     std::vector<TextVarPtr> field_vars() const;
-    // Moves the newest state of `from` into the document, the current one onto `to`.
-    std::optional<DocumentSnapshot> step(std::vector<DocumentSnapshot>& from, std::vector<DocumentSnapshot>& to);
-
     DocumentSnapshot current_;
-    std::vector<DocumentSnapshot> undo_, redo_;
+    UndoHistory history_;
     std::string last_merge_key_;
     DocumentSnapshot saved_;
     // The last preview as the snapshots share it, so that a step copies it only when it changed.
