@@ -7,15 +7,17 @@
 # reused when present. Its files name that folder: it stays where it was built. Prints the folder as its last line.
 #
 # Usage: sh scripts/build-windows-qt.sh [CACHE_DIR]   (default: ~/.cache/lunavex)
+#        sh scripts/build-windows-qt.sh --install-only   (only the packages it needs)
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
-cache=${1:-${LUNAVEX_CACHE:-$HOME/.cache/lunavex}}
-jobs=${JOBS:-2}
 
 packages="g++-mingw-w64-x86-64-posix qt6-base-dev dpkg-dev cmake ninja-build perl python3 ca-certificates"
 # shellcheck disable=SC2086
 sh scripts/install-missing.sh $packages
+[ "${1:-}" = "--install-only" ] && exit 0
+cache=${1:-${LUNAVEX_CACHE:-$HOME/.cache/lunavex}}
+jobs=${JOBS:-2}
 
 # No OpenGL (dynamic OpenGL stays on for Windows unless INPUT_opengl says no), no
 # tablet, Direct2D or DirectWrite 3 (their sources are not in Debian's tarball, and the
