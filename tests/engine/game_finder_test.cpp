@@ -52,14 +52,16 @@ protected:
     fs::path steam_game(const fs::path& library) {
         return game_at(library / "steamapps" / "common" / "Distant Worlds 2");
     }
+    // A path as Steam writes it into the list: backslashes doubled.
+    static std::string vdf_text(const fs::path& p) {
+        std::string escaped;
+        for (char ch : engine::utf8_of(p)) escaped += ch == '\\' ? std::string("\\\\") : std::string(1, ch);
+        return escaped;
+    }
     void library_list(const fs::path& steam, const std::vector<fs::path>& libraries) {
         std::string vdf = "\"libraryfolders\"\n{\n";
-        for (std::size_t i = 0; i < libraries.size(); ++i) {
-            std::string path = engine::utf8_of(libraries[i]);
-            std::string escaped;
-            for (char ch : path) escaped += ch == '\\' ? std::string("\\\\") : std::string(1, ch);
-            vdf += "\t\"" + std::to_string(i) + "\"\n\t{\n\t\t\"path\"\t\t\"" + escaped + "\"\n\t}\n";
-        }
+        for (std::size_t i = 0; i < libraries.size(); ++i)
+            vdf += "\t\"" + std::to_string(i) + "\"\n\t{\n\t\t\"path\"\t\t\"" + vdf_text(libraries[i]) + "\"\n\t}\n";
         fs::create_directories(steam / "steamapps");
         std::ofstream(steam / "steamapps" / "libraryfolders.vdf") << vdf + "}\n";
     }
@@ -91,7 +93,7 @@ TEST_F(game_finder, a_broken_library_list_still_searches_the_steam_folder_itself
     const fs::path in_library = steam_game(library);
     fs::create_directories(steam / "steamapps");
     std::ofstream(steam / "steamapps" / "libraryfolders.vdf")
-        << "\"libraryfolders\" { \"1\" { \"path\" \"" + engine::utf8_of(library) + "\" } \"2\" { \"path\" \"/unterbro";
+        << "\"libraryfolders\" { \"1\" { \"path\" \"" + vdf_text(library) + "\" } \"2\" { \"path\" \"/unterbro";
     EXPECT_EQ(engine::find_game({{steam}, {}}),
               (std::vector{installed(in_steam, "Steam"), installed(in_library, "Steam")}));
 
