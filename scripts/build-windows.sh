@@ -12,7 +12,7 @@
 #
 # wine, wineboot and wineserver come from the package wine, which wine64 only recommends.
 #
-# Usage: sh scripts/build-windows.sh [--no-tests]
+# Usage: sh scripts/build-windows.sh [--no-tests | --install-only]
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -30,9 +30,10 @@ took() {
 
 packages="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 cmake ninja-build dpkg-dev
   autoconf automake libtool googletest nlohmann-json3-dev ca-certificates xvfb xdotool fonts-noto-cjk
-  fonts-dejavu-core qt6-translations-l10n"
+  fonts-dejavu-core qt6-translations-l10n nsis zip unzip imagemagick"
 # shellcheck disable=SC2086
 sh scripts/install-missing.sh $packages
+[ "${1:-}" = "--install-only" ] && exit 0
 
 mkdir -p "$deps"
 
