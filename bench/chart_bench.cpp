@@ -7,7 +7,7 @@
 #include "engine/build_pipeline.h"
 #include "engine/fields.h"
 #include "engine/source_set.h"
-#include "inputs/preview_values.h"
+#include "project/inputs/preview_values.h"
 #include "ui/logic/orbit_chart.h"
 #include "ui/orbit_chart_view.h"
 

@@ -50,7 +50,7 @@ void visual_colour_channel_change(benchmark::State& state) {
     ui::ColourPreview* canvas = editor.app->visual()._visual_preview_canvas;
     canvas->setFixedSize(260, 700);
     QApplication::processEvents();
-    const ui::TextVarPtr green =
+    const inputs::TextVarPtr green =
         editor.app->document().visual._visual_vars.find(*editor.app->document().visual._visual_current_oid)->colours.begin()->second.channels[1];
     QImage image(canvas->size(), QImage::Format_RGB32);
     int value = 0;

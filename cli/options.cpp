@@ -5,7 +5,8 @@
 #include "engine/error.h"
 #include "engine/game_mod.h"
 #include "engine/utf8_path.h"
-#include "inputs/value_checks.h"
+#include "project/generate.h"
+#include "project/inputs/value_checks.h"
 #include "settings/factors.h"
 
 #include <algorithm>
@@ -93,7 +94,7 @@ Options parse_options(const std::vector<std::string>& args) {
             engine::check_mod_name(o.mod_name);
             engine::check_mod_version(o.mod_version);
             engine::check_mod_description(o.mod_description);
-            if (o.out) engine::check_mod_file_name(engine::utf8_of(engine::path_from_utf8(*o.out).filename()));
+            if (o.out) engine::check_mod_file_name(project::mod_file_name(engine::path_from_utf8(*o.out)));
         } catch (const engine::Error& e) {
             throw UsageError(e.what(), "de");
         }

@@ -7,7 +7,7 @@
 #include "engine/game_values.h"
 #include "engine/regular_file.h"
 #include "engine/xml_chars.h"
-#include "inputs/value_checks.h"
+#include "project/inputs/value_checks.h"
 #include "settings/json_reader.h"
 
 #include <algorithm>

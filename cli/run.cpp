@@ -2,20 +2,15 @@
 #include "engine/utf8_path.h"
 
 #include "cli/config_run.h"
-#include "cli/mod_export.h"
 #include "cli/options.h"
 #include "cli/overrides_file.h"
 #include "cli/usage_error.h"
-#include "engine/atomic_file.h"
-#include "engine/build_pipeline.h"
 #include "engine/error.h"
 #include "engine/export_lock.h"
 #include "engine/game_finder.h"
-#include "engine/game_mod.h"
 #include "engine/mod_writer.h"
-#include "engine/source_set.h"
-#include "inputs/build_inputs.h"
-#include "inputs/export_texts.h"
+#include "project/generate.h"
+#include "project/inputs/export_texts.h"
 #include "settings/factors.h"
 #include "texts/translations.h"
 
@@ -73,7 +68,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             config = read_config_run(o);
             if (o.mod_folder) {
                 try {
-                    engine::check_mod_file_name(mod_file_name(config->out));
+                    engine::check_mod_file_name(project::mod_file_name(engine::path_from_utf8(config->out)));
                 } catch (const engine::Error& e) {
                     throw UsageError(*o.config + ": output_path: " + e.what(), "de");
                 }
@@ -92,43 +87,44 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 1;
     }
 
-    const std::string source = config ? config->source : *o.source;
-    // Every path below is made from UTF-8 text, as Windows needs it.
-    const fs::path source_path = engine::path_from_utf8(source);
+    project::GenerateJob job;
+    job.folder = config ? config->source : *o.source;
+    const std::string& source = job.folder;
     try {
+        // Every path below is made from UTF-8 text, as Windows needs it.
         const std::string target = config ? config->out : o.out.value_or("");
-        const fs::path target_path = engine::path_from_utf8(target);
-        if (!target.empty()) engine::check_output_target(source_path, target_path);
-        if (o.mod_folder)
-            engine::check_mod_target(engine::path_from_utf8(*o.mod_folder), {o.mod_name, o.mod_description, o.mod_version},
-                                     {source_path, target_path});
-        auto params = config ? config->params : settings::make_build_params(o.factors, o.moon_suffix);
-        params.output_path = target_path;
-        if (config) {
-            overrides = inputs::families_after_restart(source_path, config->values, target_path,
-                                                       [&](std::string_view line) { out << line << '\n' << std::flush; });
-            require_game_values(overrides, *o.config);
-        }
+        job.params = config ? config->params : settings::make_build_params(o.factors, o.moon_suffix);
+        job.params.output_path = engine::path_from_utf8(target);
+        project::check_target(job);
+        const engine::ModInfo info{o.mod_name, o.mod_description, o.mod_version};
+        if (o.mod_folder) project::check_export(engine::path_from_utf8(*o.mod_folder), info, job, job.params.output_path);
         // The log is a courtesy: a reader that went away must not cost the mod file.
-        engine::BuiltMod mod = engine::build_mod_with_moons(
-            source_path, params, [&](std::string_view line) { out << line << '\n' << std::flush; }, overrides);
-        const std::string bytes = engine::serialize_mod(mod.root);
+        const engine::LogSink log = [&](std::string_view line) { out << line << '\n' << std::flush; };
+        if (config) {
+            job.families = project::families_from_config(engine::path_from_utf8(source), config->values,
+                                                         job.params.output_path, log);
+            require_game_values(job.families, *o.config);
+        } else {
+            job.families = std::move(overrides);
+        }
+        engine::BuiltMod mod = project::build(job, log);
         engine::ExportWait wait;
         wait.waiting = [&](const fs::path& mods_folder) {
             out << inputs::lock_wait_line("de", mods_folder, wait.limit) << std::endl;
         };
+        const project::LockTaker take_lock = [&](const fs::path& mods_folder) {
+            return std::optional(engine::ExportLock::take(mods_folder, wait));
+        };
+        std::string bytes;
         if (!target.empty()) {
-            // Inside an exported mod folder the file waits for any export there, so that
-            // it never lands in a folder being swapped out.
-            std::optional<engine::ExportLock> lock;
-            if (const auto mods_folder = engine::export_lock_folder_for(target_path))
-                lock = engine::ExportLock::take(*mods_folder, wait);
-            engine::write_file_atomically(target_path, bytes);
-            lock.reset();
+            bytes = *project::write(mod, job.params.output_path, take_lock);
             out << "Gespeichert unter: " << target << std::endl;
+        } else {
+            bytes = engine::serialize_mod(mod.root);
         }
         if (o.mod_folder) {
-            const auto made = export_game_mod(o, source, params, mod, bytes, target, wait);
+            const auto made = *project::export_mod(engine::path_from_utf8(*o.mod_folder), info, job, mod, bytes,
+                                                   job.params.output_path, take_lock);
             if (!made.kept.empty()) out << inputs::kept_files_line("de", made.kept) << '\n';
             for (const auto& line : inputs::left_lines("de", made)) out << line << '\n';
             if (!made.cleanup_failure.empty()) err << "WARNUNG: " << inputs::cleanup_failure_line("de", made) << '\n';

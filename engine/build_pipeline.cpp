@@ -101,8 +101,7 @@ Factors read_factors(const BuildParams& params, const LogSink& log) {
                     double_text(f.moon_diameter_factor) + ").");
     log("Mond-Ressourcen-Faktor: " + fixed_text(f.moon_resource_factor, 4) + " (" +
         (automatic ? "automatisch (1/Durchmesser-Faktor)" : "manuell gesetzt") + ")");
-    f.moon_suffix =
-        params.moon_suffix && !params.moon_suffix->empty() ? *params.moon_suffix : std::string(DEFAULT_MOON_SUFFIX);
+    f.moon_suffix = effective_moon_suffix(params.moon_suffix.value_or(""));
     check_moon_suffix(f.moon_suffix);
     log("Mond-Namens-Suffix: '" + f.moon_suffix + "'");
     return f;

@@ -13,6 +13,11 @@ namespace engine {
 
 inline constexpr std::string_view DEFAULT_MOON_SUFFIX = "(P)";
 
+// The suffix moon duplicates take: `typed`, or DEFAULT_MOON_SUFFIX when it is empty.
+inline std::string effective_moon_suffix(std::string_view typed) {
+    return std::string(typed.empty() ? DEFAULT_MOON_SUFFIX : typed);
+}
+
 // The factor values of a build. The first six are required; a missing one fails
 // the build. A negative or missing moon_resource_factor means automatic.
 struct BuildParams {

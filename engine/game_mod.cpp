@@ -74,8 +74,7 @@ std::string description_text(const ModInfo& info, const BuildSummary& s, const B
             (p.moon_resource_factor && *p.moon_resource_factor >= 0 ? number_text(*p.moon_resource_factor)
                                                                     : std::string("automatisch")) +
             "\n";
-    const std::string suffix = p.moon_suffix.value_or("");
-    text += "Mond-Namens-Suffix: " + (suffix.empty() ? std::string(DEFAULT_MOON_SUFFIX) : suffix) + "\n";
+    text += "Mond-Namens-Suffix: " + effective_moon_suffix(p.moon_suffix.value_or("")) + "\n";
     text += "Overrides: " + (families.empty() ? std::string("keine") : families) + "\n";
     return text;
 }

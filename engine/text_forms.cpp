@@ -2,6 +2,7 @@
 
 #include "error.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -196,6 +197,12 @@ std::optional<double> read_decimal(std::string_view text) {
         return std::nullopt;
     }
     return negative ? -v : v;
+}
+
+std::optional<double> read_typed_decimal(std::string_view text) {
+    std::string s(text);
+    std::replace(s.begin(), s.end(), ',', '.');
+    return read_decimal(s);
 }
 
 }  // namespace engine

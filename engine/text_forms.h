@@ -54,4 +54,8 @@ std::optional<std::int64_t> read_integer(std::string_view text);
 // not-a-number; nullopt also for values too large for a double.
 std::optional<double> read_decimal(std::string_view text);
 
+// A number as a user types it into a field: a comma is a decimal point, as many
+// keyboards write it; otherwise as read_decimal.
+std::optional<double> read_typed_decimal(std::string_view text);
+
 }  // namespace engine

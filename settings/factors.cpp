@@ -10,11 +10,10 @@ namespace settings {
 std::optional<double> parse_factor_text(std::string_view text) {
     std::string s(engine::trim_blanks(text));
     if (s.empty()) return -1.0;
-    std::replace(s.begin(), s.end(), ',', '.');
     std::string lower = s;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     if (lower == "auto") return -1.0;
-    return engine::read_decimal(s);
+    return engine::read_typed_decimal(s);
 }
 
 engine::BuildParams make_build_params(const std::array<double, 7>& v, std::string moon_suffix) {

@@ -3,16 +3,17 @@
 #include "engine/build_pipeline.h"
 #include "engine/export_lock.h"
 #include "engine/game_finder.h"
-#include "inputs/session.h"
-#include "inputs/tables.h"
+#include "project/generate.h"
+#include "project/inputs/session.h"
+#include "project/inputs/tables.h"
 #include "settings/config_file.h"
 #include "settings/json.h"
 #include "ui/dialogs.h"
 #include "ui/logic/colour_preview.h"
 #include "ui/logic/input_names.h"
-#include "ui/logic/project_document.h"
-#include "ui/logic/visual_entries.h"
-#include "ui/logic/visual_sources.h"
+#include "project/project_document.h"
+#include "project/visual_entries.h"
+#include "project/visual_sources.h"
 
 #include <filesystem>
 #include <functional>
@@ -272,7 +273,7 @@ private:
     void _show_wrong_entries();
     // False after an error box naming the tab, type and field of every override value
     // the game could not read.
-    bool _checked_game_values(const engine::Overrides& overrides);
+    bool _checked_game_values(const std::vector<engine::ValueProblem>& problems);
     // "7 Rocky Desert": an id and its type's name, from the loaded types or the last preview.
     std::string _type_label(engine::Id id) const;
     // The tab whose table or grid shows a type: stars or planets.
@@ -298,11 +299,10 @@ private:
     void _refresh_children(bool stars);
     // What a generate run made: the written file and what it was built from.
     struct Generated {
-        std::string folder;
+        project::GenerateJob job;
         std::string output;
         std::string bytes;
         engine::BuiltMod document;
-        engine::BuildParams params;
     };
     // The generate flow of "Mod erzeugen"; nullopt when it stopped. `announce` shows the done box.
     std::optional<Generated> _generate(bool announce);

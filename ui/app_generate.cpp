@@ -1,25 +1,21 @@
 #include "ui/app.h"
 
 #include "engine/error.h"
-#include "engine/export_lock.h"
-#include "engine/atomic_file.h"
-#include "engine/game_mod.h"
-#include "engine/mod_writer.h"
-#include "engine/source_set.h"
 #include "engine/text_forms.h"
 #include "engine/utf8_path.h"
-#include "engine/game_values.h"
-#include "inputs/build_inputs.h"
-#include "inputs/export_texts.h"
-#include "inputs/value_checks.h"
+#include "project/generate.h"
+#include "project/inputs/build_inputs.h"
+#include "project/inputs/export_texts.h"
+#include "project/inputs/value_checks.h"
 #include "settings/config_keys.h"
 #include "settings/config_values.h"
 #include "settings/factors.h"
 #include "texts/placeholder.h"
 #include "ui/logic/system_reason.h"
 #include "ui/logic/factor_rows.h"
-#include "ui/logic/inverted_ranges.h"
-#include "ui/logic/visual_checks.h"
+#include "project/inverted_ranges.h"
+#include "project/visual_checks.h"
+#include "ui/logic/input_names.h"
 #include "ui/qt_text.h"
 
 #include <QLineEdit>
@@ -128,8 +124,7 @@ bool App::_checked_ranges() {
     return false;
 }
 
-bool App::_checked_game_values(const engine::Overrides& overrides) {
-    const std::vector<engine::ValueProblem> problems = engine::override_value_problems(overrides);
+bool App::_checked_game_values(const std::vector<engine::ValueProblem>& problems) {
     if (problems.empty()) return true;
     auto tab_of = [this](const engine::ValueProblem& p) {
         const bool table = p.family == "orbit_overrides" || p.family == "child_overrides";
@@ -167,8 +162,7 @@ void App::run() { _generate(true); }
 std::optional<App::Generated> App::_generate(bool announce) {
     auto plan = _checked_plan();
     if (!plan || !_checked_ranges()) return std::nullopt;
-    const std::string* folder = &plan->folder;
-    engine::BuildParams* params = &plan->params;
+    project::GenerateJob job{std::move(plan->folder), std::move(plan->params), {}};
 
     persist_config();
 
@@ -178,33 +172,33 @@ std::optional<App::Generated> App::_generate(bool announce) {
         log("ERROR: " + text);
     };
     // A target that is a source file or a device is refused before anything is built.
-    auto target_ok = [&](const std::string& output) {
+    auto target_ok = [&] {
         try {
-            engine::check_output_target(engine::path_from_utf8(*folder), engine::path_from_utf8(output));
+            project::check_target(job);
             return true;
         } catch (const engine::Error& e) {
             fail(e.what());
             return false;
         }
     };
-    if (!params->output_path.empty() && !target_ok(engine::utf8_of(params->output_path))) return std::nullopt;
+    if (!target_ok()) return std::nullopt;
 
     // After a restart or a language switch the stored orbit and child overrides reach
     // the build only through the tables and grids.
     try {
-        if (_fill_tables_before_generate(*folder)) log(tr("tables_filled"));
+        if (_fill_tables_before_generate(job.folder)) log(tr("tables_filled"));
     } catch (const std::exception& e) {
         fail(e.what());
         return std::nullopt;
     }
     // The auto-save has just merged the visual editor's changes into the configuration.
-    const engine::Overrides overrides = doc_.generate_families();
-    if (!_checked_game_values(overrides)) return std::nullopt;
+    job.families = doc_.generate_families();
+    if (!_checked_game_values(project::value_problems(job))) return std::nullopt;
 
     std::optional<engine::BuiltMod> document;
     auto build = [&] {
         try {
-            document = engine::build_mod_with_moons(engine::path_from_utf8(*folder), *params, [this](std::string_view line) { log(line); }, overrides);
+            document = project::build(job, [this](std::string_view line) { log(line); });
             return true;
         } catch (const std::exception& e) {
             fail(e.what());
@@ -218,13 +212,11 @@ std::optional<App::Generated> App::_generate(bool announce) {
         choose_output();
         output = _output_path();
         if (!output.empty()) {
-            if (!target_ok(output)) return std::nullopt;
+            job.params.output_path = engine::path_from_utf8(output);
+            if (!target_ok()) return std::nullopt;
             // The build read every extension file; one of them is now the target and
             // must not feed the mod written over it.
-            const auto sources = engine::source_files(engine::path_from_utf8(*folder));
-            if (std::any_of(sources.begin(), sources.end(),
-                            [&](const auto& p) { return engine::same_file(p, engine::path_from_utf8(output)); })) {
-                params->output_path = engine::path_from_utf8(output);
+            if (project::output_was_a_source(job, job.params.output_path)) {
                 log_text->clear();
                 if (!build()) return std::nullopt;
             }
@@ -234,24 +226,19 @@ std::optional<App::Generated> App::_generate(bool announce) {
         log(tr("cancelled"));
         return std::nullopt;
     }
-    std::string bytes;
+    std::optional<std::string> bytes;
     try {
-        bytes = engine::serialize_mod(document->root);
-        // A file inside an exported mod folder is written while no export swaps that folder.
-        std::optional<engine::ExportLock> lock;
-        if (const auto mods = engine::export_lock_folder_for(engine::path_from_utf8(output))) {
-            lock = _take_export_lock(*mods);
-            if (!lock) return std::nullopt;
-        }
-        engine::write_file_atomically(engine::path_from_utf8(output), bytes);
+        bytes = project::write(*document, engine::path_from_utf8(output),
+                               [this](const std::filesystem::path& mods) { return _take_export_lock(mods); });
     } catch (const std::exception& e) {
         fail(e.what());
         return std::nullopt;
     }
+    if (!bytes) return std::nullopt;
     log(texts::replace_placeholder(tr("saved"), "{path}", output));
     persist_config();
     if (announce) dialogs_.info(root, tr("done_title"), texts::replace_placeholder(tr("done_msg"), "{path}", output));
-    return Generated{*folder, output, std::move(bytes), std::move(*document), *params};
+    return Generated{std::move(job), output, std::move(*bytes), std::move(*document)};
 }
 
 std::optional<engine::ExportLock> App::_take_export_lock(const std::filesystem::path& mods_folder) {
@@ -296,13 +283,9 @@ void App::export_game_mod() {
         return refusal ? inputs::refusal_text(lang, *refusal) : std::string(e.what());
     };
     const auto mods_folder = engine::path_from_utf8(request->mods_folder);
-    const auto places = [&](const std::string& output) {
-        return engine::ExportPlaces{engine::path_from_utf8(session_.folder_var->get()), engine::path_from_utf8(output)};
-    };
     try {
-        engine::check_mod_target(mods_folder, info, places(_output_path()));
-        if (!_output_path().empty())
-            engine::check_mod_file_name(engine::utf8_of(engine::path_from_utf8(_output_path()).filename()));
+        const project::GenerateJob job{std::string(engine::trim_blanks(session_.folder_var->get())), {}, {}};
+        project::check_export(mods_folder, info, job, engine::path_from_utf8(_output_path()));
     } catch (const engine::Error& e) {
         _error_box(refused(e));
         return;
@@ -310,15 +293,14 @@ void App::export_game_mod() {
     const auto made = _generate(false);
     if (!made) return;
     try {
-        const auto lock = _take_export_lock(mods_folder);
-        if (!lock) return;
-        const auto exported = engine::export_build(*lock, info, engine::utf8_of(engine::path_from_utf8(made->output).filename()),
-                                                   made->bytes, made->document, made->params,
-                                                   made->folder, places(made->output));
-        const std::string folder = engine::utf8_of(exported.folder);
-        if (!exported.kept.empty()) log(inputs::kept_files_line(lang, exported.kept));
-        for (const auto& line : inputs::left_lines(lang, exported)) log(line);
-        if (!exported.cleanup_failure.empty()) log(inputs::cleanup_failure_line(lang, exported));
+        const auto exported = project::export_mod(
+            mods_folder, info, made->job, made->document, made->bytes, engine::path_from_utf8(made->output),
+            [this](const std::filesystem::path& mods) { return _take_export_lock(mods); });
+        if (!exported) return;
+        const std::string folder = engine::utf8_of(exported->folder);
+        if (!exported->kept.empty()) log(inputs::kept_files_line(lang, exported->kept));
+        for (const auto& line : inputs::left_lines(lang, *exported)) log(line);
+        if (!exported->cleanup_failure.empty()) log(inputs::cleanup_failure_line(lang, *exported));
         log(texts::replace_placeholder(tr("mod_saved"), "{path}", folder));
         dialogs_.info(root, tr("done_title"), texts::replace_placeholder(tr("mod_done_msg"), "{path}", folder));
     } catch (const std::exception& e) {

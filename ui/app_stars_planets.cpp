@@ -10,7 +10,8 @@
 #include "ui/bindings.h"
 #include "ui/child_grid_view.h"
 #include "ui/flow_layout.h"
-#include "ui/logic/star_distribution.h"
+#include "project/star_distribution.h"
+#include "ui/logic/input_names.h"
 #include "ui/orbit_table_view.h"
 #include "ui/qt_text.h"
 

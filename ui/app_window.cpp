@@ -1,6 +1,7 @@
 #include "ui/app.h"
-
 #include "engine/utf8_path.h"
+
+#include "engine/mod_folder.h"
 #include "settings/config_lock.h"
 #include "settings/config_values.h"
 #include "texts/placeholder.h"
@@ -269,7 +270,7 @@ void App::choose_output() {
     request.filter_label = tr("xml_filter");
     request.filter_pattern = "*.xml";
     request.initial_dir = engine::utf8_of(current.parent_path());
-    request.initial_name = current.filename().empty() ? std::string("OrbTypes_zorvek.xml") : engine::utf8_of(current.filename());
+    request.initial_name = current.filename().empty() ? std::string(engine::DEFAULT_MOD_FILE_NAME) : engine::utf8_of(current.filename());
     const std::string chosen = dialogs_.save_file(root, request);
     if (chosen.empty()) return;
     session_.output_var->set(chosen);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inputs/var.h"
+#include "project/inputs/var.h"
 #include "ui/logic/input_names.h"
 
 class QComboBox;

@@ -1,7 +1,8 @@
 #include "ui/orbit_table_view.h"
 
 #include "ui/logic/cell_lines.h"
-#include "ui/logic/inverted_ranges.h"
+#include "project/inverted_ranges.h"
+#include "ui/logic/input_names.h"
 #include "ui/qt_text.h"
 
 #include <QBrush>

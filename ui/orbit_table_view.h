@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inputs/orbit_tables.h"
+#include "project/inputs/orbit_tables.h"
 #include "ui/entry_table.h"
 #include "ui/logic/input_names.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "inputs/var.h"
+#include "project/inputs/var.h"
 #include "ui/logic/input_names.h"
-#include "ui/logic/visual_entries.h"
+#include "project/visual_entries.h"
 #include "ui/logic/visual_resource_panel.h"
 
 #include <functional>

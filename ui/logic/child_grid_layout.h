@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inputs/child_selection.h"
+#include "project/inputs/child_selection.h"
 #include "ui/logic/input_names.h"
 
 #include <cstddef>

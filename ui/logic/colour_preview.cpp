@@ -1,11 +1,11 @@
 #include "ui/logic/colour_preview.h"
 
 #include "engine/text_forms.h"
-#include "inputs/entry_number.h"
+#include "project/inputs/entry_number.h"
 #include "ui/logic/colour_preview_random.h"
 #include "ui/logic/input_names.h"
-#include "ui/logic/visual_fields.h"
-#include "ui/logic/visual_values.h"
+#include "project/visual_fields.h"
+#include "project/visual_values.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "ui/logic/visual_entries.h"
+#include "project/visual_entries.h"
+#include "ui/logic/input_names.h"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,8 @@
 #include "engine/text_forms.h"
 #include "texts/placeholder.h"
 #include "texts/translations.h"
-#include "ui/logic/moons.h"
+#include "project/moons.h"
+#include "ui/logic/input_names.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "inputs/preview_values.h"
-#include "inputs/type_fields.h"
+#include "project/inputs/preview_values.h"
+#include "project/inputs/type_fields.h"
+#include "ui/logic/input_names.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,8 @@
 
 #include "engine/fields.h"
 #include "engine/text_forms.h"
-#include "ui/logic/moons.h"
+#include "project/moons.h"
+#include "ui/logic/input_names.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,11 @@
 
 #include "engine/fields.h"
 #include "texts/translations.h"
-#include "ui/logic/visual_moon_factor.h"
-#include "ui/logic/visual_records.h"
-#include "ui/logic/visual_texts.h"
-#include "ui/logic/visual_values.h"
+#include "project/visual_moon_factor.h"
+#include "project/visual_records.h"
+#include "project/visual_texts.h"
+#include "project/visual_values.h"
+#include "ui/logic/input_names.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -2,7 +2,8 @@
 
 #include "engine/ordered_map.h"
 #include "engine/xml_element.h"
-#include "ui/logic/visual_entries.h"
+#include "project/visual_entries.h"
+#include "ui/logic/input_names.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "ui/logic/visual_slider.h"
 
 #include "engine/text_forms.h"
-#include "inputs/entry_number.h"
+#include "project/inputs/entry_number.h"
 #include "ui/logic/input_names.h"
 
 #include <algorithm>

@@ -2,7 +2,8 @@
 
 #include "engine/fields.h"
 #include "texts/translations.h"
-#include "ui/logic/visual_texts.h"
+#include "project/visual_texts.h"
+#include "ui/logic/input_names.h"
 
 #include <algorithm>
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/text_forms.h"
-#include "ui/logic/visual_sources.h"
+#include "project/visual_sources.h"
+#include "ui/logic/input_names.h"
 
 #include <cstddef>
 #include <optional>

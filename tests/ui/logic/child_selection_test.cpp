@@ -1,7 +1,7 @@
-#include "inputs/child_selection.h"
+#include "project/inputs/child_selection.h"
 
 #include "settings/stored_families.h"
-#include "tests/inputs/source_types.h"
+#include "tests/project/inputs/source_types.h"
 #include "ui/logic/child_grid_layout.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace {
 // Every planet is a parent of the planet grid: 3, 5, 6, 8, 9. Parent 5 lists 9 twice
 // (0.1, then 0.3) and 12, which no type defines; parent 3 lists 9 with 0.2 and 5 with
 // 0.12345. Planet 6 is listed only by a star, asteroid 7 by nobody.
-const ui::SourceTypes TYPES = uitest::types_of({
+const inputs::SourceTypes TYPES = uitest::types_of({
     bare("5", "Ice", "Planet", children({{"9", "0.1"}, {"12", "0.4"}, {"9", "0.3"}})),
     bare("1", "Sun", "Star", children({{"6", "0.7"}, {"9", "0.5"}})),
     bare("3", "Rock", "Planet", children({{"9", "0.2"}, {"5", "0.12345"}})),

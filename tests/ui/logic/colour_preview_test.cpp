@@ -1,6 +1,6 @@
 #include "ui/logic/colour_preview.h"
 
-#include "tests/ui/logic/visual_fixture.h"
+#include "tests/project/visual_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -190,10 +190,10 @@ TEST(colour_preview, canvas_size_sets_the_geometry) {
 }
 
 TEST(colour_preview, inputs_come_from_the_shown_entry_with_defaults_for_missing_tags) {
-    ui::VisualVars visual;
-    ui::ResourceVars res;
-    ui::start_entries(visual, res, 9, *uitest::visual_types().find(9), settings::Json::object());
-    ui::VisualEntry& ice = *visual.find(9);
+    project::VisualVars visual;
+    project::ResourceVars res;
+    project::start_entries(visual, res, 9, *uitest::visual_types().find(9), settings::Json::object());
+    project::VisualEntry& ice = *visual.find(9);
     ice.colours.find("CloudColor")->channels[0]->set("12.7");
     ice.numbers.find("CloudCoverageMinimum")->val->set("0,25");
 
@@ -208,7 +208,7 @@ TEST(colour_preview, inputs_come_from_the_shown_entry_with_defaults_for_missing_
 
     ice.colours.find("CloudColor")->channels[2]->set("");
     EXPECT_FALSE(ui::preview_inputs(ice));  // the canvas keeps its last good picture
-    EXPECT_TRUE(ui::preview_inputs(ui::VisualEntry{}));
+    EXPECT_TRUE(ui::preview_inputs(project::VisualEntry{}));
 }
 
 }  // namespace

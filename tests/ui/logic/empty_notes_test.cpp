@@ -1,6 +1,6 @@
 #include "ui/logic/empty_notes.h"
 
-#include "tests/inputs/source_types.h"
+#include "tests/project/inputs/source_types.h"
 
 #include <gtest/gtest.h>
 

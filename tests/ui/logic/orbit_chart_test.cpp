@@ -1,7 +1,7 @@
 #include "ui/logic/orbit_chart.h"
 
-#include "inputs/orbit_tables.h"
-#include "tests/inputs/source_types.h"
+#include "project/inputs/orbit_tables.h"
+#include "tests/project/inputs/source_types.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +21,14 @@ std::pair<std::string, std::string> bands(const ui::ChartRow& row, ChartQuantity
 }
 
 TEST(orbit_chart, chart_rows_follow_the_table_and_read_both_quantities) {
-    const ui::SourceTypes loaded = uitest::types_of({
+    const inputs::SourceTypes loaded = uitest::types_of({
         test::body("9", "Belt", "Asteroid", "0.6", "0.7", "1", "2"),
         test::body("1", "Sun", "Star", "0", "0", "500", "600"),
         test::body("4", "Gas", "Planet", "0.9", "0.5", "1000", "2000"),  // downward: kept as read
         test::body("3", "Rock", "Planet", "0.1", "x", "", "375"),
         bare("5", "Ice", "Planet", field("OrbitalDistanceFromSunRatioMinimum", "0,2")),
     });
-    const ui::PreviewValues preview = {
+    const inputs::PreviewValues preview = {
         {3, {{"min", "0.05"}, {"max", "0.2"}, {"dmin", "30"}, {"dmax", "40"}}},
         {9, {{"min", "0.3"}, {"max", "oops"}, {"dmin", "1"}, {"dmax", "2"}}},
         {4, {{"min", "0.45"}, {"max", "0.25"}}},
@@ -65,11 +65,11 @@ TEST(orbit_chart, chart_rows_follow_the_table_and_read_both_quantities) {
 }
 
 TEST(orbit_chart, moon_rows_show_the_base_planets_source_beside_the_moons_preview) {
-    const ui::SourceTypes loaded = uitest::types_of({
+    const inputs::SourceTypes loaded = uitest::types_of({
         test::body("3", "Rock", "Planet", "0.1", "0.4", "100", "200"),
         test::body("6", "Belt", "Asteroid", "0.6", "0.7", "1", "2"),
     });
-    const ui::PreviewValues preview = {
+    const inputs::PreviewValues preview = {
         {3, {{"name", "Rock"}, {"min", "0.1"}, {"max", "0.4"}, {"dmin", "100"}, {"dmax", "200"}}},
         {42, {{"name", "Ghost (M)"}, {"min", "1"}, {"max", "2"}, {"dmin", "3"}, {"dmax", "4"}, {"moon_of", "9"}}},
         {40, {{"name", "Belt (M)"}, {"min", "0.2"}, {"max", "0.25"}, {"dmin", "0.5"}, {"dmax", "1"}, {"moon_of", "6"}}},

@@ -1,9 +1,9 @@
-#include "ui/logic/visual_entries.h"
+#include "project/visual_entries.h"
 
 #include "settings/stored_families.h"
-#include "tests/ui/logic/visual_fixture.h"
-#include "ui/logic/visual_collect.h"
-#include "ui/logic/visual_copy.h"
+#include "tests/project/visual_fixture.h"
+#include "project/visual_collect.h"
+#include "project/visual_copy.h"
 #include "ui/logic/visual_resource_panel.h"
 #include "ui/logic/visual_type_list.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 const engine::Element& type(Id id) { return *uitest::visual_types().find(id); }
 
-std::array<std::string, 4> channels(const ui::ColourInput& input) {
+std::array<std::string, 4> channels(const project::ColourInput& input) {
     return {input.channels[0]->get(), input.channels[1]->get(), input.channels[2]->get(), input.channels[3]->get()};
 }
 
@@ -38,7 +38,7 @@ TEST(visual_type_list, lists_planets_ascending_then_the_previews_moon_duplicates
     EXPECT_TRUE(ui::visual_type_list({nullptr, nullptr}, "de").empty());
 
     // A source type whose name happens to end like a moon's is no moon.
-    ui::PreviewValues odd = uitest::visual_preview();
+    inputs::PreviewValues odd = uitest::visual_preview();
     odd[10] = {{"name", "Odd(P)"}};
     EXPECT_EQ(texts(ui::visual_type_list({&uitest::visual_types(), &odd}, "de")).back(), "42  Ghost(P) [Mond]");
 }
@@ -56,37 +56,37 @@ TEST(visual_type_list, entry_id_and_selection) {
 
 TEST(visual_sources, get_orb_element_finds_loaded_types_and_the_planet_a_moon_copies) {
     const auto sources = uitest::visual_sources();
-    EXPECT_EQ(ui::get_orb_element(sources, 9), &type(9));
-    EXPECT_EQ(ui::get_orb_element(sources, 41), &type(7));  // by id: 8 is named "Terra" too
-    EXPECT_EQ(ui::get_orb_element(sources, 42), nullptr);   // its planet is not loaded
-    EXPECT_EQ(ui::get_orb_element(sources, 99), nullptr);
-    EXPECT_FALSE(ui::is_moon_entry(sources, 7));
-    EXPECT_TRUE(ui::is_moon_entry(sources, 41));
+    EXPECT_EQ(project::get_orb_element(sources, 9), &type(9));
+    EXPECT_EQ(project::get_orb_element(sources, 41), &type(7));  // by id: 8 is named "Terra" too
+    EXPECT_EQ(project::get_orb_element(sources, 42), nullptr);   // its planet is not loaded
+    EXPECT_EQ(project::get_orb_element(sources, 99), nullptr);
+    EXPECT_FALSE(project::is_moon_entry(sources, 7));
+    EXPECT_TRUE(project::is_moon_entry(sources, 41));
 }
 
 TEST(visual_entries, first_show_holds_the_element_s_tags_with_source_values) {
-    ui::VisualVars visual;
-    ui::ResourceVars res;
-    ui::start_entries(visual, res, 7, type(7), Json::object());
+    project::VisualVars visual;
+    project::ResourceVars res;
+    project::start_entries(visual, res, 7, type(7), Json::object());
 
-    const ui::VisualEntry& entry = *visual.find(7);
+    const project::VisualEntry& entry = *visual.find(7);
     ASSERT_EQ(entry.colours.size(), 2u);  // no CloudColor rows: Terra has none
     EXPECT_EQ(entry.colours.begin()->first, "AtmosphereColor");
-    const ui::ColourInput& atmosphere = *entry.colours.find("AtmosphereColor");
+    const project::ColourInput& atmosphere = *entry.colours.find("AtmosphereColor");
     EXPECT_EQ(channels(atmosphere), (std::array<std::string, 4>{"108", "160", "224", "255"}));  // no A: 255
     EXPECT_EQ(atmosphere.orig[3], 255);
     EXPECT_EQ(entry.numbers.find("SeaLevelMinimum")->val->get(), "0.3");
     EXPECT_EQ(entry.numbers.find("AtmosphereDensity")->orig_text, "0.5");
     EXPECT_EQ(entry.numbers.find("CloudDensity"), nullptr);
 
-    const ui::ResourceEntry& resources = *res.find(7);
+    const project::ResourceEntry& resources = *res.find(7);
     std::vector<std::string> keys;
     for (const auto& [key, var] : resources.resources) keys.push_back(key + "=" + var->get());
     EXPECT_EQ(keys, (std::vector<std::string>{"3=0.8", "5=0.25", "?=0.1"}));
     EXPECT_EQ(resources.bonuses.find("Mining")->max->get(), "10.0");
 
-    EXPECT_TRUE(ui::collect_visual_changes(visual).empty());
-    EXPECT_TRUE(ui::collect_resource_changes(res, uitest::visual_sources()).empty());
+    EXPECT_TRUE(project::collect_visual_changes(visual).empty());
+    EXPECT_TRUE(project::collect_resource_changes(res, uitest::visual_sources()).empty());
 }
 
 TEST(visual_entries, first_show_starts_from_stored_changes_and_collects_them_again) {
@@ -95,15 +95,15 @@ TEST(visual_entries, first_show_starts_from_stored_changes_and_collects_them_aga
                              "7": {"AtmosphereColor": {"G": 100.9}, "SeaLevelMinimum": -0.25}},
         "resource_overrides": {"7": {"resources": {"5": 0.5, "12": 0.75, "13": "x"},
                                      "bonuses": {"Mining": {"min": 6.0}}}}})");
-    ui::VisualVars visual;
-    ui::ResourceVars res;
-    ui::start_entries(visual, res, 9, type(9), cfg);
-    ui::start_entries(visual, res, 7, type(7), cfg);
+    project::VisualVars visual;
+    project::ResourceVars res;
+    project::start_entries(visual, res, 9, type(9), cfg);
+    project::start_entries(visual, res, 7, type(7), cfg);
 
-    const ui::ColourInput& cloud = *visual.find(9)->colours.find("CloudColor");
+    const project::ColourInput& cloud = *visual.find(9)->colours.find("CloudColor");
     EXPECT_EQ(channels(cloud), (std::array<std::string, 4>{"200", "200", "200", "255"}));
     EXPECT_EQ(cloud.orig_text, (std::array<std::string, 4>{"224", "224", "255", "128"}));
-    const ui::ColourInput& atmosphere = *visual.find(7)->colours.find("AtmosphereColor");
+    const project::ColourInput& atmosphere = *visual.find(7)->colours.find("AtmosphereColor");
     EXPECT_EQ(channels(atmosphere), (std::array<std::string, 4>{"108", "100", "224", "255"}));
     EXPECT_EQ(visual.find(7)->numbers.find("SeaLevelMinimum")->val->get(), "-0.25");
 
@@ -114,31 +114,31 @@ TEST(visual_entries, first_show_starts_from_stored_changes_and_collects_them_aga
     EXPECT_EQ(res.find(7)->bonuses.find("Mining")->min->get(), "6.0");
     EXPECT_EQ(res.find(7)->bonuses.find("Mining")->max->get(), "10.0");
 
-    const Json visual_json = settings::visual_family_to_json(ui::collect_visual_changes(visual));
+    const Json visual_json = settings::visual_family_to_json(project::collect_visual_changes(visual));
     EXPECT_EQ(visual_json.dump(), R"({"9":{"CloudColor":{"R":200,"G":200,"B":200,"A":255}},)"
                                   R"("7":{"AtmosphereColor":{"R":108,"G":100,"B":224,"A":255},"SeaLevelMinimum":-0.25}})");
     const Json resource_json =
-        settings::resource_family_to_json(ui::collect_resource_changes(res, uitest::visual_sources()));
+        settings::resource_family_to_json(project::collect_resource_changes(res, uitest::visual_sources()));
     EXPECT_EQ(resource_json.dump(),
               R"({"7":{"resources":{"5":0.5,"12":0.75},"bonuses":{"Mining":{"min":6.0,"max":10.0}}}})");
 }
 
 TEST(visual_entries, showing_a_type_again_brings_back_its_inputs_in_place) {
-    ui::VisualVars visual;
-    ui::ResourceVars res;
-    ui::start_entries(visual, res, 7, type(7), Json::object());
+    project::VisualVars visual;
+    project::ResourceVars res;
+    project::start_entries(visual, res, 7, type(7), Json::object());
     visual.find(7)->colours.find("AtmosphereColor")->channels[1]->set("99");
     visual.find(7)->numbers.find("AtmosphereDensity")->val->set("1,25");
     visual.find(7)->numbers.find("SeaLevelMinimum")->val->set("abc");
     (*res.find(7)->resources.find("3"))->set("0.9");
-    ui::add_resource(*res.find(7), "6 - Zinc", NAMES);
+    project::add_resource(*res.find(7), "6 - Zinc", NAMES);
 
-    ui::start_entries(visual, res, 9, type(9), Json::object());
+    project::start_entries(visual, res, 9, type(9), Json::object());
     visual.find(9)->colours.find("CloudColor")->channels[0]->set("1");
     const Json cfg = Json::parse(R"({"visual_overrides": {"7": {"SeaLevelMinimum": 0.4}}})");
-    ui::start_entries(visual, res, 7, type(7), cfg);
+    project::start_entries(visual, res, 7, type(7), cfg);
 
-    EXPECT_EQ(ui::held_ids(visual), (std::vector<Id>{7, 9}));
+    EXPECT_EQ(project::held_ids(visual), (std::vector<Id>{7, 9}));
     EXPECT_EQ(visual.find(7)->colours.find("AtmosphereColor")->channels[1]->get(), "99");
     EXPECT_EQ(visual.find(7)->numbers.find("AtmosphereDensity")->val->get(), "1.25");
     // An input that does not read restarts from the stored change, else the source value.
@@ -149,10 +149,10 @@ TEST(visual_entries, showing_a_type_again_brings_back_its_inputs_in_place) {
 }
 
 TEST(visual_resource_panel, rows_headers_and_add_choices) {
-    ui::VisualVars visual;
-    ui::ResourceVars res;
-    ui::start_entries(visual, res, 7, type(7), Json::object());
-    ASSERT_TRUE(ui::add_resource(*res.find(7), "6 - Zinc", NAMES));
+    project::VisualVars visual;
+    project::ResourceVars res;
+    project::start_entries(visual, res, 7, type(7), Json::object());
+    ASSERT_TRUE(project::add_resource(*res.find(7), "6 - Zinc", NAMES));
 
     const auto planet = ui::resource_panel(type(7), *res.find(7), NAMES, std::nullopt, "de");
     EXPECT_EQ(planet.effective_header, "");
@@ -184,12 +184,12 @@ TEST(visual_resource_panel, rows_headers_and_add_choices) {
 }
 
 TEST(visual_entries, add_resource_takes_only_listed_new_resources) {
-    ui::ResourceEntry entry;  // a type without PossibleResources
-    EXPECT_EQ(ui::add_resource(entry, "4 - Argon", NAMES), "4");
+    project::ResourceEntry entry;  // a type without PossibleResources
+    EXPECT_EQ(project::add_resource(entry, "4 - Argon", NAMES), "4");
     EXPECT_EQ((*entry.resources.find("4"))->get(), "0.25");
-    EXPECT_EQ(ui::add_resource(entry, "4 - Argon", NAMES), std::nullopt);  // already there
-    EXPECT_EQ(ui::add_resource(entry, " - Nothing", NAMES), std::nullopt);  // no ResourceId
-    EXPECT_EQ(ui::add_resource(entry, "", NAMES), std::nullopt);
+    EXPECT_EQ(project::add_resource(entry, "4 - Argon", NAMES), std::nullopt);  // already there
+    EXPECT_EQ(project::add_resource(entry, " - Nothing", NAMES), std::nullopt);  // no ResourceId
+    EXPECT_EQ(project::add_resource(entry, "", NAMES), std::nullopt);
     EXPECT_EQ(entry.resources.size(), 1u);
 }
 
@@ -208,10 +208,10 @@ TEST(visual_texts, are_looked_up_in_the_language_given) {
         {"ru", "41  Terra(P) [Луна]", "Итого (x2.5)", "Частота", "Частота (вручную)", "Уже луна"},
         {"xx", "41  Terra(P) [Mond]", "Effektiv (x2.5)", "Prevalence", "Prevalence (manuell)", "Bereits ein Mond"},
     };
-    ui::VisualVars visual;
-    ui::ResourceVars res;
-    ui::start_entries(visual, res, 7, type(7), Json::object());
-    ui::start_entries(visual, res, 41, type(7), Json::object());
+    project::VisualVars visual;
+    project::ResourceVars res;
+    project::start_entries(visual, res, 7, type(7), Json::object());
+    project::start_entries(visual, res, 41, type(7), Json::object());
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.lang);
         EXPECT_EQ(ui::visual_type_list(uitest::visual_sources(), c.lang)[3].text, c.moon_entry);
@@ -220,6 +220,6 @@ TEST(visual_texts, are_looked_up_in_the_language_given) {
         EXPECT_EQ(moon.prevalence_header, c.moon_prevalence);
         const auto planet = ui::resource_panel(type(7), *res.find(7), NAMES, std::nullopt, c.lang);
         EXPECT_EQ(planet.prevalence_header, c.prevalence);
-        EXPECT_EQ(ui::copy_to_moon(visual, 41, uitest::visual_sources(), c.lang).title, c.already_moon_title);
+        EXPECT_EQ(project::copy_to_moon(visual, 41, uitest::visual_sources(), c.lang).title, c.already_moon_title);
     }
 }

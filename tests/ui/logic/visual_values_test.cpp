@@ -1,6 +1,6 @@
-#include "ui/logic/visual_values.h"
+#include "project/visual_values.h"
 
-#include "ui/logic/visual_moon_factor.h"
+#include "project/visual_moon_factor.h"
 #include "ui/logic/visual_slider.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ TEST(visual_values, significant_text_drops_trailing_zeros_and_switches_to_expone
                           {1234.5, 3, "1.23e+03"}, {0.00001, 4, "1e-05"}, {0.0001, 4, "0.0001"}, {2.0, 4, "2"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.want);
-        EXPECT_EQ(ui::significant_text(c.v, c.digits), c.want);
+        EXPECT_EQ(project::significant_text(c.v, c.digits), c.want);
     }
 }
 
@@ -30,33 +30,33 @@ TEST(visual_values, channel_inputs_read_as_whole_numbers_truncated_toward_zero) 
                           {"0,5", 0},   {"300", 300}, {"", std::nullopt}, {"x1", std::nullopt}, {"1e30", std::nullopt}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ui::read_input_channel(c.text), c.want);
+        EXPECT_EQ(project::read_input_channel(c.text), c.want);
     }
 }
 
 TEST(visual_values, as_value_falls_back_when_absent_or_unreadable) {
-    const auto typed = ui::make_text_var("0,25");
-    const auto letters = ui::make_text_var("abc");
-    EXPECT_EQ(ui::as_value(typed.get(), 9.0), 0.25);
-    EXPECT_EQ(ui::as_value(letters.get(), 9.0), 9.0);
-    EXPECT_EQ(ui::as_value(nullptr, 9.0), 9.0);
-    EXPECT_EQ(ui::as_channel_value(ui::make_text_var("127.9").get(), 0), 127);
-    EXPECT_EQ(ui::as_channel_value(letters.get(), 42), 42);
+    const auto typed = inputs::make_text_var("0,25");
+    const auto letters = inputs::make_text_var("abc");
+    EXPECT_EQ(project::as_value(typed.get(), 9.0), 0.25);
+    EXPECT_EQ(project::as_value(letters.get(), 9.0), 9.0);
+    EXPECT_EQ(project::as_value(nullptr, 9.0), 9.0);
+    EXPECT_EQ(project::as_channel_value(inputs::make_text_var("127.9").get(), 0), 127);
+    EXPECT_EQ(project::as_channel_value(letters.get(), 42), 42);
 }
 
 TEST(visual_values, source_values_count_missing_as_zero_and_show_unreadable_text_as_it_stands) {
-    EXPECT_EQ(ui::source_decimal(std::nullopt, 4).value, 0.0);
-    EXPECT_EQ(ui::source_decimal("", 4).shown, "0");
-    EXPECT_EQ(ui::source_decimal("0.123456", 4).shown, "0.1235");
-    const auto bad = ui::source_decimal("viel", 4);
+    EXPECT_EQ(project::source_decimal(std::nullopt, 4).value, 0.0);
+    EXPECT_EQ(project::source_decimal("", 4).shown, "0");
+    EXPECT_EQ(project::source_decimal("0.123456", 4).shown, "0.1235");
+    const auto bad = project::source_decimal("viel", 4);
     EXPECT_EQ(bad.value, 0.0);
     EXPECT_EQ(bad.shown, "viel");
     EXPECT_FALSE(bad.read);
 
-    EXPECT_EQ(ui::source_channel(std::nullopt, 255).value, 255);
-    EXPECT_EQ(ui::source_channel("", 0).shown, "0");
-    EXPECT_EQ(ui::source_channel("127.5", 0).value, 127);
-    EXPECT_EQ(ui::source_channel("rot", 0).shown, "rot");
+    EXPECT_EQ(project::source_channel(std::nullopt, 255).value, 255);
+    EXPECT_EQ(project::source_channel("", 0).shown, "0");
+    EXPECT_EQ(project::source_channel("127.5", 0).value, 127);
+    EXPECT_EQ(project::source_channel("rot", 0).shown, "rot");
 }
 
 TEST(visual_values, effective_moon_resource_factor_follows_the_factor_fields) {
@@ -72,10 +72,10 @@ TEST(visual_values, effective_moon_resource_factor_follows_the_factor_fields) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.resource) + " | " + c.diameter);
-        EXPECT_DOUBLE_EQ(ui::effective_moon_resource_factor(c.resource, c.diameter), c.want);
+        EXPECT_DOUBLE_EQ(project::effective_moon_resource_factor(c.resource, c.diameter), c.want);
     }
-    EXPECT_EQ(ui::effective_header(2.5, "de"), "Effektiv (x2.5)");
-    EXPECT_EQ(ui::effective_header(1.0 / 0.3, "de"), "Effektiv (x3.33)");
+    EXPECT_EQ(project::effective_header(2.5, "de"), "Effektiv (x2.5)");
+    EXPECT_EQ(project::effective_header(1.0 / 0.3, "de"), "Effektiv (x3.33)");
 }
 
 TEST(visual_slider, fine_scale_maps_six_place_values_both_ways) {

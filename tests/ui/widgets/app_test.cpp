@@ -1,5 +1,5 @@
 #include "engine/mod_writer.h"
-#include "inputs/var.h"
+#include "project/inputs/var.h"
 #include "settings/config_file.h"
 #include "texts/translations.h"
 #include "tests/engine/test_support.h"

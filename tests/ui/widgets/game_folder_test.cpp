@@ -40,7 +40,7 @@ protected:
 }  // namespace
 
 TEST_F(GameFolderTest, a_source_file_as_target_is_refused_before_building) {
-    for (const fs::path target : {source / "OrbTypes.xml", source / ".." / "src" / "Resources.xml"}) {
+    for (const fs::path& target : {source / "OrbTypes.xml", source / ".." / "src" / "Resources.xml"}) {
         SCOPED_TRACE(target.string());
         const std::string before = test::read_bytes(source / "OrbTypes.xml");
         dialogs.shown.clear();

@@ -1,5 +1,5 @@
 #include "tests/engine/test_support.h"
-#include "tests/ui/logic/visual_fixture.h"
+#include "tests/project/visual_fixture.h"
 #include "texts/translations.h"
 #include "ui/app.h"
 #include "window_fixture.h"
@@ -85,7 +85,7 @@ TEST_F(HistoryTest, a_colour_channel_keeps_what_was_typed_and_is_judged_as_the_b
         EXPECT_EQ(text("AtmosphereColor.R"), c.typed);
         EXPECT_EQ(entry("AtmosphereColor.R")->property("wrong_entry").toBool(), c.wrong);
         // A value the game cannot take stops a build, as a bad cell does.
-        EXPECT_EQ(std::holds_alternative<ui::PlanProblem>(app->document().plan_build()), c.wrong);
+        EXPECT_EQ(std::holds_alternative<project::PlanProblem>(app->document().plan_build()), c.wrong);
     }
     EXPECT_EQ(entry("AtmosphereColor.R")->toolTip().toStdString(), "");
     type("AtmosphereColor.R", "300");

@@ -1,7 +1,7 @@
 #include "settings/config_file.h"
 #include "settings/stored_families.h"
 #include "tests/engine/test_support.h"
-#include "tests/ui/logic/visual_fixture.h"
+#include "tests/project/visual_fixture.h"
 #include "ui/app.h"
 #include "ui/colour_preview.h"
 #include "window_fixture.h"

@@ -243,7 +243,7 @@ TEST_F(StarsPlanetsTest, preview_rerenders_only_its_own_table_with_the_typed_val
     EXPECT_EQ(cell(planet_table(), 0, ORB_MIN), "0.5");
 
     // A factor that does not read stops the preview before anything changes.
-    const ui::PreviewValues before = *app->tables().preview_values;
+    const inputs::PreviewValues before = *app->tables().preview_values;
     const Json cfg_before = app->session().cfg;
     type_entry("tab_planets", "factor_planet_diameter_factor", "x");
     type(planet_table(), 0, ORB_MIN, "0.7");

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/core_types.h"
+#include "project/inputs/preview_values.h"
+#include "settings/json.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace project {
+
+// The plain values of everything an undo step brings back: the in-memory
+// configuration, the fields, every table row, grid box and visual input. The language
+// is left out: it is how the window speaks, and switching it is no edit.
+struct DocumentSnapshot {
+    struct Cell {
+        engine::Id parent = 0, child = 0;
+        bool ticked = false;
+        std::string factor;
+        bool operator==(const Cell&) const = default;
+    };
+    settings::Json cfg;
+    // folder, output, the seven factors, star criterion, min, max, moon suffix; nullopt
+    // for a field whose tab has not been built yet
+    std::vector<std::optional<std::string>> fields;
+    std::vector<std::pair<engine::Id, std::array<std::string, 4>>> rows;
+    std::vector<Cell> cells;
+    std::vector<std::pair<std::string, std::string>> visual;  // "id/tag/channel" -> text
+    // What the window shows beside the values, brought back with them but no step of
+    // its own: the star rows a distribution marked, its status line, the last preview.
+    struct View {
+        std::vector<engine::Id> marked_stars;
+        std::string star_status;
+        std::shared_ptr<const inputs::PreviewValues> preview;
+        bool operator==(const View&) const = default;
+    };
+    View view;
+    // The values alone: a state differs from another only by what the user can edit.
+    bool operator==(const DocumentSnapshot& o) const {
+        return cfg == o.cfg && fields == o.fields && rows == o.rows && cells == o.cells && visual == o.visual;
+    }
+};
+
+}  // namespace project

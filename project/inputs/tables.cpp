@@ -1,0 +1,119 @@
+#include "project/inputs/tables.h"
+
+#include "engine/source_set.h"
+#include "settings/config_keys.h"
+#include "settings/config_values.h"
+#include "settings/stored_families.h"
+
+#include <algorithm>
+
+namespace inputs {
+namespace {
+
+const SourceTypes NO_TYPES;
+const PreviewValues NO_PREVIEW;
+
+std::string_view sort_or_id(std::string_view sort) { return sort.empty() ? std::string_view("id") : sort; }
+
+}  // namespace
+
+void Tables::clear_vars() {
+    override_vars.clear();
+    child_check_vars.clear();
+    child_factor_vars.clear();
+    child_default_factors.clear();
+}
+
+engine::OrbitOverrides Tables::collect_overrides() const { return inputs::collect_overrides(override_vars); }
+
+engine::ChildOverrides Tables::collect_child_overrides() const {
+    if (!grids_filled() || !loaded_current) return {};
+    return inputs::collect_child_overrides(child_check_vars, child_factor_vars, *loaded_current);
+}
+
+settings::Json Tables::child_factors_to_store(const settings::Json& stored_factors) const {
+    return settings::child_factors_to_json(typed_child_factors(child_factor_vars, child_default_factors,
+                                                               settings::child_factors_from_json(stored_factors)));
+}
+
+settings::Json Tables::orbit_family_to_store(const settings::Json& stored_orbit) const {
+    const engine::OrbitOverrides collected = collect_overrides();
+    settings::Json out = settings::Json::object();
+    for (const auto& [id, vars] : override_vars) {
+        const std::string key = settings::id_key(id);
+        if (const engine::OrbitOverride* values = collected.find(id)) {
+            out[key] = settings::orbit_family_to_json({{id, *values}})[key];
+            continue;
+        }
+        const bool typed_wrong = std::any_of(vars.begin(), vars.end(), [](const auto& v) { return v->typed_wrong(); });
+        if (typed_wrong && stored_orbit.is_object() && stored_orbit.contains(key)) out[key] = stored_orbit[key];
+    }
+    return out;
+}
+
+std::vector<Tables::WrongEntry> Tables::wrong_entries() const {
+    std::vector<WrongEntry> out;
+    for (const auto& [id, vars] : override_vars)
+        for (std::size_t f = 0; f < vars.size(); ++f)
+            if (vars[f]->typed_wrong()) out.push_back({id, std::nullopt, f, vars[f]->get()});
+    for (const auto& [parent, factors] : child_factor_vars)
+        for (const auto& [child, var] : factors)
+            if (var->typed_wrong()) out.push_back({parent, child, 0, var->get()});
+    return out;
+}
+
+void Tables::restore_last_numbers() {
+    for (const auto& [id, vars] : override_vars)
+        for (const auto& var : vars)
+            if (var->typed_wrong()) var->set(var->last_number_text());
+    for (const auto& [parent, factors] : child_factor_vars)
+        for (const auto& [child, var] : factors)
+            if (var->typed_wrong()) var->set(var->last_number_text());
+}
+
+std::vector<OrbitTableRow> table_rows(Tables& tables, Categories categories, bool show_energy,
+                                      const settings::Json& stored_orbit, std::string_view lang) {
+    std::vector<OrbitTableRow> rows =
+        orbit_table_rows(tables.loaded_current ? *tables.loaded_current : NO_TYPES, categories, show_energy,
+                         stored_orbit, tables.preview_values ? *tables.preview_values : NO_PREVIEW, lang);
+    enter_row_vars(tables.override_vars, rows);
+    return rows;
+}
+
+ChildGrid grid_of(Tables& tables, Categories parent_categories, std::string_view sort_by,
+                  const settings::Json& stored_child, const settings::Json& stored_factors) {
+    ChildGrid grid = make_child_grid(tables.loaded_current ? *tables.loaded_current : NO_TYPES, parent_categories,
+                                     sort_by, stored_child, stored_factors);
+    enter_child_vars(grid, tables.child_check_vars, tables.child_factor_vars, tables.child_default_factors);
+    return grid;
+}
+
+StoredTables stored_tables(const settings::Json& cfg) {
+    return {settings::stored_family(cfg, settings::ORBIT_OVERRIDES),
+            settings::stored_family(cfg, settings::CHILD_OVERRIDES),
+            settings::stored_family(cfg, settings::CHILD_FACTORS)};
+}
+
+TablesShown fill_tables(Tables& tables, const StoredTables& stored, std::string_view star_sort,
+                        std::string_view planet_sort, std::string_view lang) {
+    tables.clear_vars();
+    TablesShown shown;
+    shown.stars = table_rows(tables, STAR_TABLE, true, stored.orbit, lang);
+    shown.planets = table_rows(tables, PLANET_TABLE, false, stored.orbit, lang);
+    shown.star_grid = grid_of(tables, STAR_GRID, sort_or_id(star_sort), stored.child, stored.child_factors);
+    shown.planet_grid = grid_of(tables, PLANET_GRID, sort_or_id(planet_sort), stored.child, stored.child_factors);
+    return shown;
+}
+
+void load_types(Tables& tables, const std::filesystem::path& folder, const std::filesystem::path& output) {
+    engine::SourceSet sources = engine::load_sources(folder, output);
+    tables.loaded_current = std::move(sources.current);
+    tables.clear_vars();
+}
+
+bool fill_before_generate(const Tables& tables, const settings::Json& stored_orbit, const settings::Json& stored_child) {
+    const auto stores = [](const settings::Json& family) { return family.is_object() && !family.empty(); };
+    return (!tables.tables_filled() || !tables.grids_filled()) && (stores(stored_orbit) || stores(stored_child));
+}
+
+}  // namespace inputs

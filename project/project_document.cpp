@@ -1,0 +1,364 @@
+#include "project/project_document.h"
+
+#include "engine/error.h"
+#include "engine/text_forms.h"
+#include "engine/utf8_path.h"
+#include "project/inputs/build_inputs.h"
+#include "project/inputs/orbit_tables.h"
+#include "settings/config_keys.h"
+#include "settings/config_values.h"
+#include "settings/family_merge.h"
+#include "settings/stored_families.h"
+#include "project/star_distribution.h"
+#include "project/visual_checks.h"
+#include "project/visual_collect.h"
+
+#include <filesystem>
+
+#include <map>
+#include <utility>
+
+namespace project {
+namespace {
+
+constexpr std::array<std::string_view, 4> CHANNELS = {"R", "G", "B", "A"};
+
+// Every visual and resource input under a key that names its place.
+std::vector<std::pair<std::string, TextVarPtr>> visual_inputs(const VisualInputs& v) {
+    std::vector<std::pair<std::string, TextVarPtr>> out;
+    for (const auto& [id, entry] : v._visual_vars) {
+        const std::string at = std::to_string(id) + "/";
+        for (const auto& [tag, colour] : entry.colours)
+            for (std::size_t c = 0; c < CHANNELS.size(); ++c)
+                out.emplace_back(at + tag + "/" + std::string(CHANNELS[c]), colour.channels[c]);
+        for (const auto& [tag, number] : entry.numbers) out.emplace_back(at + tag, number.val);
+    }
+    for (const auto& [id, entry] : v._visual_res_vars) {
+        const std::string at = std::to_string(id) + "/";
+        for (const auto& [resource, var] : entry.resources) out.emplace_back(at + "resource/" + resource, var);
+        for (const auto& [type, bounds] : entry.bonuses) {
+            out.emplace_back(at + "bonus/" + type + "/min", bounds.min);
+            out.emplace_back(at + "bonus/" + type + "/max", bounds.max);
+        }
+    }
+    return out;
+}
+
+// True when the value changed.
+template <class Var, class Value>
+bool set_if_other(const Var& var, const Value& value) {
+    if (var->get() == value) return false;
+    var->set(value);
+    return true;
+}
+
+}  // namespace
+
+ProjectDocument::ProjectDocument(settings::Json cfg) : session(inputs::Session::from_config(std::move(cfg))) {
+    values_folder = std::string(engine::trim_blanks(session.folder_var->get()));
+    start_history();
+}
+
+void ProjectDocument::start_history() {
+    current_ = snapshot();
+    saved_ = current_;
+    history_.clear();
+    last_merge_key_.clear();
+}
+
+TypeSources ProjectDocument::type_sources() const {
+    return {tables.loaded_current ? &*tables.loaded_current : nullptr,
+            tables.preview_values ? &*tables.preview_values : nullptr};
+}
+
+settings::Json ProjectDocument::merged_visual_family() const {
+    const settings::Json stored = settings::stored_family(session.cfg, settings::VISUAL_OVERRIDES);
+    if (visual._visual_vars.empty()) return stored;
+    return settings::merge_visual_changes(stored, held_ids(visual._visual_vars),
+                                          collect_visual_changes(visual._visual_vars));
+}
+
+settings::Json ProjectDocument::merged_resource_family() const {
+    const settings::Json stored = settings::stored_family(session.cfg, settings::RESOURCE_OVERRIDES);
+    if (visual._visual_vars.empty()) return stored;
+    return settings::merge_resource_changes(stored, resource_held_ids(visual._visual_res_vars, type_sources()),
+                                            collect_resource_changes(visual._visual_res_vars, type_sources()));
+}
+
+settings::Json ProjectDocument::compose_saved() const {
+    settings::ConfigValues v = session.field_values();
+    const settings::Json stored_orbit = settings::stored_family(session.cfg, settings::ORBIT_OVERRIDES);
+    v.orbit_overrides = tables.tables_filled() ? tables.orbit_family_to_store(stored_orbit) : stored_orbit;
+    if (tables.grids_filled()) {
+        v.child_overrides = settings::child_family_to_json(tables.collect_child_overrides());
+        v.child_factors = tables.child_factors_to_store(settings::stored_family(session.cfg, settings::CHILD_FACTORS));
+    } else {
+        v.child_overrides = settings::stored_family(session.cfg, settings::CHILD_OVERRIDES);
+        v.child_factors = settings::stored_family(session.cfg, settings::CHILD_FACTORS);
+    }
+    v.visual_overrides = merged_visual_family();
+    v.resource_overrides = merged_resource_family();
+    return settings::compose_config(v);
+}
+
+settings::Json ProjectDocument::compose_profile_object() const {
+    settings::ConfigValues v = session.field_values();
+    v.orbit_overrides = tables.tables_filled() ? settings::orbit_family_to_json(tables.collect_overrides())
+                                               : settings::Json::object();
+    if (tables.grids_filled()) {
+        v.child_overrides = settings::profile_child_family(tables.collect_child_overrides());
+        v.child_factors = tables.child_factors_to_store(settings::stored_family(session.cfg, settings::CHILD_FACTORS));
+    }
+    return settings::compose_profile(v);
+}
+
+bool ProjectDocument::apply_profile(const settings::Json& profile) {
+    settings::ConfigValues v = session.field_values();
+    settings::apply_profile(profile, v);
+    session.set_fields(v);
+    settings::Json next = profile;
+    bool kept = false;
+    for (std::string_view family : {settings::VISUAL_OVERRIDES, settings::RESOURCE_OVERRIDES}) {
+        const std::string key(family);
+        if (next.contains(key) || settings::stored_family(session.cfg, family).empty()) continue;
+        next[key] = session.cfg[key];
+        kept = true;
+    }
+    session.cfg = std::move(next);
+    return kept;
+}
+
+void ProjectDocument::take_config(settings::Json cfg) {
+    settings::ConfigValues v = settings::start_values(cfg);
+    v.language = session.lang_var->get();
+    session.set_fields(v);
+    if (session.moon_suffix_var) session.moon_suffix_var->set(v.moon_suffix);
+    session.cfg = std::move(cfg);
+    visual._visual_vars.clear();
+    visual._visual_res_vars.clear();
+}
+
+std::optional<std::string> ProjectDocument::source_folder() const {
+    std::string folder(engine::trim_blanks(session.folder_var->get()));
+    std::error_code ec;
+    if (folder.empty() || !std::filesystem::is_directory(engine::path_from_utf8(folder), ec)) return std::nullopt;
+    return folder;
+}
+
+std::variant<BuildPlan, PlanProblem> ProjectDocument::plan_build() const {
+    using Kind = PlanProblem::Kind;
+    auto folder = source_folder();
+    if (!folder) return PlanProblem{Kind::folder, 0, {}, {}};
+    auto read = inputs::params_from_texts(session.factor_texts(), session.moon_suffix());
+    if (const auto* bad = std::get_if<inputs::UnreadableFactor>(&read))
+        return PlanProblem{Kind::factor, bad->index, bad->fault_key, {}};
+    try {
+        engine::check_moon_suffix(session.moon_suffix());
+    } catch (const engine::Error& e) {
+        return PlanProblem{Kind::moon_suffix, 0, {}, e.what()};
+    }
+    // A build over a value typed wrong would go on without it.
+    if (!tables.wrong_entries().empty() ||
+        !wrong_visual_entries(visual._visual_vars, visual._visual_res_vars).empty())
+        return PlanProblem{Kind::entries, 0, {}, {}};
+    auto params = std::get<engine::BuildParams>(std::move(read));
+    params.output_path = engine::path_from_utf8(std::string(engine::trim_blanks(session.output_var->get())));
+    return BuildPlan{std::move(*folder), std::move(params)};
+}
+
+engine::Overrides ProjectDocument::preview_families() const {
+    engine::Overrides overrides;
+    overrides.orbit_overrides = tables.collect_overrides();
+    overrides.child_overrides = tables.collect_child_overrides();
+    if (!visual._visual_vars.empty()) {
+        overrides.visual_overrides = collect_visual_changes(visual._visual_vars);
+        overrides.resource_overrides = collect_resource_changes(visual._visual_res_vars, type_sources());
+    }
+    return overrides;
+}
+
+engine::Overrides ProjectDocument::generate_families() const {
+    return inputs::generate_families(tables, settings::stored_family(session.cfg, settings::VISUAL_OVERRIDES),
+                                     settings::stored_family(session.cfg, settings::RESOURCE_OVERRIDES));
+}
+
+std::vector<engine::Id> ProjectDocument::distribute() {
+    return apply_star_auto_distribution(*tables.loaded_current, session.star_criterion_var->get(),
+                                        session.star_min_var->get(), session.star_max_var->get(),
+                                        tables.override_vars, session.cfg);
+}
+
+void ProjectDocument::restore_defaults() { inputs::remove_table_overrides(session.cfg); }
+
+std::string ProjectDocument::type_label(engine::Id id) const {
+    std::string name = "(?)";
+    if (const engine::Element* type = tables.loaded_current ? tables.loaded_current->find(id) : nullptr) {
+        name = inputs::type_name(*type);
+    } else if (tables.preview_values) {
+        // A moon duplicate the visual editor holds is known by the last preview.
+        const auto it = tables.preview_values->find(id);
+        if (it != tables.preview_values->end() && it->second.contains("name")) name = it->second.at("name");
+    }
+    return engine::integer_text(id) + " " + name;
+}
+
+std::string_view ProjectDocument::table_tab_of(engine::Id id) const {
+    const engine::Element* type = tables.loaded_current ? tables.loaded_current->find(id) : nullptr;
+    return type && inputs::in_categories(*type, inputs::STAR_TABLE) ? "tab_stars" : "tab_planets";
+}
+
+ProjectDocument::GridEdits ProjectDocument::grid_edits() const {
+    GridEdits edits;
+    for (const auto& [parent, children] : tables.child_check_vars) {
+        const auto* typed = tables.child_factor_vars.find(parent);
+        for (const auto& [child, tick] : children) {
+            const inputs::NumberVarPtr* factor = typed ? typed->find(child) : nullptr;
+            edits.push_back({parent, child, tick->get(), factor ? (*factor)->get() : std::string()});
+        }
+    }
+    return edits;
+}
+
+bool ProjectDocument::restore_grid_edits(const GridEdits& edits) {
+    bool changed = false;
+    for (const auto& cell : edits) {
+        auto* children = tables.child_check_vars.find(cell.parent);
+        BoolVarPtr* tick = children ? children->find(cell.child) : nullptr;
+        auto* typed = tables.child_factor_vars.find(cell.parent);
+        inputs::NumberVarPtr* factor = typed ? typed->find(cell.child) : nullptr;
+        if (tick) changed = set_if_other(*tick, cell.ticked) || changed;
+        if (factor) changed = set_if_other(*factor, cell.factor) || changed;
+    }
+    return changed;
+}
+
+std::vector<TextVarPtr> ProjectDocument::field_vars() const {
+    std::vector<TextVarPtr> out = {session.folder_var, session.output_var};
+    for (const auto& [key, var] : session.fields) out.push_back(var);
+    for (const auto& var : {session.star_criterion_var, session.star_min_var, session.star_max_var,
+                            session.moon_suffix_var})
+        out.push_back(var);
+    return out;
+}
+
+DocumentSnapshot ProjectDocument::snapshot() const {
+    DocumentSnapshot s;
+    s.cfg = session.cfg;
+    for (const TextVarPtr& var : field_vars())
+        s.fields.push_back(var ? std::optional<std::string>(var->get()) : std::nullopt);
+    s.rows.reserve(tables.override_vars.size());
+    for (const auto& [id, vars] : tables.override_vars)
+        s.rows.push_back({id, {vars[0]->get(), vars[1]->get(), vars[2]->get(), vars[3]->get()}});
+    s.cells = grid_edits();
+    for (const auto& [key, var] : visual_inputs(visual)) s.visual.emplace_back(key, var->get());
+    s.view.marked_stars = marked_stars;
+    s.view.star_status = star_status;
+    if (!tables.preview_values)
+        preview_shared_.reset();
+    else if (!preview_shared_ || *preview_shared_ != *tables.preview_values)
+        preview_shared_ = std::make_shared<const inputs::PreviewValues>(*tables.preview_values);
+    s.view.preview = preview_shared_;
+    return s;
+}
+
+void ProjectDocument::record(std::string_view merge_key) {
+    DocumentSnapshot now = snapshot();
+    // An auto-save rewrites the configuration from the inputs, and a mark or a preview
+    // goes with the values: neither alone is a step.
+    if (now.fields == current_.fields && now.rows == current_.rows && now.cells == current_.cells &&
+        now.visual == current_.visual) {
+        current_ = std::move(now);
+        return;
+    }
+    const bool merge = !merge_key.empty() && merge_key == last_merge_key_ && history_.can_undo();
+    if (!merge) history_.push_undo(current_);
+    current_ = std::move(now);
+    history_.clear_redo();
+    last_merge_key_ = std::string(merge_key);
+}
+
+std::optional<DocumentSnapshot> ProjectDocument::undo() {
+    // A change not recorded yet (a field being typed in) is a step of its own first,
+    // which also ends what could be redone.
+    record();
+    auto back = history_.pop_undo();
+    if (!back) return std::nullopt;
+    history_.push_redo(current_);
+    current_ = std::move(*back);
+    seal();
+    return current_;
+}
+
+std::optional<DocumentSnapshot> ProjectDocument::redo() {
+    record();
+    auto forward = history_.pop_redo();
+    if (!forward) return std::nullopt;
+    history_.push_undo(current_);
+    current_ = std::move(*forward);
+    seal();
+    return current_;
+}
+
+bool ProjectDocument::same_layout(const DocumentSnapshot& s) const {
+    if (s.rows.size() != tables.override_vars.size()) return false;
+    std::size_t i = 0;
+    for (const auto& [id, vars] : tables.override_vars)
+        if (s.rows[i++].first != id) return false;
+    std::size_t c = 0;
+    for (const auto& [parent, children] : tables.child_check_vars)
+        for (const auto& [child, tick] : children) {
+            if (c >= s.cells.size() || s.cells[c].parent != parent || s.cells[c].child != child) return false;
+            ++c;
+        }
+    if (c != s.cells.size()) return false;
+    const auto inputs = visual_inputs(visual);
+    if (inputs.size() != s.visual.size()) return false;
+    for (std::size_t v = 0; v < inputs.size(); ++v)
+        if (inputs[v].first != s.visual[v].first) return false;
+    return true;
+}
+
+void ProjectDocument::restore(const DocumentSnapshot& s) {
+    const bool in_place = same_layout(s);
+    DocumentChange change;
+    session.cfg = s.cfg;
+    const std::vector<TextVarPtr> vars = field_vars();
+    for (std::size_t i = 0; i < vars.size() && i < s.fields.size(); ++i)
+        if (vars[i] && s.fields[i]) change.fields = set_if_other(vars[i], *s.fields[i]) || change.fields;
+    for (const auto& [id, texts] : s.rows)
+        if (const auto* row = tables.override_vars.find(id))
+            for (std::size_t f = 0; f < texts.size(); ++f) change.rows = set_if_other((*row)[f], texts[f]) || change.rows;
+    change.cells = restore_grid_edits(s.cells);
+    std::map<std::string_view, const std::string*> typed;
+    for (const auto& [key, text] : s.visual) typed.emplace(key, &text);
+    for (const auto& [key, var] : visual_inputs(visual))
+        if (const auto it = typed.find(key); it != typed.end())
+            change.visual = set_if_other(var, *it->second) || change.visual;
+    change.marks = marked_stars != s.view.marked_stars || star_status != s.view.star_status;
+    marked_stars = s.view.marked_stars;
+    star_status = s.view.star_status;
+    const inputs::PreviewValues* preview_now = tables.preview_values ? &*tables.preview_values : nullptr;
+    const inputs::PreviewValues* preview_then = s.view.preview.get();
+    change.preview = (preview_now == nullptr) != (preview_then == nullptr) ||
+                     (preview_now && preview_then && *preview_now != *preview_then);
+    if (change.preview) {
+        if (preview_then)
+            tables.preview_values = *preview_then;
+        else
+            tables.preview_values.reset();
+    }
+    // Every value went back in place: the document is `s` without taking it anew.
+    current_ = in_place ? s : snapshot();
+    if (listener_) listener_(change);
+}
+
+bool ProjectDocument::modified() const { return !(current_.fields == saved_.fields && current_.rows == saved_.rows &&
+                                                   current_.cells == saved_.cells && current_.visual == saved_.visual &&
+                                                   current_.cfg == saved_.cfg); }
+
+void ProjectDocument::mark_saved() {
+    record();
+    saved_ = current_;
+}
+
+}  // namespace project

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "engine/build_pipeline.h"
+#include "engine/overrides.h"
+#include "project/inputs/session.h"
+#include "project/inputs/tables.h"
+#include "settings/json.h"
+#include "project/document_snapshot.h"
+#include "project/undo_history.h"
+#include "project/visual_entries.h"
+#include "project/visual_sources.h"
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace project {
+
+// The visual editor's inputs: what the visual tab edits, without its widgets.
+struct VisualInputs {
+    VisualVars _visual_vars;
+    ResourceVars _visual_res_vars;
+    std::optional<engine::Id> _visual_current_oid;
+};
+
+// What an undo or redo changed, for the views to show it.
+struct DocumentChange {
+    bool fields = false;  // a path, factor, star distribution field or the moon suffix
+    bool rows = false;    // an orbit table field
+    bool cells = false;   // a grid tick or factor
+    bool visual = false;  // a visual or resource input
+    bool marks = false;   // the marked star rows or the distribution's status line
+    bool preview = false; // the last preview
+};
+
+// What a preview or a generate run builds from.
+struct BuildPlan {
+    std::string folder;  // trimmed
+    engine::BuildParams params;
+};
+
+// Why a build cannot start, for the window to say.
+struct PlanProblem {
+    enum class Kind { folder, factor, moon_suffix, entries };
+    Kind kind = Kind::folder;
+    std::size_t factor = 0;      // Kind::factor: its index in FACTOR_KEYS
+    std::string_view fault_key;  // Kind::factor: why the game cannot use it; empty when it does not read
+    std::string text;            // Kind::moon_suffix: the reason
+};
+
+// What the user edits in the window, with no widget: paths, factors, language, the
+// orbit tables, the child grids, the visual and resource inputs and the star
+// distribution settings, the saved forms they make, and undo and redo over them. The
+// window shows it and forwards input; every rule about what is saved lives here.
+class ProjectDocument {
+public:
+    explicit ProjectDocument(settings::Json cfg);
+
+    inputs::Session session;
+    inputs::Tables tables;
+    VisualInputs visual;
+    // The star rows the last distribution changed and the line that says so; undo and
+    // redo bring them back with the values.
+    std::vector<engine::Id> marked_stars;
+    std::string star_status;
+    // The source folder the stored orbit and diameter values were taken from: the one the
+    // configuration names at the start, then the one each "Werte laden" read.
+    std::string values_folder;
+
+    // Where the visual editor finds elements: the loaded types and the last preview.
+    TypeSources type_sources() const;
+
+    // The saved forms. The auto-saved object: each family from its editor while that
+    // is filled, else as stored; the visual and resource families merged id by id.
+    settings::Json compose_saved() const;
+    // The profile object: the tables' and grids' families only while they are filled.
+    settings::Json compose_profile_object() const;
+    // Sets what a profile sets and makes it the in-memory configuration. A profile holds
+    // no visual or resource overrides: the stored ones stay. True when any stayed.
+    bool apply_profile(const settings::Json& profile);
+    // The configuration file's object replaces the in-memory configuration and the
+    // fields, in the window's language; the visual editor starts again from it.
+    void take_config(settings::Json cfg);
+    // The stored visual or resource family with the editor's changes merged in.
+    settings::Json merged_visual_family() const;
+    settings::Json merged_resource_family() const;
+
+    // The operations of the tabs. The window draws the tables and grids afterwards.
+    // The source folder as typed, trimmed; nullopt when it names no folder.
+    std::optional<std::string> source_folder() const;
+    // The folder and parameters a build takes, or the first thing that stops it: the
+    // folder, a factor, the moon suffix, then every table, grid or visual input typed wrong.
+    std::variant<BuildPlan, PlanProblem> plan_build() const;
+    // The families a preview builds with: the editors' only, nothing stored.
+    engine::Overrides preview_families() const;
+    // The families a generate run builds with, after its auto-save: orbit and child from
+    // the tables and grids, visual and resource as the configuration now holds them.
+    engine::Overrides generate_families() const;
+    // Spreads the stars over the distribution's range (the fields of the stars tab) and
+    // returns the stars whose rows changed. Throws engine::Error naming what does not read.
+    std::vector<engine::Id> distribute();
+    // Forgets the stored orbit and child values: the tables show the source again.
+    void restore_defaults();
+    // "7 Rocky Desert": an id with its type's name, from the loaded types or the last preview.
+    std::string type_label(engine::Id id) const;
+    // The tab whose table or grid shows a type: "tab_stars" or "tab_planets".
+    std::string_view table_tab_of(engine::Id id) const;
+
+    // Ticks and factor texts of the grids by parent and child, so that a new order of a
+    // grid, which makes fresh boxes, keeps what was ticked and typed.
+    using GridEdits = std::vector<DocumentSnapshot::Cell>;
+    GridEdits grid_edits() const;
+    // True when a tick or factor changed.
+    bool restore_grid_edits(const GridEdits& edits);
+
+    // Undo and redo. A step is recorded after a change: `record` compares the document
+    // with the last step and, when it differs, makes one step of the difference. Steps
+    // with the same non-empty `merge_key` in a row (typing in one cell) make one.
+    DocumentSnapshot snapshot() const;
+    // The state as it is becomes the start: nothing to undo or redo, nothing unsaved
+    // (once the fields of every tab exist).
+    void start_history();
+    void record(std::string_view merge_key = {});
+    // Ends merging: the next change starts a step of its own.
+    void seal() { last_merge_key_.clear(); }
+    bool can_undo() const { return history_.can_undo(); }
+    bool can_redo() const { return history_.can_redo(); }
+    // The stored steps, for the tests and benchmarks that watch the history's size.
+    const UndoHistory& history() const { return history_; }
+    // The state to bring back, or nullopt when there is none; the caller shows it with
+    // `restore` (after rendering the tables and grids when their rows differ).
+    std::optional<DocumentSnapshot> undo();
+    std::optional<DocumentSnapshot> redo();
+    // True when the rows, boxes and visual inputs are the same ones as in `s`, so that
+    // `restore` can put every value back in place.
+    bool same_layout(const DocumentSnapshot& s) const;
+    // The configuration and fields of `s`, then every value whose row, box or input
+    // exists; what no longer exists is skipped. Tells the listener what changed.
+    void restore(const DocumentSnapshot& s);
+    // The view that shows what `restore` changed (one: the window).
+    void on_change(std::function<void(const DocumentChange&)> listener) { listener_ = std::move(listener); }
+
+    // Changes not yet saved to the configuration file, as of the last recorded step:
+    // an input or the in-memory configuration differs from the last save.
+    bool modified() const;
+    // The configuration file now holds what the document holds (after an auto-save, or
+    // after drawing rows from what is saved); records a pending change first.
+    void mark_saved();
+
+private:
+    std::vector<TextVarPtr> field_vars() const;
+    DocumentSnapshot current_;
+    UndoHistory history_;
+    std::string last_merge_key_;
+    DocumentSnapshot saved_;
+    // The last preview as the snapshots share it, so that a step copies it only when it changed.
+    mutable std::shared_ptr<const inputs::PreviewValues> preview_shared_;
+    std::function<void(const DocumentChange&)> listener_;
+};
+
+}  // namespace project

@@ -1,0 +1,304 @@
+#include "project/project_document.h"
+
+#include "project/inputs/orbit_tables.h"
+#include "settings/config_values.h"
+#include "tests/project/inputs/source_types.h"
+#include "project/star_distribution.h"
+#include "engine/error.h"
+
+#include <gtest/gtest.h>
+
+using engine::Id;
+using settings::Json;
+using test::children;
+using uitest::bare;
+
+namespace {
+
+std::string orbit(const std::string& min, const std::string& max, const std::string& dmin) {
+    return test::field("OrbitalDistanceFromSunRatioMinimum", min) +
+           test::field("OrbitalDistanceFromSunRatioMaximum", max) + test::field("DiameterMinimum", dmin) +
+           test::field("DiameterMaximum", dmin);
+}
+
+// Two stars, two planets (3 lists 4) and an asteroid.
+const inputs::SourceTypes TYPES = uitest::types_of({
+    bare("1", "Sun", "Star", orbit("0", "0", "500")),
+    bare("2", "Dwarf", "Star", orbit("0", "0", "100")),
+    bare("3", "Rock", "Planet", orbit("0.1", "0.4", "250") + children({{"4", "0.2"}})),
+    bare("4", "Ice", "Planet", orbit("0.2", "0.3", "50")),
+    bare("6", "Belt", "Asteroid", orbit("0.6", "0.7", "1")),
+});
+
+// A document as the window holds it after "Werte laden".
+class ProjectDocumentTest : public ::testing::Test {
+protected:
+    ProjectDocumentTest() : doc(Json::parse(R"({"orbit_overrides": {"4": {"min": 0.25, "max": 0.3, "dmin": 50.0,
+                                                  "dmax": 50.0}}, "child_overrides": {"3": [4, 6]}})")) {
+        doc.session.star_criterion_var = inputs::make_text_var("diameter");
+        doc.session.star_min_var = inputs::make_text_var("0.0");
+        doc.session.star_max_var = inputs::make_text_var("1.0");
+        doc.tables.loaded_current = TYPES;
+        load();
+        doc.record();
+        // A load changes no value the user typed: the window takes it as saved.
+        doc.mark_saved();
+    }
+
+    // What "Werte laden" and a re-render after a language switch draw.
+    void load() { inputs::fill_tables(doc.tables, inputs::stored_tables(doc.session.cfg), "id", "id", "de"); }
+
+    // Undo or redo as the window does: rows that were replaced come back first.
+    void show(const std::optional<project::DocumentSnapshot>& s) {
+        ASSERT_TRUE(s);
+        if (!doc.same_layout(*s) && !s->rows.empty()) {
+            doc.session.cfg = s->cfg;
+            load();
+        }
+        doc.restore(*s);
+    }
+
+    std::string row(Id id, std::size_t field) const { return (*doc.tables.override_vars.find(id))[field]->get(); }
+    std::string factor(Id parent, Id child) const {
+        return (*doc.tables.child_factor_vars.find(parent)->find(child))->get();
+    }
+    bool ticked(Id parent, Id child) const { return (*doc.tables.child_check_vars.find(parent)->find(child))->get(); }
+    inputs::TextVar& field(const std::string& key) const { return **doc.session.fields.find(key); }
+
+    project::ProjectDocument doc;
+};
+
+}  // namespace
+
+TEST_F(ProjectDocumentTest, each_edit_is_a_step_that_undo_and_redo_walk) {
+    EXPECT_FALSE(doc.can_redo());
+    (*doc.tables.override_vars.find(3))[0]->set("0.15");
+    doc.record();
+    (*doc.tables.child_check_vars.find(3)->find(6))->set(false);
+    doc.record();
+    field("max_id").set("200");
+    doc.record();
+    doc.session.folder_var->set("/games/dw2");
+    doc.record();
+
+    show(doc.undo());
+    EXPECT_EQ(doc.session.folder_var->get(), "");
+    show(doc.undo());
+    EXPECT_EQ(field("max_id").get(), "255");
+    show(doc.undo());
+    EXPECT_TRUE(ticked(3, 6));
+    show(doc.undo());
+    EXPECT_EQ(row(3, 0), "0.1");
+    show(doc.undo());  // the load
+    EXPECT_FALSE(doc.can_undo());
+    EXPECT_FALSE(doc.undo());
+
+    show(doc.redo());  // the load
+    show(doc.redo());
+    EXPECT_EQ(row(3, 0), "0.15");
+    // A new edit after an undo ends what could be redone.
+    field("max_id").set("100");
+    EXPECT_FALSE(doc.redo());
+    EXPECT_FALSE(doc.can_redo());
+}
+
+TEST_F(ProjectDocumentTest, typing_in_one_field_is_one_step_and_a_change_not_recorded_is_undone_first) {
+    auto& cell = *doc.tables.child_factor_vars.find(3)->find(4);
+    for (const char* text : {"0", "0.", "0.0", "0.05"}) {
+        cell->set(text);
+        doc.record("grid 3/4");
+    }
+    (*doc.tables.override_vars.find(4))[1]->set("0.5");
+    doc.record("row 4");
+    (*doc.tables.override_vars.find(4))[1]->set("0.55");
+    doc.record("row 4");
+    doc.seal();
+    (*doc.tables.override_vars.find(4))[1]->set("0.6");
+    doc.record("row 4");  // sealed: a step of its own
+
+    project::DocumentChange seen;
+    doc.on_change([&](const project::DocumentChange& change) { seen = change; });
+    show(doc.undo());
+    EXPECT_EQ(row(4, 1), "0.55");
+    show(doc.undo());
+    EXPECT_EQ(row(4, 1), "0.3");
+    EXPECT_TRUE(seen.rows && !seen.cells && !seen.fields && !seen.visual);
+    show(doc.undo());
+    EXPECT_EQ(factor(3, 4), "0.2000");
+    EXPECT_TRUE(seen.cells && !seen.rows);
+
+    field("moon_orbit_factor").set("12");  // typed, not recorded yet
+    show(doc.undo());
+    EXPECT_EQ(field("moon_orbit_factor").get(), "10.0");
+}
+
+TEST_F(ProjectDocumentTest, a_bulk_action_is_one_step) {
+    struct Case {
+        std::string name;
+        std::function<void(project::ProjectDocument&)> action;
+    };
+    const Case CASES[] = {
+        {"distribution",
+         [](project::ProjectDocument& d) {
+             project::apply_star_auto_distribution(*d.tables.loaded_current, "diameter", "0.2", "0.8",
+                                              d.tables.override_vars, d.session.cfg);
+         }},
+        {"restore",
+         [this](project::ProjectDocument& d) {
+             inputs::remove_table_overrides(d.session.cfg);
+             load();
+         }},
+        {"profile load",
+         [this](project::ProjectDocument& d) {
+             d.apply_profile(Json::parse(R"({"source_folder": "/p", "factors": {"max_id": "99"}, "star_min": "0,3",
+                                             "orbit_overrides": {"1": {"min": 1.0, "max": 2.0, "dmin": 3.0,
+                                             "dmax": 4.0}}, "child_factors": {"3": {"4": 0.5}}})"));
+             load();
+         }},
+        {"reload", [this](project::ProjectDocument&) { load(); }},
+        {"language switch's reload", [this](project::ProjectDocument& d) {
+             d.session.cfg = d.compose_saved();
+             d.tables.clear_vars();
+             load();
+         }},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        (*doc.tables.override_vars.find(4))[0]->set("0.21");  // typed since the last save
+        field("max_id").set("250");
+        doc.record();
+        const project::DocumentSnapshot before = doc.snapshot();
+
+        c.action(doc);
+        doc.record();
+        show(doc.undo());
+        EXPECT_EQ(doc.snapshot(), before);
+        EXPECT_EQ(row(4, 0), "0.21");
+        show(doc.redo());
+        show(doc.undo());
+        EXPECT_EQ(doc.snapshot(), before);
+    }
+}
+
+TEST_F(ProjectDocumentTest, a_language_switch_that_emptied_the_tables_is_undone_by_drawing_them_again) {
+    (*doc.tables.override_vars.find(3))[2]->set("260");
+    doc.record();
+    doc.session.cfg = doc.compose_saved();
+    doc.tables.clear_vars();
+    doc.record();
+    const auto s = doc.undo();
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(doc.same_layout(*s));
+    show(s);
+    EXPECT_EQ(row(3, 2), "260");
+    EXPECT_TRUE(ticked(3, 6));
+}
+
+TEST_F(ProjectDocumentTest, visual_inputs_are_steps_too) {
+    project::start_entries(doc.visual._visual_vars, doc.visual._visual_res_vars, 3,
+                      *TYPES.find(3), doc.session.cfg);
+    project::start_entries(doc.visual._visual_vars, doc.visual._visual_res_vars, 4,
+                      *TYPES.find(4), doc.session.cfg);
+    doc.record();
+    // The fixture's planets have no visual tags; a resource added to one is an input.
+    const auto* added = doc.visual._visual_res_vars.find(3);
+    ASSERT_NE(added, nullptr);
+    project::ResourceEntry& entry = *doc.visual._visual_res_vars.find(3);
+    entry.resources.insert_or_assign("7", inputs::make_text_var("0.25"));
+    doc.record();
+    (*entry.resources.find("7"))->set("0.5");
+    doc.record("prevalence");
+    show(doc.undo());
+    EXPECT_EQ((*entry.resources.find("7"))->get(), "0.25");
+}
+
+TEST_F(ProjectDocumentTest, saved_forms_and_the_mark_of_unsaved_changes) {
+    EXPECT_FALSE(doc.modified());
+    // Untouched, the tables and grids store what the configuration holds, every row collected.
+    Json saved = doc.compose_saved();
+    EXPECT_EQ(saved["child_overrides"], Json::parse(R"({"3": [4, 6]})"));
+    EXPECT_FALSE(saved.contains("child_factors"));
+    EXPECT_EQ(saved["orbit_overrides"].size(), 5u);
+
+    field("max_id").set("200");
+    (*doc.tables.child_factor_vars.find(3)->find(6))->set("0,02");
+    doc.record();
+    EXPECT_TRUE(doc.modified());
+    saved = doc.compose_saved();
+    EXPECT_EQ(saved["factors"]["max_id"], "200");
+    EXPECT_EQ(saved["child_factors"], Json::parse(R"({"3": {"6": 0.02}})"));
+    // The auto-save: the configuration becomes what it composes, and nothing is a step.
+    doc.session.cfg = saved;
+    doc.mark_saved();
+    EXPECT_FALSE(doc.modified());
+    field("max_id").set("255");
+    doc.record();
+    field("max_id").set("200");
+    doc.record();
+    EXPECT_FALSE(doc.modified());
+
+    const Json profile = doc.compose_profile_object();
+    EXPECT_EQ(profile["child_factors"], saved["child_factors"]);
+    EXPECT_FALSE(profile.contains("visual_overrides"));
+
+    // The grids keep ticks and typed factors across a new order.
+    const auto kept = doc.grid_edits();
+    inputs::grid_of(doc.tables, inputs::PLANET_GRID, "factor", doc.session.cfg["child_overrides"], Json::object());
+    EXPECT_EQ(factor(3, 6), "0.0500");
+    doc.restore_grid_edits(kept);
+    EXPECT_EQ(factor(3, 6), "0,02");
+}
+
+TEST_F(ProjectDocumentTest, a_build_is_planned_from_the_fields_or_stopped_by_the_first_fault) {
+    using Kind = project::PlanProblem::Kind;
+    const test::TempDir tmp;
+    auto problem = [&]() -> std::optional<Kind> {
+        const auto plan = doc.plan_build();
+        if (const auto* p = std::get_if<project::PlanProblem>(&plan)) return p->kind;
+        return std::nullopt;
+    };
+    EXPECT_EQ(problem(), Kind::folder);
+    doc.session.folder_var->set("  " + tmp.path().string() + " ");
+    doc.session.output_var->set(" out.xml ");
+    field("max_id").set("zwei");
+    EXPECT_EQ(problem(), Kind::factor);
+    EXPECT_EQ(std::get<project::PlanProblem>(doc.plan_build()).factor, 5u);
+    field("max_id").set("300");
+    EXPECT_EQ(std::get<project::PlanProblem>(doc.plan_build()).fault_key, "factor_max_id");
+    field("max_id").set("255");
+    field("planet_diameter_factor").set("-1,5");
+    EXPECT_EQ(std::get<project::PlanProblem>(doc.plan_build()).fault_key, "factor_negative_size");
+    field("planet_diameter_factor").set("1.0");
+    (*doc.tables.override_vars.find(3))[1]->set("0,4x");
+    EXPECT_EQ(problem(), Kind::entries);
+    (*doc.tables.override_vars.find(3))[1]->set("0,45");
+
+    const auto plan = std::get<project::BuildPlan>(doc.plan_build());
+    EXPECT_EQ(plan.folder, tmp.path().string());
+    EXPECT_EQ(plan.params.output_path, "out.xml");
+    EXPECT_EQ(plan.params.max_id, 255.0);
+
+    // The preview takes the editors only; a generate run the stored visual family too.
+    doc.session.cfg["visual_overrides"] = Json::parse(R"({"4": {"CloudDensity": 0.5}})");
+    EXPECT_EQ(*doc.preview_families().orbit_overrides.find(3), (engine::OrbitOverride{0.1, 0.45, 250.0, 250.0}));
+    EXPECT_TRUE(doc.preview_families().visual_overrides.empty());
+    EXPECT_TRUE(doc.generate_families().visual_overrides.contains(4));
+
+    EXPECT_EQ(doc.type_label(3), "3 Rock");
+    EXPECT_EQ(doc.type_label(99), "99 (?)");
+    EXPECT_EQ(doc.table_tab_of(1), "tab_stars");
+    EXPECT_EQ(doc.table_tab_of(6), "tab_planets");
+}
+
+TEST_F(ProjectDocumentTest, distribute_and_restore_change_the_rows_and_the_stored_values) {
+    doc.session.star_min_var->set("0.5");
+    EXPECT_EQ(doc.distribute(), (std::vector<Id>{2, 1}));  // the larger star gets the outer range
+    EXPECT_EQ(row(1, 0), "0.75");
+    EXPECT_EQ(doc.session.cfg["orbit_overrides"]["2"]["max"], 0.75);
+    doc.session.star_max_var->set("viel");
+    EXPECT_THROW(doc.distribute(), engine::Error);
+
+    doc.restore_defaults();
+    EXPECT_FALSE(doc.session.cfg.contains("orbit_overrides"));
+    EXPECT_FALSE(doc.session.cfg.contains("child_overrides"));
+}
