@@ -1,6 +1,7 @@
 #include "stress_set.h"
 
 #include "engine/fields.h"
+#include "tests/support/grid_set.h"
 
 #include <array>
 #include <fstream>
@@ -423,6 +424,22 @@ const std::filesystem::path& stress_set(std::size_t types) {
                         ("lunavex_stress_" + std::to_string(::getpid()) + "_" + std::to_string(types));
     write_stress_set(folder, types);
     return folders.by_size.emplace(types, folder).first->second;
+}
+
+const std::filesystem::path& grid_set() {
+    struct Folder {
+        std::filesystem::path path;
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Folder folder = [] {
+        const auto path = std::filesystem::temp_directory_path() / ("lunavex_grid_set_" + std::to_string(::getpid()));
+        test::write_grid_set(path);
+        return Folder{path};
+    }();
+    return folder.path;
 }
 
 }  // namespace bench

@@ -1,6 +1,7 @@
 // Times the stars and planets tabs offscreen: "Werte laden" (both tables, both grids)
 // and a preview build on the game's data and on a large generated set, and an undo step.
 #include "proc_status.h"
+#include "stress_set.h"
 #include "window_bench.h"
 #include "ui/app.h"
 #include "ui/child_grid_view.h"
@@ -15,7 +16,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -23,49 +23,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int STARS = 8;
-constexpr int PLANETS = 150;
-constexpr int ASTEROIDS = 97;
-constexpr int CHILDREN_PER_PLANET = 40;
-
-fs::path scratch() { return fs::temp_directory_path() / ("lunavex-tabs-bench-" + std::to_string(::getpid())); }
-
-std::string field(const std::string& tag, const std::string& text) {
-    return "\t\t<" + tag + ">" + text + "</" + tag + ">\n";
-}
-
-// 255 types: stars, then planets each listing 40 planets or asteroids, then asteroids.
-fs::path large_set() {
-    const fs::path folder = scratch() / "large";
+// Where the window keeps its configuration, made on first use.
+fs::path scratch() {
+    const fs::path folder = fs::temp_directory_path() / ("lunavex-tabs-bench-" + std::to_string(::getpid()));
     fs::create_directories(folder);
-    const int bodies = PLANETS + ASTEROIDS;
-    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ArrayOfOrbType>\n";
-    for (int id = 0; id < STARS + bodies; ++id) {
-        const bool star = id < STARS;
-        const bool planet = !star && id < STARS + PLANETS;
-        xml += "\t<OrbType>\n" + field("OrbTypeId", std::to_string(id)) + field("Name", "Type " + std::to_string(id)) +
-               field("Category", star ? "Star" : planet ? "Planet" : "Asteroid") +
-               field("OrbitalDistanceFromSunRatioMinimum", "0." + std::to_string(id % 9 + 1)) +
-               field("OrbitalDistanceFromSunRatioMaximum", std::to_string(id % 3 + 1) + ".5") +
-               field("DiameterMinimum", std::to_string(100 + id * 10)) +
-               field("DiameterMaximum", std::to_string(200 + id * 10));
-        if (star) xml += field("EnergyOutputMinimum", std::to_string(id)) + field("EnergyOutputMaximum", "99");
-        if (planet) {
-            xml += "\t\t<ChildTypes>\n";
-            // 11 and 247 share no factor, so the 40 children of one planet differ.
-            for (int k = 0; k < CHILDREN_PER_PLANET; ++k) {
-                const int child = STARS + (id * 7 + k * 11) % bodies;
-                xml += "\t\t\t<OrbTypeFactor>\n\t\t\t\t<OrbTypeId>" + std::to_string(child) +
-                       "</OrbTypeId>\n\t\t\t\t<Factor>0.0" + std::to_string(k % 9 + 1) +
-                       "</Factor>\n\t\t\t</OrbTypeFactor>\n";
-            }
-            xml += "\t\t</ChildTypes>\n";
-        }
-        xml += "\t</OrbType>\n";
-    }
-    std::ofstream(folder / "OrbTypes.xml", std::ios::binary) << xml << "</ArrayOfOrbType>\n";
     return folder;
 }
+
+fs::path large_set() { return bench::grid_set(); }
 
 fs::path game_set() { return fs::path(LUNAVEX_SOURCE_DIR) / "tests/data/fixtures/dw2"; }
 
@@ -98,7 +63,7 @@ void tabs_load_values_game(benchmark::State& state) { load_values(state, game_se
 BENCHMARK(tabs_load_values_game)->Unit(benchmark::kMillisecond);
 
 void tabs_load_values_large(benchmark::State& state) {
-    load_values(state, large_set(), STARS + PLANETS + ASTEROIDS);
+    load_values(state, large_set(), bench::GRID_SET_TYPES);
 }
 BENCHMARK(tabs_load_values_large)->Unit(benchmark::kMillisecond);
 

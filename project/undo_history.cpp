@@ -5,9 +5,10 @@
 namespace project {
 namespace {
 
-// Rows, boxes and inputs per piece: small enough that one typed cell costs little,
-// large enough that a step of the 255-type set holds a few hundred pointers.
-constexpr std::size_t PIECE = 64;
+// Values per piece and pieces per page: one typed cell costs a piece of 16 values and
+// a page of 32 pointers, and a step of the 255-type set lists a few dozen pages.
+constexpr std::size_t PIECE = 16;
+constexpr std::size_t PAGE = 32;
 
 std::size_t text_bytes(const std::string& s) { return sizeof(std::string) + (s.capacity() > 15 ? s.capacity() : 0); }
 
@@ -23,7 +24,9 @@ std::size_t json_bytes(const settings::Json& j) {
     return n;
 }
 
-std::size_t value_bytes(const UndoHistory::Member& m) { return text_bytes(m.first) + json_bytes(m.second); }
+std::size_t value_bytes(const UndoHistory::CfgItem& c) {
+    return text_bytes(c.member) + (c.entry ? text_bytes(*c.entry) : 0) + json_bytes(c.value);
+}
 std::size_t value_bytes(const UndoHistory::Row& r) {
     std::size_t n = sizeof(r.first);
     for (const auto& s : r.second) n += text_bytes(s);
@@ -39,37 +42,65 @@ std::size_t piece_bytes(const std::vector<T>& piece) {
     return n;
 }
 
-// `all` in pieces; a piece equal to the one at its place in `like` is that one.
 template <class T>
-std::vector<UndoHistory::Piece<T>> pieces(const std::vector<T>& all, std::size_t per_piece,
-                                          const std::vector<UndoHistory::Piece<T>>* like, std::size_t& bytes) {
-    std::vector<UndoHistory::Piece<T>> out;
-    out.reserve((all.size() + per_piece - 1) / per_piece);
-    for (std::size_t at = 0, k = 0; at < all.size(); at += per_piece, ++k) {
+std::size_t page_bytes(const std::vector<UndoHistory::Piece<T>>& page) {
+    return sizeof(page) + page.size() * sizeof(UndoHistory::Piece<T>);
+}
+
+// `all` in pages of pieces; a piece or page equal to the one at its place in `like`
+// is that one. Adds what is new to `bytes`.
+template <class T>
+UndoHistory::Pages<T> paged(const std::vector<T>& all, const UndoHistory::Pages<T>* like, std::size_t& bytes) {
+    std::vector<const UndoHistory::Piece<T>*> like_pieces;
+    if (like)
+        for (const auto& page : *like)
+            for (const auto& piece : *page) like_pieces.push_back(&piece);
+    std::vector<UndoHistory::Piece<T>> pieces;
+    pieces.reserve((all.size() + PIECE - 1) / PIECE);
+    for (std::size_t at = 0, k = 0; at < all.size(); at += PIECE, ++k) {
         const auto first = all.begin() + static_cast<std::ptrdiff_t>(at);
-        const auto last = all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), at + per_piece));
-        if (like && k < like->size() && std::equal(first, last, (*like)[k]->begin(), (*like)[k]->end())) {
-            out.push_back((*like)[k]);
+        const auto last = all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), at + PIECE));
+        if (k < like_pieces.size() && std::equal(first, last, (*like_pieces[k])->begin(), (*like_pieces[k])->end())) {
+            pieces.push_back(*like_pieces[k]);
             continue;
         }
         auto piece = std::make_shared<const std::vector<T>>(first, last);
         bytes += piece_bytes(*piece);
-        out.push_back(std::move(piece));
+        pieces.push_back(std::move(piece));
+    }
+    UndoHistory::Pages<T> out;
+    out.reserve((pieces.size() + PAGE - 1) / PAGE);
+    for (std::size_t at = 0, k = 0; at < pieces.size(); at += PAGE, ++k) {
+        const auto first = pieces.begin() + static_cast<std::ptrdiff_t>(at);
+        const auto last = pieces.begin() + static_cast<std::ptrdiff_t>(std::min(pieces.size(), at + PAGE));
+        if (like && k < like->size() && std::equal(first, last, (*like)[k]->begin(), (*like)[k]->end())) {
+            out.push_back((*like)[k]);
+            continue;
+        }
+        auto page = std::make_shared<const std::vector<UndoHistory::Piece<T>>>(first, last);
+        bytes += page_bytes(*page);
+        out.push_back(std::move(page));
     }
     return out;
 }
 
 template <class T>
-void append(std::vector<T>& to, const std::vector<UndoHistory::Piece<T>>& from) {
-    for (const auto& piece : from) to.insert(to.end(), piece->begin(), piece->end());
+void append(std::vector<T>& to, const UndoHistory::Pages<T>& from) {
+    for (const auto& page : from)
+        for (const auto& piece : *page) to.insert(to.end(), piece->begin(), piece->end());
 }
 
-// The bytes of the pieces of `older` that `newer` still holds, which `newer` takes over.
+// The bytes of the pages and pieces of `older` that `newer` still holds, which `newer`
+// takes over: a shared page with all its pieces, or the shared pieces of a page of its own.
 template <class T>
-std::size_t shared_bytes(const std::vector<UndoHistory::Piece<T>>& older) {
+std::size_t shared_bytes(const UndoHistory::Pages<T>& older) {
     std::size_t n = 0;
-    for (const auto& piece : older)
-        if (piece.use_count() > 1) n += piece_bytes(*piece);
+    for (const auto& page : older) {
+        const bool whole = page.use_count() > 1;
+        if (whole) n += page_bytes(*page);
+        for (const auto& piece : *page)
+            if (whole || piece.use_count() > 1) n += piece_bytes(*piece);
+    }
     return n;
 }
 
@@ -77,34 +108,48 @@ std::size_t shared_bytes(const std::vector<UndoHistory::Piece<T>>& older) {
 
 UndoHistory::Stored UndoHistory::store(const DocumentSnapshot& s, const Stored* like) const {
     Stored out;
-    std::vector<Member> members;
+    std::vector<CfgItem> items;
     out.cfg_is_object = s.cfg.is_object();
-    if (out.cfg_is_object)
-        for (const auto& [key, value] : s.cfg.items()) members.emplace_back(key, value);
-    else
-        members.emplace_back(std::string(), s.cfg);
-    out.cfg = pieces(members, 1, like ? &like->cfg : nullptr, out.bytes);
+    if (out.cfg_is_object) {
+        for (const auto& [key, value] : s.cfg.items()) {
+            if (!value.is_object()) {
+                items.push_back({key, std::nullopt, value});
+                continue;
+            }
+            items.push_back({key, std::nullopt, settings::Json::object()});
+            for (const auto& [entry, entry_value] : value.items()) items.push_back({key, entry, entry_value});
+        }
+    } else {
+        items.push_back({std::string(), std::nullopt, s.cfg});
+    }
+    out.cfg = paged(items, like ? &like->cfg : nullptr, out.bytes);
     out.fields = s.fields;
     for (const auto& f : out.fields) out.bytes += sizeof(f) + (f ? text_bytes(*f) : 0);
-    out.rows = pieces(s.rows, PIECE, like ? &like->rows : nullptr, out.bytes);
-    out.cells = pieces(s.cells, PIECE, like ? &like->cells : nullptr, out.bytes);
-    out.visual = pieces(s.visual, PIECE, like ? &like->visual : nullptr, out.bytes);
+    out.rows = paged(s.rows, like ? &like->rows : nullptr, out.bytes);
+    out.cells = paged(s.cells, like ? &like->cells : nullptr, out.bytes);
+    out.visual = paged(s.visual, like ? &like->visual : nullptr, out.bytes);
     out.view = s.view;
-    // Each step holds its own list of pieces, shared or not.
-    const std::size_t piece_count = out.cfg.size() + out.rows.size() + out.cells.size() + out.visual.size();
-    out.bytes += sizeof(Stored) + piece_count * sizeof(Piece<Row>) +
+    // Each step holds its own list of pages, shared or not.
+    const std::size_t page_count = out.cfg.size() + out.rows.size() + out.cells.size() + out.visual.size();
+    out.bytes += sizeof(Stored) + page_count * sizeof(Page<Row>) +
                  out.view.marked_stars.size() * sizeof(engine::Id) + text_bytes(out.view.star_status);
     return out;
 }
 
 DocumentSnapshot UndoHistory::restore(const Stored& s) {
     DocumentSnapshot out;
+    std::vector<CfgItem> items;
+    append(items, s.cfg);
     if (s.cfg_is_object) {
         out.cfg = settings::Json::object();
-        for (const auto& piece : s.cfg)
-            for (const auto& [key, value] : *piece) out.cfg[key] = value;
-    } else if (!s.cfg.empty() && !s.cfg.front()->empty()) {
-        out.cfg = s.cfg.front()->front().second;
+        for (auto& item : items) {
+            if (item.entry)
+                out.cfg[item.member][*item.entry] = std::move(item.value);
+            else
+                out.cfg[item.member] = std::move(item.value);
+        }
+    } else if (!items.empty()) {
+        out.cfg = std::move(items.front().value);
     }
     out.fields = s.fields;
     append(out.rows, s.rows);

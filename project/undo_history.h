@@ -13,10 +13,11 @@
 namespace project {
 
 // The undo and redo stacks of the document. A stored step keeps the document in
-// pieces (each member of the configuration, blocks of rows, grid boxes and visual
-// inputs) and shares every piece that equals the one of the step stored before it, so
-// a step that changed one cell costs one block, not a copy of every table. The history
-// is capped by steps and by bytes; the oldest steps go first, the newest always stays.
+// small pieces (entries of the configuration, rows, grid boxes, visual inputs), the
+// pieces in pages, and shares every piece and page that equals the one at its place in
+// the step stored before it, so a step that changed one cell costs one piece and one
+// page, not a copy of every table. The history is capped by steps and by bytes; the
+// oldest steps go first, the newest always stays.
 class UndoHistory {
 public:
     struct Limits {
@@ -42,22 +43,35 @@ public:
     // What the stored pieces take, as estimated from their sizes.
     std::size_t bytes() const { return bytes_; }
 
-    // One piece: a shared, immutable block of a step's values.
+    // One piece: a shared, immutable block of a step's values; a page: a shared,
+    // immutable block of pieces.
     template <class T>
     using Piece = std::shared_ptr<const std::vector<T>>;
+    template <class T>
+    using Page = std::shared_ptr<const std::vector<Piece<T>>>;
+    template <class T>
+    using Pages = std::vector<Page<T>>;
     using Row = std::pair<engine::Id, std::array<std::string, 4>>;
     using Visual = std::pair<std::string, std::string>;
-    using Member = std::pair<std::string, settings::Json>;
+    // The configuration flattened in its order: a member, or one entry of a member
+    // that is an object (the member itself comes first, as an empty object), so that a
+    // family of hundreds of types that changed in one entry costs one piece.
+    struct CfgItem {
+        std::string member;
+        std::optional<std::string> entry;
+        settings::Json value;
+        bool operator==(const CfgItem&) const = default;
+    };
 
     struct Stored {
-        std::vector<Piece<Member>> cfg;  // one member of the configuration each
+        Pages<CfgItem> cfg;
         bool cfg_is_object = true;
         std::vector<std::optional<std::string>> fields;
-        std::vector<Piece<Row>> rows;
-        std::vector<Piece<DocumentSnapshot::Cell>> cells;
-        std::vector<Piece<Visual>> visual;
+        Pages<Row> rows;
+        Pages<DocumentSnapshot::Cell> cells;
+        Pages<Visual> visual;
         DocumentSnapshot::View view;
-        std::size_t bytes = 0;  // the pieces this step brought, not those it shares
+        std::size_t bytes = 0;  // the pieces and pages this step brought, not those it shares
     };
 
 private:

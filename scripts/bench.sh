@@ -1,15 +1,18 @@
 #!/bin/sh
 # Builds the benchmarks (Release) into build-bench/ and runs them: timings first,
-# then peak memory per source folder, then the whole process of lunavex-cli against
-# the build and write in one process, then the JSON readers. Arguments go to
+# then peak memory per source folder, the document's undo history on the 255-type
+# set, then the whole process of lunavex-cli against the build and write in one
+# process, then the JSON readers. Arguments go to
 # engine_bench, for example --benchmark_filter=dw2 or --benchmark_repetitions=3.
 # JOBS=1 limits the build.
 set -eu
 cd "$(dirname "$0")/.."
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUNAVEX_BUILD_TESTS=OFF -DLUNAVEX_BUILD_BENCH=ON
-cmake --build build-bench --target engine_bench peak_memory process_bench chart_bench json_bench ${JOBS:+-j "$JOBS"}
+cmake --build build-bench --target engine_bench peak_memory history_bench process_bench chart_bench json_bench ${JOBS:+-j "$JOBS"}
 build-bench/bench/engine_bench --benchmark_counters_tabular=true "$@"
 build-bench/bench/peak_memory
+# Memory of 1,000 single-cell edits, and recording, undoing and bulk steps within a frame.
+build-bench/bench/history_bench
 build-bench/bench/process_bench
 # Objects of 50,000 members and more read in milliseconds (library_builder: the library's
 # own ordered parse, seconds, for comparison).

@@ -10,7 +10,7 @@ using project::UndoHistory;
 // A document with a configuration, rows, `cells` grid boxes and visual inputs.
 DocumentSnapshot document(std::size_t cells) {
     DocumentSnapshot s;
-    s.cfg = settings::Json::parse(R"({"language": "de", "factors": {"max_id": "255"}, "orbit_overrides": {"3": [1, 2]}})");
+    s.cfg = settings::Json::parse(R"({"language": "de", "factors": {"max_id": "255"}, "visual_overrides": {}, "orbit_overrides": {"3": [1, 2]}})");
     s.fields = {"/spiel/data", std::nullopt, "1.0"};
     for (engine::Id id = 1; id <= 300; ++id) s.rows.push_back({id, {"0.1", "0.4", "100", "200"}});
     for (std::size_t i = 0; i < cells; ++i)
@@ -60,6 +60,21 @@ TEST(undo_history, a_step_that_changed_one_cell_costs_one_piece_not_the_document
     // Each of 1,000 edits of a document of 20,000 boxes costs under 1 % of the document.
     EXPECT_LT((history.bytes() - first) / 999, first / 100);
     EXPECT_EQ(history.undo_steps(), 1000u);  // the limit
+}
+
+TEST(undo_history, a_stored_family_that_changed_in_one_entry_costs_one_piece) {
+    UndoHistory history;
+    DocumentSnapshot s = document(0);
+    for (int id = 0; id < 2000; ++id)
+        s.cfg["orbit_overrides"][std::to_string(id)] = {{"min", 0.1}, {"max", 0.4}, {"dmin", 100.0}, {"dmax", 200.0}};
+    history.push_undo(s);
+    const std::size_t first = history.bytes();
+    for (int k = 0; k < 100; ++k) {
+        s.cfg["orbit_overrides"][std::to_string(k * 13)]["max"] = 0.5 + k;
+        history.push_undo(s);
+    }
+    EXPECT_LT((history.bytes() - first) / 100, first / 100);
+    EXPECT_EQ(history.pop_undo()->cfg.dump(), s.cfg.dump());
 }
 
 TEST(undo_history, the_oldest_steps_go_first_over_either_limit_and_the_newest_stays) {

@@ -2,6 +2,7 @@
 #include "settings/config_file.h"
 #include "settings/json_writer.h"
 #include "tests/engine/test_support.h"
+#include "tests/support/grid_set.h"
 #include "texts/placeholder.h"
 #include "texts/translations.h"
 #include "ui/app.h"
@@ -694,4 +695,27 @@ TEST_F(StarsPlanetsTest, undo_takes_back_a_distributions_marks_and_a_restores_pr
     EXPECT_EQ(cell(planet_table(), 0, PLANET_PREVIEW), NOT_RUN);
     press(Qt::CTRL | Qt::Key_Z);
     EXPECT_EQ(cell(planet_table(), 0, PLANET_PREVIEW), preview);
+}
+
+// Typing into the planets table of the 255-type set, whose grids hold about 19,000
+// rows: each edit is a step, and the steps keep the history and the process small.
+TEST_F(StarsPlanetsTest, three_hundred_typed_edits_on_the_large_set_keep_memory_within_bounds) {
+    const fs::path large = tmp.path() / "large";
+    test::write_grid_set(large);
+    start_and_load(large);
+    ui::OrbitTableView* table = planet_table();
+    ASSERT_EQ(table->model()->rowCount(), 247);
+    const std::size_t steps_before = app->document().history().undo_steps();
+    const long loaded_kib = test::resident_kib();
+    for (int i = 0; i < 300; ++i) {
+        // A new cell each time, so that no two edits merge into one step.
+        type(table, (i * 7) % 247, ORB_MIN + i % 4, std::to_string(i % 9 + 1));
+        QApplication::processEvents();
+    }
+    click_cell(table, 0, NAME);  // the last editor closes
+    QApplication::processEvents();
+    EXPECT_GE(app->document().history().undo_steps() - steps_before, 300u);
+    EXPECT_LT(app->document().history().bytes(), std::size_t{20} << 20);
+    // Where the system tells a process its resident memory.
+    if (loaded_kib > 0) EXPECT_LT(test::resident_kib() - loaded_kib, 20 * 1024);
 }

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace test {
+
+// The window's heavy set: 255 types (8 stars, 150 planets each listing 40 planets or
+// asteroids, 97 asteroids), so that the child grids hold about 19,000 rows. Writes
+// `folder`/OrbTypes.xml; the same bytes every time.
+inline constexpr int GRID_SET_TYPES = 255;
+
+inline void write_grid_set(const std::filesystem::path& folder) {
+    constexpr int stars = 8, planets = 150, asteroids = 97, children_per_planet = 40;
+    static_assert(stars + planets + asteroids == GRID_SET_TYPES);
+    const auto field = [](const std::string& tag, const std::string& text) {
+        return "\t\t<" + tag + ">" + text + "</" + tag + ">\n";
+    };
+    const int bodies = planets + asteroids;
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ArrayOfOrbType>\n";
+    for (int id = 0; id < stars + bodies; ++id) {
+        const bool star = id < stars;
+        const bool planet = !star && id < stars + planets;
+        xml += "\t<OrbType>\n" + field("OrbTypeId", std::to_string(id)) + field("Name", "Type " + std::to_string(id)) +
+               field("Category", star ? "Star" : planet ? "Planet" : "Asteroid") +
+               field("OrbitalDistanceFromSunRatioMinimum", "0." + std::to_string(id % 9 + 1)) +
+               field("OrbitalDistanceFromSunRatioMaximum", std::to_string(id % 3 + 1) + ".5") +
+               field("DiameterMinimum", std::to_string(100 + id * 10)) +
+               field("DiameterMaximum", std::to_string(200 + id * 10));
+        if (star) xml += field("EnergyOutputMinimum", std::to_string(id)) + field("EnergyOutputMaximum", "99");
+        if (planet) {
+            xml += "\t\t<ChildTypes>\n";
+            // 11 and 247 share no factor, so the 40 children of one planet differ.
+            for (int k = 0; k < children_per_planet; ++k) {
+                const int child = stars + (id * 7 + k * 11) % bodies;
+                xml += "\t\t\t<OrbTypeFactor>\n\t\t\t\t<OrbTypeId>" + std::to_string(child) +
+                       "</OrbTypeId>\n\t\t\t\t<Factor>0.0" + std::to_string(k % 9 + 1) +
+                       "</Factor>\n\t\t\t</OrbTypeFactor>\n";
+            }
+            xml += "\t\t</ChildTypes>\n";
+        }
+        xml += "\t</OrbType>\n";
+    }
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "OrbTypes.xml", std::ios::binary) << xml << "</ArrayOfOrbType>\n";
+}
+
+// The process's resident memory in KiB, from /proc/self/status; 0 where there is none.
+inline long resident_kib() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+}  // namespace test
