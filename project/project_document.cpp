@@ -1,5 +1,6 @@
 #include "project/project_document.h"
 
+#include "engine/build_pipeline.h"
 #include "engine/error.h"
 #include "engine/text_forms.h"
 #include "engine/utf8_path.h"
@@ -189,6 +190,28 @@ std::vector<engine::Id> ProjectDocument::distribute() {
 }
 
 void ProjectDocument::restore_defaults() { inputs::remove_table_overrides(session.cfg); }
+
+void ProjectDocument::load_types(const std::string& folder) {
+    inputs::load_types(tables, engine::path_from_utf8(folder),
+                       engine::path_from_utf8(std::string(engine::trim_blanks(session.output_var->get()))));
+}
+
+bool ProjectDocument::values_from_other_folder(const std::string& folder) const {
+    if (values_folder.empty() || folder == values_folder) return false;
+    std::error_code ec;
+    return !std::filesystem::equivalent(engine::path_from_utf8(folder), engine::path_from_utf8(values_folder), ec);
+}
+
+void ProjectDocument::build_preview(const BuildPlan& plan) {
+    const engine::BuiltMod built = engine::build_mod_with_moons(engine::path_from_utf8(plan.folder), plan.params,
+                                                                [](std::string_view) {}, preview_families());
+    tables.preview_values = inputs::preview_values_from(built.root, built.moons);
+}
+
+bool ProjectDocument::must_fill_before_generate() const {
+    return inputs::fill_before_generate(tables, settings::stored_family(session.cfg, settings::ORBIT_OVERRIDES),
+                                        settings::stored_family(session.cfg, settings::CHILD_OVERRIDES));
+}
 
 std::string ProjectDocument::type_label(engine::Id id) const {
     std::string name = "(?)";

@@ -107,6 +107,18 @@ public:
     std::vector<engine::Id> distribute();
     // Forgets the stored orbit and child values: the tables show the source again.
     void restore_defaults();
+    // Reads the source types of `folder` anew, never the output file, and forgets every
+    // row and box. Throws engine::Error; nothing changes then.
+    void load_types(const std::string& folder);
+    // True when the stored orbit and diameter values were taken from a folder other than
+    // `folder` (values stored without a folder count as its own).
+    bool values_from_other_folder(const std::string& folder) const;
+    // A preview build of `plan` with the editors' families; its values replace the last
+    // preview. Throws engine::Error.
+    void build_preview(const BuildPlan& plan);
+    // True when a generate run must fill the tables or grids first: one is not filled and
+    // the configuration stores orbit or child overrides, which only they bring to a build.
+    bool must_fill_before_generate() const;
     // "7 Rocky Desert": an id with its type's name, from the loaded types or the last preview.
     std::string type_label(engine::Id id) const;
     // The tab whose table or grid shows a type: "tab_stars" or "tab_planets".

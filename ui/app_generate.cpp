@@ -142,12 +142,10 @@ bool App::_checked_game_values(const std::vector<engine::ValueProblem>& problems
 std::string App::_output_path() const { return trimmed(session_.output_var->get()); }
 
 bool App::_fill_tables_before_generate(const std::string& folder) {
-    const settings::Json orbit = settings::stored_family(session_.cfg, settings::ORBIT_OVERRIDES);
-    const settings::Json child = settings::stored_family(session_.cfg, settings::CHILD_OVERRIDES);
-    if (!inputs::fill_before_generate(tables_, orbit, child)) return false;
+    if (!doc_.must_fill_before_generate()) return false;
     if (!tables_.tables_filled() && !tables_.grids_filled()) {
         // As "Werte laden" does: the types afresh from the folder, then every table and grid.
-        inputs::load_types(tables_, engine::path_from_utf8(folder), engine::path_from_utf8(_output_path()));
+        doc_.load_types(folder);
         _render_tables_and_grids();
     } else if (!tables_.tables_filled()) {
         _render_tables();

@@ -322,17 +322,12 @@ void App::load_override_table() {
     if (tables_.tables_filled() || tables_.grids_filled()) persist_config();
     bool unsaved = doc_.modified();
     try {
-        inputs::load_types(tables_, engine::path_from_utf8(*folder), engine::path_from_utf8(_output_path()));
+        doc_.load_types(*folder);
     } catch (const std::exception& e) {
         _error_box(e.what());
         return;
     }
-    // Values stored without a folder cannot be told to be another folder's.
-    std::error_code ec;
-    const bool same_folder = doc_.values_folder.empty() || *folder == doc_.values_folder ||
-                             std::filesystem::equivalent(engine::path_from_utf8(*folder),
-                                                         engine::path_from_utf8(doc_.values_folder), ec);
-    if (!same_folder) {
+    if (doc_.values_from_other_folder(*folder)) {
         // The last preview and the stored values are the other folder's.
         tables_.preview_values.reset();
         unsaved = !_keep_other_folders_values(*folder) || unsaved;
@@ -383,9 +378,7 @@ bool App::compute_preview() {
     // A preview over a value typed wrong would show its table again without it.
     if (!plan || !_checked_ranges()) return false;
     try {
-        const engine::BuiltMod built = engine::build_mod_with_moons(
-            engine::path_from_utf8(plan->folder), plan->params, [](std::string_view) {}, doc_.preview_families());
-        tables_.preview_values = preview_values_from(built.root, built.moons);
+        doc_.build_preview(*plan);
     } catch (const std::exception& e) {
         _error_box(e.what());
         return false;
