@@ -133,10 +133,15 @@ std::vector<std::string_view> visual_tags(const OrderedMap<std::string, VisualVa
 }
 
 void apply_visual_override(Element& el, const OrderedMap<std::string, VisualValue>& entry, const TypeContext& ctx) {
+    // The first child of each tag, by index: an entry of many tags stays linear.
+    std::unordered_map<std::string, std::size_t> first_of;
+    for (std::size_t i = 0; i < el.children.size(); ++i)
+        if (!el.children[i].comment) first_of.try_emplace(el.children[i].tag, i);
     for (const auto& [tag, value] : entry) {
         require_xml_name(tag, ctx);
-        Element* target = el.find(tag);
-        if (!target) target = &el.append(tag);
+        const auto [at, fresh] = first_of.try_emplace(tag, el.children.size());
+        if (fresh) el.append(tag);
+        Element* target = &el.children[at->second];
         if (const auto* colour = std::get_if<ColourValue>(&value)) {
             for (const auto& [channel, number] : *colour) {
                 require_xml_name(channel, ctx);

@@ -2,7 +2,7 @@
 
 #include "text_forms.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 namespace engine {
 namespace {
@@ -28,9 +28,11 @@ bool values_differ(const Element& a, const Element& b) {
 TouchedChildren keep_touched(const Element& el, std::span<const std::string_view> tags) {
     TouchedChildren out;
     out.count = el.children.size();
+    // A visual override may name thousands of tags: looked up, not searched.
+    const std::unordered_set<std::string_view> wanted(tags.begin(), tags.end());
     for (std::size_t i = 0; i < el.children.size(); ++i) {
         const Element& child = el.children[i];
-        if (!child.comment && std::find(tags.begin(), tags.end(), child.tag) != tags.end()) out.kept.emplace_back(i, child);
+        if (!child.comment && wanted.count(child.tag)) out.kept.emplace_back(i, child);
     }
     return out;
 }

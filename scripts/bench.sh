@@ -8,9 +8,11 @@
 set -eu
 cd "$(dirname "$0")/.."
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUNAVEX_BUILD_TESTS=OFF -DLUNAVEX_BUILD_BENCH=ON
-cmake --build build-bench --target engine_bench peak_memory history_bench process_bench chart_bench json_bench ${JOBS:+-j "$JOBS"}
+cmake --build build-bench --target engine_bench peak_memory visual_tags_bench history_bench process_bench chart_bench json_bench ${JOBS:+-j "$JOBS"}
 build-bench/bench/engine_bench --benchmark_counters_tabular=true "$@"
 build-bench/bench/peak_memory
+# One type with thousands of visual tags builds in time linear in the tags.
+build-bench/bench/visual_tags_bench
 # Memory of 1,000 single-cell edits, and recording, undoing and bulk steps within a frame.
 build-bench/bench/history_bench
 build-bench/bench/process_bench

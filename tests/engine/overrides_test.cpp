@@ -155,6 +155,21 @@ TEST(visual_overrides, write_numbers_and_colours_and_reach_moon_duplicates) {
     EXPECT_EQ(field_of(r.bytes, "12", "Name"), "Seven(P)");
 }
 
+TEST(visual_overrides, change_the_first_of_a_repeated_field_and_append_new_ones_in_their_order) {
+    test::TempDir dir;
+    dir.write("OrbTypes.xml", orb_file({body("1", "A", "Planet", "0.1", "0.4", "10", "10",
+                                             test::field("Glow", "1") + test::field("Glow", "2"))}));
+    Overrides o;
+    OrderedMap<std::string, VisualValue> a;
+    a.insert_or_assign("Haze", VisualValue{Value{std::int64_t{4}}});
+    a.insert_or_assign("Glow", VisualValue{Value{std::int64_t{3}}});
+    a.insert_or_assign("Dust", VisualValue{Value{std::int64_t{5}}});
+    o.visual_overrides.insert_or_assign(1, a);
+    const std::string type = type_section(test::build(dir.path(), test::default_params(), o).bytes, "1");
+    EXPECT_NE(type.find("<Glow>3</Glow>\r\n\t\t<Glow>2</Glow>"), std::string::npos) << type;
+    EXPECT_NE(type.find("<Haze>4</Haze>\r\n\t\t<Dust>5</Dust>"), std::string::npos) << type;
+}
+
 TEST(resource_overrides, apply_to_planets_unscaled_and_to_duplicates_scaled) {
     test::TempDir dir;
     write_set(dir);
