@@ -191,6 +191,22 @@ std::vector<engine::Id> ProjectDocument::distribute() {
 
 void ProjectDocument::restore_defaults() { inputs::remove_table_overrides(session.cfg); }
 
+std::vector<inputs::OrbitTableRow> ProjectDocument::make_table(bool stars, const settings::Json* stored_orbit) {
+    if (stars) marked_stars.clear();
+    const settings::Json stored =
+        stored_orbit ? *stored_orbit : settings::stored_family(session.cfg, settings::ORBIT_OVERRIDES);
+    return inputs::table_rows(tables, stars ? Categories(inputs::STAR_TABLE) : Categories(inputs::PLANET_TABLE), stars,
+                              stored, session.lang_var->get());
+}
+
+inputs::ChildGrid ProjectDocument::make_grid(bool stars) {
+    const TextVarPtr& sort = stars ? session.star_sort_var : session.planet_sort_var;
+    return inputs::grid_of(tables, stars ? Categories(inputs::STAR_GRID) : Categories(inputs::PLANET_GRID),
+                           sort && !sort->get().empty() ? sort->get() : std::string("id"),
+                           settings::stored_family(session.cfg, settings::CHILD_OVERRIDES),
+                           settings::stored_family(session.cfg, settings::CHILD_FACTORS));
+}
+
 void ProjectDocument::load_types(const std::string& folder) {
     inputs::load_types(tables, engine::path_from_utf8(folder),
                        engine::path_from_utf8(std::string(engine::trim_blanks(session.output_var->get()))));

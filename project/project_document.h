@@ -107,6 +107,14 @@ public:
     std::vector<engine::Id> distribute();
     // Forgets the stored orbit and child values: the tables show the source again.
     void restore_defaults();
+    // What the views of the tables and grids show, made anew with fresh variables from
+    // the loaded types: a table's rows from the stored orbit values (`stored_orbit`, or
+    // the configuration's when null; rows of the stars table shown anew are unmarked),
+    // a grid in its tab's sort order from the stored child choices and factors.
+    std::vector<inputs::OrbitTableRow> make_table(bool stars, const settings::Json* stored_orbit = nullptr);
+    inputs::ChildGrid make_grid(bool stars);
+    // No row and no box: the tables and grids as before the first "Werte laden".
+    void clear_tables() { tables.clear_vars(); }
     // Reads the source types of `folder` anew, never the output file, and forgets every
     // row and box. Throws engine::Error; nothing changes then.
     void load_types(const std::string& folder);

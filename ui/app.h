@@ -170,10 +170,7 @@ private:
     // A preview build with the editors' families; true when `preview_values` was replaced.
     bool compute_preview();
     void refresh_preview_stars();
-    void render_override_rows(OrbitTableView* target_frame, Categories categories, bool show_energy = false);
     void apply_star_auto_distribution();
-    void render_child_selection(ChildGridView* target_frame, Categories parent_categories,
-                                std::string_view sort_by = "id");
     void _refresh_star_children();
     void _refresh_planet_children();
     // Both tables, then both grids, each grid in its tab's sort order.
@@ -285,8 +282,10 @@ private:
     bool _fill_tables_before_generate(const std::string& folder);
     void _render_tables();
     void _render_grids();
-    void _show_table(OrbitTableView* target_frame, Categories categories, bool show_energy,
-                     const settings::Json& stored_orbit);
+    // A table or grid shown anew from what the document makes of the loaded types; a
+    // table from `stored_orbit` when given (the values a preview was built from).
+    void _show_table(bool stars, const settings::Json* stored_orbit = nullptr);
+    void _show_grid(bool stars);
     void _refresh_preview_table(bool stars);
     // After "Werte laden" read `folder` where the stored values came from another one:
     // asks whether to keep them or take the folder's own (the default), naming how many

@@ -111,8 +111,6 @@ QWidget* together(std::initializer_list<QWidget*> widgets) {
     return group;
 }
 
-std::string sort_or_id(const TextVarPtr& var) { return var->get().empty() ? std::string("id") : var->get(); }
-
 OrbitTableHeaders orbit_headers(const App& app) {
     std::array<std::string, 4> fields;
     for (std::size_t f = 0; f < fields.size(); ++f) fields[f] = app.tr(ORBIT_FIELD_HEADER_KEYS[f]);
@@ -250,10 +248,6 @@ void App::build_tab_planets(const Pad& pad) {
                                       [this] { _refresh_planet_children(); });
 }
 
-void App::render_override_rows(OrbitTableView* target_frame, Categories categories, bool show_energy) {
-    _show_table(target_frame, categories, show_energy, settings::stored_family(session_.cfg, settings::ORBIT_OVERRIDES));
-}
-
 void App::_show_star_status() {
     if (star_dist_status_ == nullptr) return;
     star_dist_status_->setText(qs(doc_.star_status));
@@ -270,19 +264,13 @@ void App::_show_preview_values() {
     if (moon_preview_frame) render_moon_preview();
 }
 
-void App::_show_table(OrbitTableView* target_frame, Categories categories, bool show_energy,
-                      const settings::Json& stored_orbit) {
-    // Rows shown anew are unmarked.
-    if (target_frame == star_override_frame) doc_.marked_stars.clear();
-    target_frame->show_rows(inputs::table_rows(tables_, categories, show_energy, stored_orbit, session_.lang_var->get()),
-                            show_energy, orbit_headers(*this));
+void App::_show_table(bool stars, const settings::Json* stored_orbit) {
+    (stars ? star_override_frame : planet_override_frame)
+        ->show_rows(doc_.make_table(stars, stored_orbit), stars, orbit_headers(*this));
 }
 
-void App::render_child_selection(ChildGridView* target_frame, Categories parent_categories, std::string_view sort_by) {
-    target_frame->show_grid(
-        inputs::grid_of(tables_, parent_categories, sort_by, settings::stored_family(session_.cfg, settings::CHILD_OVERRIDES),
-                        settings::stored_family(session_.cfg, settings::CHILD_FACTORS)),
-        _grid_texts());
+void App::_show_grid(bool stars) {
+    (stars ? star_child_frame : planet_child_frame)->show_grid(doc_.make_grid(stars), _grid_texts());
 }
 
 ChildGridTexts App::_grid_texts() const {
@@ -290,7 +278,7 @@ ChildGridTexts App::_grid_texts() const {
 }
 
 void App::_show_empty_tables() {
-    tables_.clear_vars();
+    doc_.clear_tables();
     star_override_frame->show_rows({}, true, orbit_headers(*this));
     planet_override_frame->show_rows({}, false, orbit_headers(*this));
     for (ChildGridView* grid : {star_child_frame, planet_child_frame}) grid->show_grid({}, _grid_texts());
@@ -298,14 +286,14 @@ void App::_show_empty_tables() {
 }
 
 void App::_render_tables() {
-    render_override_rows(star_override_frame, STAR_TABLE, true);
-    render_override_rows(planet_override_frame, PLANET_TABLE);
+    _show_table(true);
+    _show_table(false);
     _render_charts();
 }
 
 void App::_render_grids() {
-    render_child_selection(star_child_frame, STAR_GRID, sort_or_id(session_.star_sort_var));
-    render_child_selection(planet_child_frame, PLANET_GRID, sort_or_id(session_.planet_sort_var));
+    _show_grid(true);
+    _show_grid(false);
 }
 
 void App::_render_tables_and_grids() {
@@ -397,10 +385,7 @@ void App::_refresh_preview_table(bool stars) {
         _render_tables();
         return;
     }
-    if (stars)
-        _show_table(star_override_frame, STAR_TABLE, true, built_from);
-    else
-        _show_table(planet_override_frame, PLANET_TABLE, false, built_from);
+    _show_table(stars, &built_from);
     _render_chart(stars);
 }
 
@@ -442,10 +427,7 @@ void App::_refresh_children(bool stars) {
         return;
     }
     const ProjectDocument::GridEdits kept = doc_.grid_edits();
-    if (stars)
-        render_child_selection(star_child_frame, STAR_GRID, session_.star_sort_var->get());
-    else
-        render_child_selection(planet_child_frame, PLANET_GRID, session_.planet_sort_var->get());
+    _show_grid(stars);
     doc_.restore_grid_edits(kept);
 }
 

@@ -197,7 +197,7 @@ void App::build_ui() {
     column->addWidget(notebook, 1);
     root->setCentralWidget(central);
 
-    tables_.clear_vars();
+    doc_.clear_tables();
     inputs_._visual_vars.clear();
 
     build_tab_overview(pad);
