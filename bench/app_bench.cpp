@@ -40,7 +40,7 @@ void app_language_switch(benchmark::State& state) {
     const char* codes[] = {"en", "de"};
     int i = 0;
     for (auto _ : state) {
-        app.session().lang_var->set(codes[i++ % 2]);
+        app.document().session.lang_var->set(codes[i++ % 2]);
         app.on_language_change();
         QApplication::processEvents();
     }

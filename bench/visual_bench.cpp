@@ -30,7 +30,7 @@ struct Editor {
 
     Editor() {
         app = std::make_unique<ui::App>(&window, dialogs, config_path());
-        app->session().folder_var->set(LUNAVEX_SOURCE_DIR "/tests/data/fixtures/dw2");
+        app->document().session.folder_var->set(LUNAVEX_SOURCE_DIR "/tests/data/fixtures/dw2");
         window.resize(1400, 1000);
         window.show();
         auto* notebook = window.findChild<QTabWidget*>(QStringLiteral("notebook"));

@@ -167,6 +167,16 @@ std::variant<BuildPlan, PlanProblem> ProjectDocument::plan_build() const {
     return BuildPlan{std::move(*folder), std::move(params)};
 }
 
+std::vector<engine::Id> ProjectDocument::visual_held_ids() const { return held_ids(visual._visual_vars); }
+
+engine::VisualOverrides ProjectDocument::visual_changes() const { return collect_visual_changes(visual._visual_vars); }
+
+engine::ResourceOverrides ProjectDocument::resource_changes() const {
+    return collect_resource_changes(visual._visual_res_vars, type_sources());
+}
+
+std::string ProjectDocument::moon_suffix() const { return get_moon_suffix(session.moon_suffix_var.get(), session.cfg); }
+
 engine::Overrides ProjectDocument::preview_families() const {
     engine::Overrides overrides;
     overrides.orbit_overrides = tables.collect_overrides();

@@ -97,6 +97,12 @@ public:
     // The folder and parameters a build takes, or the first thing that stops it: the
     // folder, a factor, the moon suffix, then every table, grid or visual input typed wrong.
     std::variant<BuildPlan, PlanProblem> plan_build() const;
+    // What the visual editor holds: the ids, and their changes against the source.
+    std::vector<engine::Id> visual_held_ids() const;
+    engine::VisualOverrides visual_changes() const;
+    engine::ResourceOverrides resource_changes() const;
+    // The suffix moon duplicates take: as typed, or as stored before the moons tab exists.
+    std::string moon_suffix() const;
     // The families a preview builds with: the editors' only, nothing stored.
     engine::Overrides preview_families() const;
     // The families a generate run builds with, after its auto-save: orbit and child from

@@ -105,19 +105,9 @@ public:
     // One factor row; the tab builders' helpers add theirs with it.
     void _factor_row(QWidget* parent, QGridLayout* grid, std::string_view key, int row);
 
-    // The editors' families; each counts only while its editor is filled.
-    engine::OrbitOverrides collect_overrides() const;
-    engine::ChildOverrides collect_child_overrides() const;
-    // Ids the visual editor holds, and their collected changes.
-    std::vector<engine::Id> _visual_held_ids() const;
-    engine::VisualOverrides _visual_collect() const;
-    engine::ResourceOverrides _visual_collect_resources() const;
-
     // "Werte laden" and "Vorschau aktualisieren" of the planets tab.
     void load_override_table();
     void refresh_preview_planets();
-    // The moon suffix in effect.
-    std::string _get_moon_suffix() const;
     // "Werte laden" of the visual tab, and showing the type its list selects.
     void _visual_load();
     void _visual_show();
@@ -129,8 +119,6 @@ public:
     // The document and the visual editor's widgets, read-only, for tests and benchmarks;
     // variables can still be set.
     const ProjectDocument& document() const { return doc_; }
-    const inputs::Session& session() const { return session_; }
-    const inputs::Tables& tables() const { return tables_; }
     const VisualEditor& visual() const { return visual_; }
     const Charts& charts() const { return charts_; }
 
@@ -162,8 +150,6 @@ private:
 
     void save_config_as_profile();
     void load_config_from_profile();
-
-    std::vector<engine::Id> _visual_resource_held_ids() const;
 
     // Stars and planets tabs: orbit tables, preview build, star distribution, child grids.
     void reset_override_table();

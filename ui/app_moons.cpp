@@ -76,8 +76,6 @@ void App::build_tab_moons(const Pad& pad) {
     column->addWidget(split, 1);
 }
 
-std::string App::_get_moon_suffix() const { return get_moon_suffix(session_.moon_suffix_var.get(), session_.cfg); }
-
 void App::refresh_preview_moons() {
     if (!compute_preview()) return;
     render_moon_preview();

@@ -379,7 +379,7 @@ bool App::compute_preview() {
 // save never takes the rows of one table for the whole family.
 void App::_refresh_preview_table(bool stars) {
     const bool filled = tables_.tables_filled();
-    const settings::Json built_from = settings::orbit_family_to_json(collect_overrides());
+    const settings::Json built_from = settings::orbit_family_to_json(tables_.collect_overrides());
     if (!compute_preview()) return;
     if (!filled) {
         _render_tables();
@@ -434,10 +434,6 @@ void App::_refresh_children(bool stars) {
 void App::_refresh_star_children() { _refresh_children(true); }
 
 void App::_refresh_planet_children() { _refresh_children(false); }
-
-engine::OrbitOverrides App::collect_overrides() const { return tables_.collect_overrides(); }
-
-engine::ChildOverrides App::collect_child_overrides() const { return tables_.collect_child_overrides(); }
 
 void App::render_after_profile_load() {
     if (tables_.loaded()) _render_tables_and_grids();

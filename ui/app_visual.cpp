@@ -250,15 +250,4 @@ void App::_visual_update_preview() {
     visual_._visual_preview_canvas->show_items(std::move(items));
 }
 
-std::vector<engine::Id> App::_visual_held_ids() const { return held_ids(inputs_._visual_vars); }
-engine::VisualOverrides App::_visual_collect() const { return collect_visual_changes(inputs_._visual_vars); }
-
-std::vector<engine::Id> App::_visual_resource_held_ids() const {
-    return resource_held_ids(inputs_._visual_res_vars, _visual_sources());
-}
-
-engine::ResourceOverrides App::_visual_collect_resources() const {
-    return collect_resource_changes(inputs_._visual_res_vars, _visual_sources());
-}
-
 }  // namespace ui

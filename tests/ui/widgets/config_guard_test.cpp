@@ -131,7 +131,7 @@ TEST_F(ConfigGuardTest, a_file_changed_on_disk_is_never_overwritten_without_a_qu
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].title, texts::t("de", "config_changed_title"));
         EXPECT_EQ(on_disk()["factors"]["max_id"], c.want_on_disk);
-        EXPECT_EQ((*app->session().fields.find("max_id"))->get(), c.want_in_field);
+        EXPECT_EQ((*app->document().session.fields.find("max_id"))->get(), c.want_in_field);
     }
     // Taking the file's values is one step: Ctrl+Z brings this window's back.
     settings::write_json_file(config, before);
@@ -141,9 +141,9 @@ TEST_F(ConfigGuardTest, a_file_changed_on_disk_is_never_overwritten_without_a_qu
     settings::write_json_file(config, theirs);
     dialogs.choices = {1};
     app->on_language_change();
-    EXPECT_EQ((*app->session().fields.find("max_id"))->get(), "150");
+    EXPECT_EQ((*app->document().session.fields.find("max_id"))->get(), "150");
     app->undo();
-    EXPECT_EQ((*app->session().fields.find("max_id"))->get(), "120");
+    EXPECT_EQ((*app->document().session.fields.find("max_id"))->get(), "120");
 }
 
 TEST_F(ConfigGuardTest, a_profile_load_keeps_the_stored_visual_and_resource_overrides) {

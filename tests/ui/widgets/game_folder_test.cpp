@@ -119,7 +119,7 @@ TEST_F(GameFolderTest, export_refusals_speak_the_language_of_the_window) {
         {{mods.string(), "N", "zwei\nZeilen", "1.0.0"}, "export_mod_description"},
     };
     for (const std::string_view lang : texts::LANGUAGE_CODES) {
-        app->session().lang_var->set(std::string(lang));
+        app->document().session.lang_var->set(std::string(lang));
         app->on_language_change();
         set("folder_entry", source.string());
         for (const Case& c : cases) {

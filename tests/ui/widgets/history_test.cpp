@@ -28,7 +28,7 @@ protected:
                                                  uitest::bonuses({{"Scenery", "0.03", "0.12"}}))}));
         start();
         window->show();
-        app->session().folder_var->set(source.string());
+        app->document().session.folder_var->set(source.string());
         click("tab_visual", "visual_load");
         QApplication::processEvents();
     }
@@ -68,7 +68,7 @@ TEST_F(HistoryTest, sliders_entries_resource_and_bonus_rows_are_undone_step_by_s
         EXPECT_EQ(text(names[i]), sources[i]);
     }
     EXPECT_EQ(green->value(), 160);
-    EXPECT_TRUE(app->_visual_collect().empty());
+    EXPECT_TRUE(app->document().visual_changes().empty());
     press(Qt::CTRL | Qt::Key_Y);
     EXPECT_NE(text("AtmosphereColor.G"), "160");
 }

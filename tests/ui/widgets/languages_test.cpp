@@ -69,10 +69,10 @@ protected:
     // The window in `lang` over the game data: tables, grids, moon list and visual editor filled.
     std::vector<Shown> window_texts(const std::string& lang) {
         start();
-        app->session().lang_var->set(lang);
+        app->document().session.lang_var->set(lang);
         app->on_language_change();
         QCoreApplication::processEvents();
-        app->session().folder_var->set(GAME_DATA.string());
+        app->document().session.folder_var->set(GAME_DATA.string());
         click("tab_planets", "override_load");
         QTest::mouseClick(in_tab<QPushButton>("tab_moons", "preview_refresh"), Qt::LeftButton);
         click("tab_visual", "visual_load");
@@ -153,21 +153,21 @@ TEST_F(LanguagesTest, every_text_of_every_tab_follows_the_language) {
 
 TEST_F(LanguagesTest, the_stored_criterion_stays_the_word_the_configuration_knows) {
     start();
-    app->session().lang_var->set("ru");
+    app->document().session.lang_var->set("ru");
     app->on_language_change();
     auto* criterion = in_tab<QComboBox>("tab_stars", "star_criterion");
     EXPECT_EQ(criterion->currentText().toStdString(), "диаметр (diameter)");
     criterion->setCurrentIndex(1);
     emit criterion->activated(1);
-    EXPECT_EQ(app->session().star_criterion_var->get(), "energy");
-    app->session().star_criterion_var->set("diameter");
+    EXPECT_EQ(app->document().session.star_criterion_var->get(), "energy");
+    app->document().session.star_criterion_var->set("diameter");
     EXPECT_EQ(criterion->currentIndex(), 0);
 }
 
 TEST_F(LanguagesTest, profile_boxes_and_file_filters_speak_english) {
     write_one_planet_source();
     start();
-    app->session().lang_var->set("en");
+    app->document().session.lang_var->set("en");
     app->on_language_change();
     const fs::path profile = tmp.path() / "mine.json";
     dialogs.paths = {profile.string(), profile.string(), (tmp.path() / "out.xml").string()};
@@ -195,10 +195,10 @@ TEST_F(LanguagesTest, qt_speaks_the_language_of_the_window) {
     auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(); };
     start();
     EXPECT_EQ(cancel(), "Abbrechen");
-    app->session().lang_var->set("ru");
+    app->document().session.lang_var->set("ru");
     app->on_language_change();
     EXPECT_EQ(cancel(), "Отмена");
-    app->session().lang_var->set("de");
+    app->document().session.lang_var->set("de");
     app->on_language_change();
     EXPECT_EQ(cancel(), "Abbrechen");
 }

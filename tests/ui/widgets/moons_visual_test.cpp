@@ -71,7 +71,7 @@ protected:
     void start() {
         WindowTest::start();
         window->show();
-        app->session().folder_var->set(source.string());
+        app->document().session.folder_var->set(source.string());
     }
 
     template <class W>
@@ -135,7 +135,7 @@ protected:
     }
 
     engine::Id moon_id() {
-        for (const auto& [id, record] : *app->tables().preview_values)
+        for (const auto& [id, record] : *app->document().tables.preview_values)
             if (record.at("name") == "Terra(P)") return id;
         ADD_FAILURE() << "no moon in the preview";
         return 0;
@@ -146,19 +146,19 @@ protected:
 
 TEST_F(MoonsVisualTest, load_lists_the_planets_shows_the_first_and_reports_what_it_cannot_load) {
     start();
-    app->session().folder_var->set("  ");
+    app->document().session.folder_var->set("  ");
     click("tab_visual", "visual_load");  // no folder: nothing happens
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_TRUE(type_list().empty());
     EXPECT_TRUE(picture().empty());
 
-    app->session().folder_var->set((tmp.path() / "missing").string());
+    app->document().session.folder_var->set((tmp.path() / "missing").string());
     click("tab_visual", "visual_load");
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, "error");
     EXPECT_EQ(dialogs.shown[0].title, "Fehler");
 
-    app->session().folder_var->set(" " + source.string() + " ");
+    app->document().session.folder_var->set(" " + source.string() + " ");
     click("tab_visual", "visual_load");
     EXPECT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(type_list(), (std::vector<std::string>{"3  Terra [Planet]", "4  Gas [Planet]"}));
@@ -176,7 +176,7 @@ TEST_F(MoonsVisualTest, load_lists_the_planets_shows_the_first_and_reports_what_
     const fs::path stars = tmp.path() / "stars";
     fs::create_directories(stars);
     tmp.write("stars/OrbTypes.xml", test::orb_file({test::body("1", "Sun", "Star", "0", "0", "500", "500")}));
-    app->session().folder_var->set(stars.string());
+    app->document().session.folder_var->set(stars.string());
     app->load_override_table();  // the loaded types are the stars only now
     click("tab_visual", "visual_load");
     ASSERT_EQ(dialogs.shown.size(), 2u);
@@ -216,15 +216,15 @@ TEST_F(MoonsVisualTest, sliders_entries_and_the_picture_follow_one_another_and_t
     EXPECT_EQ(entry_text("AtmosphereColor.G"), "200");
     EXPECT_EQ(entry_text("AtmosphereDensity"), "1.25");
 
-    EXPECT_EQ(settings::visual_family_to_json(app->_visual_collect()).dump(),
+    EXPECT_EQ(settings::visual_family_to_json(app->document().visual_changes()).dump(),
               R"({"3":{"AtmosphereColor":{"R":108,"G":200,"B":224,"A":255},"AtmosphereDensity":1.25}})");
-    EXPECT_EQ(app->_visual_held_ids(), (std::vector<engine::Id>{3, 4}));
+    EXPECT_EQ(app->document().visual_held_ids(), (std::vector<engine::Id>{3, 4}));
 }
 
 TEST_F(MoonsVisualTest, colour_entries_keep_what_was_typed_and_entries_that_do_not_read_stop_generating) {
     start();
     const fs::path out = tmp.path() / "mod.xml";
-    app->session().output_var->set(out.string());
+    app->document().session.output_var->set(out.string());
     click("tab_visual", "visual_load");
 
     // What was typed stays as typed, framed in red when the game cannot take it.
@@ -265,7 +265,7 @@ TEST_F(MoonsVisualTest, stored_values_the_game_cannot_read_are_named_by_tab_type
                                         "resource_overrides": {"4": {"resources": {"x": 0.5}}}})");
     start();
     const fs::path out = tmp.path() / "mod.xml";
-    app->session().output_var->set(out.string());
+    app->document().session.output_var->set(out.string());
     QTest::mouseClick(find<QPushButton>("generate"), Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text,
@@ -296,7 +296,7 @@ TEST_F(MoonsVisualTest, add_resource_adds_a_row_that_the_resource_family_carries
     type("resource.2", "0.5");
     type("bonus.Scenery.max", "0.2");
 
-    EXPECT_EQ(settings::resource_family_to_json(app->_visual_collect_resources()).dump(),
+    EXPECT_EQ(settings::resource_family_to_json(app->document().resource_changes()).dump(),
               R"({"3":{"resources":{"5":0.5},"bonuses":{"Scenery":{"min":0.03,"max":0.2}}}})");
 }
 
@@ -327,7 +327,7 @@ TEST_F(MoonsVisualTest, copy_to_moon_and_generate_write_the_values_of_the_planet
     type("AtmosphereColor.R", "50");
 
     const fs::path out = tmp.path() / "mod.xml";
-    app->session().output_var->set(out.string());
+    app->document().session.output_var->set(out.string());
     QTest::mouseClick(find<QPushButton>("generate"), Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 3u);
     EXPECT_EQ(dialogs.shown[2].title, "Fertig");
@@ -363,11 +363,11 @@ TEST_F(MoonsVisualTest, moons_tab_lists_the_duplicates_after_its_refresh_and_kee
     EXPECT_EQ(row_texts(list, 2).size(), 0u) << "only the one duplicate";
 
     // A bad factor: the box of the preview, and the list stays.
-    app->session().fields.find("moon_orbit_factor")->get()->set("x");
+    app->document().session.fields.find("moon_orbit_factor")->get()->set("x");
     click("tab_moons", "preview_refresh");
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(content_of("tab_moons", "moon_preview_frame"), list);
-    app->session().fields.find("moon_orbit_factor")->get()->set("10.0");
+    app->document().session.fields.find("moon_orbit_factor")->get()->set("10.0");
 
     QLineEdit* suffix = in_tab<QLineEdit>("tab_moons", "moon_suffix");
     suffix->clear();
@@ -376,7 +376,7 @@ TEST_F(MoonsVisualTest, moons_tab_lists_the_duplicates_after_its_refresh_and_kee
     QApplication::processEvents();
     EXPECT_EQ(in_tab<QLineEdit>("tab_moons", "moon_suffix")->text().toStdString(), " [M]");
     EXPECT_TRUE(row_texts(content_of("tab_moons", "moon_preview_frame"), 1).empty());
-    EXPECT_EQ(app->_get_moon_suffix(), " [M]");
+    EXPECT_EQ(app->document().moon_suffix(), " [M]");
 }
 
 TEST_F(MoonsVisualTest, numbers_keep_their_point_under_a_german_numeric_locale) {
