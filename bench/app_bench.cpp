@@ -40,8 +40,8 @@ void app_language_switch(benchmark::State& state) {
     const char* codes[] = {"en", "de"};
     int i = 0;
     for (auto _ : state) {
-        app.document().session.lang_var->set(codes[i++ % 2]);
-        app.on_language_change();
+        bench::pick(window, "language", window.findChild<QComboBox*>(QStringLiteral("language"))
+                                            ->findText(QString::fromLatin1(codes[i++ % 2])));
         QApplication::processEvents();
     }
 }

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -40,6 +41,9 @@ struct Window {
         app.document().session.folder_var->set(folder.string());
         main.findChild<QTabWidget*>(QStringLiteral("notebook"))->setCurrentIndex(2);
         main.show();
+        // Shortcuts reach the active window only.
+        main.activateWindow();
+        QTest::qWaitForWindowActive(&main);
         QApplication::processEvents();
     }
     bench::SilentDialogs dialogs;
@@ -50,7 +54,7 @@ struct Window {
 void load_values(benchmark::State& state, const fs::path& folder, std::size_t types) {
     Window w(folder);
     for (auto _ : state) {
-        w.app.load_override_table();
+        bench::click(w.main, "tab_planets", "override_load");
         QApplication::processEvents();  // the first frame of the shown grid
     }
     if (!w.app.document().tables.loaded_current || w.app.document().tables.loaded_current->size() != types) state.SkipWithError("the set did not load");
@@ -69,9 +73,9 @@ BENCHMARK(tabs_load_values_large)->Unit(benchmark::kMillisecond);
 
 void preview(benchmark::State& state, const fs::path& folder) {
     Window w(folder);
-    w.app.load_override_table();
+    bench::click(w.main, "tab_planets", "override_load");
     for (auto _ : state) {
-        w.app.refresh_preview_planets();
+        bench::click(w.main, "tab_planets", "preview_refresh");
         QApplication::processEvents();
     }
     if (!w.app.document().tables.preview_values) state.SkipWithError("the preview did not build");
@@ -88,7 +92,7 @@ BENCHMARK(tabs_preview_large)->Unit(benchmark::kMillisecond);
 // recorded, the document goes back and the window shows it; the target is one frame (16 ms).
 void tabs_undo_step_large(benchmark::State& state) {
     Window w(large_set());
-    w.app.load_override_table();
+    bench::click(w.main, "tab_planets", "override_load");
     QApplication::processEvents();
     const auto& cell = w.app.document().tables.override_vars.begin()->second[0];
     int i = 0;
@@ -96,7 +100,7 @@ void tabs_undo_step_large(benchmark::State& state) {
     for (auto _ : state) {
         cell->set(std::to_string(++i));
         const auto start = std::chrono::steady_clock::now();
-        w.app.undo();
+        QTest::keyClick(&w.main, Qt::Key_Z, Qt::ControlModifier);
         QApplication::processEvents();
         spent += std::chrono::steady_clock::now() - start;
     }

@@ -35,19 +35,18 @@ struct Editor {
         window.show();
         auto* notebook = window.findChild<QTabWidget*>(QStringLiteral("notebook"));
         notebook->setCurrentIndex(notebook->count() - 1);
-        app->_visual_load();
+        bench::click(window, "tab_visual", "visual_load");
         QApplication::processEvents();
     }
 
     void pick(int index) {
-        app->visual()._visual_planet_var->set(app->visual()._visual_planet_cb->itemText(index).toStdString());
-        app->_visual_show();
+        bench::pick(window, "visual_type", index);
     }
 };
 
 void visual_colour_channel_change(benchmark::State& state) {
     Editor editor;
-    ui::ColourPreview* canvas = editor.app->visual()._visual_preview_canvas;
+    auto* canvas = editor.window.findChild<ui::ColourPreview*>(QStringLiteral("visual_preview_canvas"));
     canvas->setFixedSize(260, 700);
     QApplication::processEvents();
     const inputs::TextVarPtr green =

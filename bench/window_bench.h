@@ -3,12 +3,16 @@
 // What the window benchmarks share: boxes that answer nothing and an offscreen main.
 #include "ui/dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QMainWindow>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,6 +39,22 @@ public:
         return std::nullopt;
     }
 };
+
+// Clicks the button `name` of the tab `tab` as the user would.
+inline void click(QMainWindow& window, const char* tab, const char* name) {
+    QWidget* page = window.findChild<QWidget*>(QString::fromLatin1(tab));
+    auto* button = page ? page->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+    if (button == nullptr) throw std::runtime_error(std::string("no button ") + tab + "/" + name);
+    button->click();
+}
+
+// Picks the entry `index` of the combo box `name`, as the user would.
+inline void pick(QMainWindow& window, const char* name, int index) {
+    auto* combo = window.findChild<QComboBox*>(QString::fromLatin1(name));
+    if (combo == nullptr) throw std::runtime_error(std::string("no combo box ") + name);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
 
 // Runs the registered benchmarks under an offscreen application, then `clean_up`.
 inline int run_offscreen_benchmarks(int argc, char** argv, const std::function<void()>& clean_up) {

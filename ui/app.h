@@ -95,16 +95,19 @@ public:
     // stop rather than open this one without saving: the program ends without showing it.
     bool stopped() const { return stopped_; }
 
-    // What the tests and benchmarks drive besides clicks and keys.
-
     // The text of a key path in the language the selector holds now.
     std::string tr(std::string_view key) const;
     std::string tr(std::string_view table, std::string_view key) const;
-    void on_language_change();
-    void persist_config();
     // One factor row; the tab builders' helpers add theirs with it.
     void _factor_row(QWidget* parent, QGridLayout* grid, std::string_view key, int row);
+    // The auto-save, which every action runs; the tests of its failures call it too.
+    void persist_config();
 
+    // The document, read-only: what the window shows (its variables can still be set).
+    const ProjectDocument& document() const { return doc_; }
+
+private:
+    void on_language_change();
     // "Werte laden" and "Vorschau aktualisieren" of the planets tab.
     void load_override_table();
     void refresh_preview_planets();
@@ -116,13 +119,6 @@ public:
     void undo();
     void redo();
 
-    // The document and the visual editor's widgets, read-only, for tests and benchmarks;
-    // variables can still be set.
-    const ProjectDocument& document() const { return doc_; }
-    const VisualEditor& visual() const { return visual_; }
-    const Charts& charts() const { return charts_; }
-
-private:
     void build_ui();
     void build_tab_overview(const Pad& pad);
     void build_tab_stars(const Pad& pad);

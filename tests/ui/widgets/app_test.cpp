@@ -209,8 +209,7 @@ TEST_F(AppTest, language_switch_saves_rebuilds_and_keeps_paths_and_factors) {
     start();
     type("folder_entry", source.string());
     type("factor_max_id", "200");
-    app->document().session.lang_var->set("en");
-    app->on_language_change();
+    choose_language("en");
     QApplication::processEvents();
     EXPECT_EQ(find<QTabWidget>("notebook")->tabText(0).toStdString(), "Overview && generate mod");
     EXPECT_EQ(find<QLineEdit>("folder_entry")->text().toStdString(), source.string());
@@ -311,16 +310,14 @@ TEST_F(AppTest, shortcuts_run_their_buttons_and_show_in_their_tooltips_in_every_
         {"ru", "Сочетание клавиш: Ctrl+G", "Сочетание клавиш: F5", "Отменить: Ctrl+Z, повторить: Ctrl+Shift+Z, Ctrl+Y"}};
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.lang);
-        app->document().session.lang_var->set(c.lang);
-        app->on_language_change();
+        choose_language(c.lang);
         QApplication::processEvents();
         EXPECT_EQ(find<QPushButton>("generate")->toolTip().toStdString(), c.generate);
         EXPECT_EQ(in_tab<QPushButton>("tab_moons", "preview_refresh")->toolTip().toStdString(), c.refresh);
         EXPECT_EQ(in_tab<QPushButton>("tab_stars", "star_dist_apply")->toolTip().toStdString(), c.undo);
         EXPECT_EQ(in_tab<QPushButton>("tab_stars", "reset_defaults")->toolTip().toStdString(), c.undo);
     }
-    app->document().session.lang_var->set("de");
-    app->on_language_change();
+    choose_language("de");
     QApplication::processEvents();
     const std::string undo = "\nRückgängig: Strg+Z, Wiederholen: Strg+Umschalt+Z, Strg+Y";
     EXPECT_EQ(in_tab<QPushButton>("tab_planets", "override_load")->toolTip().toStdString(), "Tastenkürzel: Strg+L" + undo);

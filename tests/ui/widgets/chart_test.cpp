@@ -50,7 +50,6 @@ protected:
 
 TEST_F(ChartTest, planet_chart_shows_the_table_rows_their_preview_and_either_quantity) {
     auto* chart = in_tab<ui::OrbitChartView>("tab_planets", "planet_chart");
-    ASSERT_EQ(chart, app->charts().planets);
     ui::OrbitChartCanvas* canvas = chart->canvas();
     QApplication::processEvents();
 
@@ -92,7 +91,6 @@ TEST_F(ChartTest, planet_chart_shows_the_table_rows_their_preview_and_either_qua
 
 TEST_F(ChartTest, moon_chart_lists_the_moon_duplicates_of_a_preview_from_its_tab) {
     auto* chart = in_tab<ui::OrbitChartView>("tab_moons", "moon_chart");
-    ASSERT_EQ(chart, app->charts().moons);
     EXPECT_TRUE(chart->canvas()->rows().empty());
     click("tab_moons", "preview_refresh");
 

@@ -76,7 +76,7 @@ TEST_F(ConfigGuardTest, a_second_window_opens_without_saving_or_stops) {
     type(window.get(), "factor_max_id", "200");
     EXPECT_TRUE(window->close());
     EXPECT_EQ(on_disk()["factors"]["max_id"], "200");
-    b->app->on_language_change();
+    choose_language(b->window.get(), b->app->document().session.lang_var->get());
     type(b->window.get(), "factor_max_id", "100");
     b->dialogs.answers = {true};  // close, losing what was typed
     EXPECT_TRUE(b->window->close());
@@ -140,9 +140,9 @@ TEST_F(ConfigGuardTest, a_file_changed_on_disk_is_never_overwritten_without_a_qu
     type(window.get(), "factor_max_id", "120");
     settings::write_json_file(config, theirs);
     dialogs.choices = {1};
-    app->on_language_change();
+    choose_language(app->document().session.lang_var->get());
     EXPECT_EQ((*app->document().session.fields.find("max_id"))->get(), "150");
-    app->undo();
+    press(Qt::CTRL | Qt::Key_Z);
     EXPECT_EQ((*app->document().session.fields.find("max_id"))->get(), "120");
 }
 

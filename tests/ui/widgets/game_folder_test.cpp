@@ -119,8 +119,7 @@ TEST_F(GameFolderTest, export_refusals_speak_the_language_of_the_window) {
         {{mods.string(), "N", "zwei\nZeilen", "1.0.0"}, "export_mod_description"},
     };
     for (const std::string_view lang : texts::LANGUAGE_CODES) {
-        app->document().session.lang_var->set(std::string(lang));
-        app->on_language_change();
+        choose_language(std::string(lang));
         set("folder_entry", source.string());
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(lang) + " " + c.key);
@@ -236,6 +235,6 @@ TEST_F(FindGameTest, the_button_asks_which_of_several_and_undo_takes_it_back) {
     EXPECT_EQ(folder(), (gog / "data").string());
     EXPECT_EQ(mods_folder(), (gog / "mods").string());
 
-    app->undo();
+    press(Qt::CTRL | Qt::Key_Z);
     EXPECT_EQ(folder(), "");
 }

@@ -69,8 +69,7 @@ protected:
     // The window in `lang` over the game data: tables, grids, moon list and visual editor filled.
     std::vector<Shown> window_texts(const std::string& lang) {
         start();
-        app->document().session.lang_var->set(lang);
-        app->on_language_change();
+        choose_language(lang);
         QCoreApplication::processEvents();
         app->document().session.folder_var->set(GAME_DATA.string());
         click("tab_planets", "override_load");
@@ -153,8 +152,7 @@ TEST_F(LanguagesTest, every_text_of_every_tab_follows_the_language) {
 
 TEST_F(LanguagesTest, the_stored_criterion_stays_the_word_the_configuration_knows) {
     start();
-    app->document().session.lang_var->set("ru");
-    app->on_language_change();
+    choose_language("ru");
     auto* criterion = in_tab<QComboBox>("tab_stars", "star_criterion");
     EXPECT_EQ(criterion->currentText().toStdString(), "диаметр (diameter)");
     criterion->setCurrentIndex(1);
@@ -167,8 +165,7 @@ TEST_F(LanguagesTest, the_stored_criterion_stays_the_word_the_configuration_know
 TEST_F(LanguagesTest, profile_boxes_and_file_filters_speak_english) {
     write_one_planet_source();
     start();
-    app->document().session.lang_var->set("en");
-    app->on_language_change();
+    choose_language("en");
     const fs::path profile = tmp.path() / "mine.json";
     dialogs.paths = {profile.string(), profile.string(), (tmp.path() / "out.xml").string()};
     QTest::mouseClick(find<QPushButton>("cfg_save_as"), Qt::LeftButton);
@@ -195,10 +192,8 @@ TEST_F(LanguagesTest, qt_speaks_the_language_of_the_window) {
     auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(); };
     start();
     EXPECT_EQ(cancel(), "Abbrechen");
-    app->document().session.lang_var->set("ru");
-    app->on_language_change();
+    choose_language("ru");
     EXPECT_EQ(cancel(), "Отмена");
-    app->document().session.lang_var->set("de");
-    app->on_language_change();
+    choose_language("de");
     EXPECT_EQ(cancel(), "Abbrechen");
 }

@@ -177,7 +177,7 @@ TEST_F(MoonsVisualTest, load_lists_the_planets_shows_the_first_and_reports_what_
     fs::create_directories(stars);
     tmp.write("stars/OrbTypes.xml", test::orb_file({test::body("1", "Sun", "Star", "0", "0", "500", "500")}));
     app->document().session.folder_var->set(stars.string());
-    app->load_override_table();  // the loaded types are the stars only now
+    click("tab_planets", "override_load");  // the loaded types are the stars only now
     click("tab_visual", "visual_load");
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].title, "Info");
@@ -372,7 +372,7 @@ TEST_F(MoonsVisualTest, moons_tab_lists_the_duplicates_after_its_refresh_and_kee
     QLineEdit* suffix = in_tab<QLineEdit>("tab_moons", "moon_suffix");
     suffix->clear();
     QTest::keyClicks(suffix, QStringLiteral(" [M]"));
-    app->on_language_change();
+    choose_language(app->document().session.lang_var->get());
     QApplication::processEvents();
     EXPECT_EQ(in_tab<QLineEdit>("tab_moons", "moon_suffix")->text().toStdString(), " [M]");
     EXPECT_TRUE(row_texts(content_of("tab_moons", "moon_preview_frame"), 1).empty());

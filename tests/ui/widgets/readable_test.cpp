@@ -207,8 +207,7 @@ TEST_F(ReadableTest, empty_moon_and_visual_lists_say_why_and_what_to_do_in_every
     EXPECT_EQ(label("tab_visual", "visual_note"), texts::t("ru", "visual_no_moons"));
 
     // Every id up to max_id is taken: the reason of the generate log, said where the list is.
-    app->document().session.lang_var->set("de");
-    app->on_language_change();
+    choose_language("de");
     app->document().session.fields.find("max_id")->get()->set("3");
     click("tab_moons", "preview_refresh");
     ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
@@ -223,8 +222,7 @@ TEST_F(ReadableTest, empty_moon_and_visual_lists_say_why_and_what_to_do_in_every
               nullptr);
 
     // A language switch keeps the preview but not its rows: the list keeps its headers.
-    app->document().session.lang_var->set("ja");
-    app->on_language_change();
+    choose_language("ja");
     QApplication::processEvents();
     QStringList headers;
     for (const QLabel* l : in_tab<QWidget>("tab_moons", "moon_list")->findChildren<QLabel*>()) headers << l->text();

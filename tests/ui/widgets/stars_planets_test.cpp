@@ -376,17 +376,17 @@ TEST_F(StarsPlanetsTest, werte_laden_keeps_what_was_typed_and_undo_takes_a_resto
     dialogs.answers = {true};
     click("tab_stars", "reset_defaults");
     EXPECT_EQ(cell(planet_table(), 1, ORB_MIN), "0.5");
-    app->undo();
+    press(Qt::CTRL | Qt::Key_Z);
     EXPECT_EQ(cell(planet_table(), 1, ORB_MIN), "0.55");
     EXPECT_TRUE(app->document().tables.collect_child_overrides().contains(3));
 
     // Back to the start: no rows, no folder; forward again to the first load.
-    while (app->document().can_undo()) app->undo();
+    while (app->document().can_undo()) press(Qt::CTRL | Qt::Key_Z);
     EXPECT_EQ(planet_table()->model()->rowCount(), 0);
     EXPECT_FALSE(app->document().tables.tables_filled());
     EXPECT_EQ(app->document().session.folder_var->get(), "");
-    app->redo();
-    app->redo();
+    press(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    press(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
     EXPECT_EQ(column(planet_table(), ORB_MIN), (std::vector<std::string>{"0.1", "0.5", "0.2", "0.6"}));
 }
 
@@ -465,8 +465,7 @@ TEST_F(StarsPlanetsTest, typed_spawn_factors_survive_a_restart_a_language_switch
     EXPECT_EQ(factor_texts(), shown);
     EXPECT_EQ(*app->document().tables.collect_child_overrides().find(3), typed);
 
-    app->document().session.lang_var->set("en");
-    app->on_language_change();
+    choose_language("en");
     click("tab_planets", "override_load");
     EXPECT_EQ(factor_texts(), shown);
 
@@ -540,8 +539,7 @@ TEST_F(StarsPlanetsTest, after_a_restart_ctrl_g_builds_with_the_stored_overrides
         SCOPED_TRACE(lang);
         start();
         if (lang != "de") {
-            app->document().session.lang_var->set(lang);
-            app->on_language_change();
+            choose_language(lang);
         }
         dialogs.shown.clear();
         press(Qt::CTRL | Qt::Key_G);
@@ -588,7 +586,7 @@ TEST_F(StarsPlanetsTest, a_number_typed_wrong_is_marked_stops_generate_and_keeps
     EXPECT_FALSE(fs::exists(out));
 
     // Any auto-save keeps the stored value of the row typed wrong.
-    app->on_language_change();
+    choose_language(app->document().session.lang_var->get());
     const Json saved = settings::load_config(config).object["orbit_overrides"];
     EXPECT_EQ(saved["4"], Json::parse(R"({"min": 0.45, "max": 0.9, "dmin": 1000.0, "dmax": 2000.0})"));
     EXPECT_FALSE(saved.contains("8"));
@@ -626,7 +624,7 @@ TEST_F(StarsPlanetsTest, werte_laden_of_another_folder_asks_whether_to_keep_the_
         // The old folder's preview is gone with it.
         EXPECT_EQ(cell(planet_table(), 1, PLANET_PREVIEW), NOT_RUN);
         // Undo brings back the stored values and the preview.
-        app->undo();
+        press(Qt::CTRL | Qt::Key_Z);
         EXPECT_EQ(cell(planet_table(), 1, DMIN), "1000.0");  // as the preview drew the stored row
         EXPECT_EQ(cell(planet_table(), 1, PLANET_PREVIEW).rfind("→ ", 0), 0u);
     }

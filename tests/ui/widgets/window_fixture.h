@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -74,6 +75,18 @@ protected:
 
     void click(const char* tab_name, const char* button) {
         QTest::mouseClick(in_tab<QAbstractButton>(tab_name, button), Qt::LeftButton);
+    }
+
+    // Picks a language in the selector, as the user does (the one shown again works too):
+    // the window saves and is built anew in it.
+    void choose_language(const std::string& code) { choose_language(window.get(), code); }
+    static void choose_language(QMainWindow* in, const std::string& code) {
+        auto* selector = in->findChild<QComboBox*>(QStringLiteral("language"));
+        ASSERT_NE(selector, nullptr);
+        const int index = selector->findText(QString::fromStdString(code));
+        ASSERT_GE(index, 0) << code;
+        selector->setCurrentIndex(index);
+        emit selector->activated(index);
     }
 
     TempDir tmp;
