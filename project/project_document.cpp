@@ -217,6 +217,41 @@ inputs::ChildGrid ProjectDocument::make_grid(bool stars) {
                            settings::stored_family(session.cfg, settings::CHILD_FACTORS));
 }
 
+void ProjectDocument::forget_stored_orbit() { session.cfg.erase(std::string(settings::ORBIT_OVERRIDES)); }
+
+void ProjectDocument::open_star_fields() {
+    if (session.star_criterion_var) return;
+    const settings::ConfigValues start = settings::start_values(session.cfg);
+    session.star_criterion_var = inputs::make_text_var(start.star_criterion);
+    session.star_min_var = inputs::make_text_var(start.star_min);
+    session.star_max_var = inputs::make_text_var(start.star_max);
+    session.star_sort_var = inputs::make_text_var("id");
+}
+
+void ProjectDocument::open_planet_fields() {
+    if (!session.planet_sort_var) session.planet_sort_var = inputs::make_text_var("id");
+}
+
+void ProjectDocument::open_moon_fields() {
+    if (!session.moon_suffix_var)
+        session.moon_suffix_var = inputs::make_text_var(settings::start_values(session.cfg).moon_suffix);
+}
+
+void ProjectDocument::show_visual(engine::Id id, const engine::Element& el) {
+    visual._visual_current_oid = id;
+    start_entries(visual._visual_vars, visual._visual_res_vars, id, el, session.cfg);
+}
+
+bool ProjectDocument::add_visual_resource(engine::Id id, std::string_view chosen,
+                                          const engine::OrderedMap<std::string, std::string>& resource_names) {
+    ResourceEntry* entry = visual._visual_res_vars.find(id);
+    return entry != nullptr && add_resource(*entry, chosen, resource_names).has_value();
+}
+
+CopyOutcome ProjectDocument::copy_visual_to_moon(std::string_view lang) {
+    return copy_to_moon(visual._visual_vars, visual._visual_current_oid, type_sources(), lang);
+}
+
 void ProjectDocument::load_types(const std::string& folder) {
     inputs::load_types(tables, engine::path_from_utf8(folder),
                        engine::path_from_utf8(std::string(engine::trim_blanks(session.output_var->get()))));

@@ -7,6 +7,7 @@
 #include "settings/json.h"
 #include "project/document_snapshot.h"
 #include "project/undo_history.h"
+#include "project/visual_copy.h"
 #include "project/visual_entries.h"
 #include "project/visual_sources.h"
 
@@ -121,6 +122,38 @@ public:
     inputs::ChildGrid make_grid(bool stars);
     // No row and no box: the tables and grids as before the first "Werte laden".
     void clear_tables() { tables.clear_vars(); }
+    // Gives every table field and grid factor typed wrong its last text that read.
+    void restore_last_numbers() { tables.restore_last_numbers(); }
+    // The configuration as the auto-save writes it, made the in-memory one.
+    void compose_config() { session.cfg = compose_saved(); }
+    // The in-memory configuration replaced (undo of a step that replaced rows).
+    void set_config(settings::Json cfg) { session.cfg = std::move(cfg); }
+    // Forgets the stored orbit values (the user takes a new folder's own).
+    void forget_stored_orbit();
+    // Forgets the last preview (its values are another folder's, or were forgotten).
+    void forget_preview() { tables.preview_values.reset(); }
+    // The fields of the stars, planets and moons tabs, made from the configuration when
+    // their tab is first built (a field that does not exist yet is not in a step).
+    void open_star_fields();
+    void open_planet_fields();
+    void open_moon_fields();
+    // The stars a distribution changed, and the line that says so.
+    void mark_stars(std::vector<engine::Id> stars) { marked_stars = std::move(stars); }
+    void set_star_status(std::string text) { star_status = std::move(text); }
+    // "Werte laden" read `folder`: the stored values are its values from now on.
+    void set_values_folder(std::string folder) { values_folder = std::move(folder); }
+
+    // The visual editor. Forgets every input (a new window build starts it empty).
+    void clear_visual() { visual = VisualInputs{}; }
+    // Shows `id` from its element `el`: its inputs start (or keep what they hold).
+    void show_visual(engine::Id id, const engine::Element& el);
+    // `id` is the type shown, though no element of it is known (nothing to edit).
+    void select_visual(engine::Id id) { visual._visual_current_oid = id; }
+    // Adds the resource chosen as "7 - Name" to the inputs of `id`; false when nothing was added.
+    bool add_visual_resource(engine::Id id, std::string_view chosen,
+                             const engine::OrderedMap<std::string, std::string>& resource_names);
+    // Copies the shown planet's inputs to its moon duplicate, in `lang`.
+    CopyOutcome copy_visual_to_moon(std::string_view lang);
     // Reads the source types of `folder` anew, never the output file, and forgets every
     // row and box. Throws engine::Error; nothing changes then.
     void load_types(const std::string& folder);

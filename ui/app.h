@@ -307,9 +307,10 @@ private:
     // The log has said that an auto-save failed.
     bool told_save_failure_ = false;
     ProjectDocument doc_;
-    inputs::Session& session_ = doc_.session;
-    inputs::Tables& tables_ = doc_.tables;
-    VisualInputs& inputs_ = doc_.visual;
+    // The document's state, read-only: the window changes it only through its operations.
+    const inputs::Session& session_ = doc_.session;
+    const inputs::Tables& tables_ = doc_.tables;
+    const VisualInputs& inputs_ = doc_.visual;
     VisualEditor visual_;
 
     // Widgets, created anew at every window build.

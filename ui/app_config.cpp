@@ -46,14 +46,14 @@ bool App::_close_with_wrong_entries() {
         _select_tab(_table_tab_of(wrong.front().id));
         return false;
     }
-    tables_.restore_last_numbers();
+    doc_.restore_last_numbers();
     return true;
 }
 
 bool App::_persist() { return _persist_outcome() == Saved::written; }
 
 App::Saved App::_persist_outcome() {
-    session_.cfg = doc_.compose_saved();
+    doc_.compose_config();
     // A failed auto-save is not reported; the in-memory configuration goes on.
     const Saved saved = _write_config();
     _update_title();

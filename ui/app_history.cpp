@@ -49,7 +49,7 @@ void App::_show_snapshot(const DocumentSnapshot& s) {
         if (s.rows.empty() && s.cells.empty()) {
             _show_empty_tables();
         } else if (tables_.loaded()) {
-            session_.cfg = s.cfg;
+            doc_.set_config(s.cfg);
             _render_tables_and_grids();
         }
     }

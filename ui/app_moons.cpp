@@ -21,7 +21,7 @@
 namespace ui {
 
 void App::build_tab_moons(const Pad& pad) {
-    if (!session_.moon_suffix_var) session_.moon_suffix_var = make_text_var(settings::start_values(session_.cfg).moon_suffix);
+    doc_.open_moon_fields();
     QWidget* tab = _add_tab("tab_moons", tr("tab_moons"));
     auto* column = static_cast<QVBoxLayout*>(tab->layout());
     column->setContentsMargins(pad.x, pad.y, pad.x, pad.y);

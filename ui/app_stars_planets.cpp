@@ -173,13 +173,7 @@ ChildGridView* child_column(const App& app, QWidget* tab, QVBoxLayout* column, c
 }  // namespace
 
 void App::build_tab_stars(const Pad& pad) {
-    if (!session_.star_criterion_var) {
-        const settings::ConfigValues start = settings::start_values(session_.cfg);
-        session_.star_criterion_var = make_text_var(start.star_criterion);
-        session_.star_min_var = make_text_var(start.star_min);
-        session_.star_max_var = make_text_var(start.star_max);
-        session_.star_sort_var = make_text_var("id");
-    }
+    doc_.open_star_fields();
     QWidget* tab = _add_tab("tab_stars", tr("tab_stars"));
     const TabPanes panes = tab_panes(tab, pad, "stars_splitter");
     factor_box(*this, panes.controls, "star_diameter_factor");
@@ -235,7 +229,7 @@ QLayout* App::_value_buttons(QWidget* tab, bool with_reset, std::function<void()
 }
 
 void App::build_tab_planets(const Pad& pad) {
-    if (!session_.planet_sort_var) session_.planet_sort_var = make_text_var("id");
+    doc_.open_planet_fields();
     QWidget* tab = _add_tab("tab_planets", tr("tab_planets"));
     const TabPanes panes = tab_panes(tab, pad, "planets_splitter");
     factor_box(*this, panes.controls, "planet_diameter_factor");
@@ -317,10 +311,10 @@ void App::load_override_table() {
     }
     if (doc_.values_from_other_folder(*folder)) {
         // The last preview and the stored values are the other folder's.
-        tables_.preview_values.reset();
+        doc_.forget_preview();
         unsaved = !_keep_other_folders_values(*folder) || unsaved;
     }
-    doc_.values_folder = *folder;
+    doc_.set_values_folder(*folder);
     _render_tables_and_grids();
     _show_preview_values();
     // Rows drawn from what is saved change no value the user typed.
@@ -342,7 +336,7 @@ bool App::_keep_other_folders_values(const std::string& folder) {
                              texts::replace_placeholder(tr("folder_keep_stored"), "{count}", count)},
                             0);
     if (choice == 1) return true;
-    session_.cfg.erase(std::string(settings::ORBIT_OVERRIDES));
+    doc_.forget_stored_orbit();
     return false;
 }
 
@@ -356,7 +350,7 @@ void App::reset_override_table() {
     doc_.restore_defaults();
     _write_config();
     // The last preview was built from the values just forgotten.
-    tables_.preview_values.reset();
+    doc_.forget_preview();
     _render_tables_and_grids();
     _show_preview_values();
 }
@@ -396,7 +390,7 @@ void App::refresh_preview_planets() { _refresh_preview_table(false); }
 void App::apply_star_auto_distribution() {
     const OneStep step(*this);
     auto status = [this](const std::string& text) {
-        doc_.star_status = text;
+        doc_.set_star_status(text);
         _show_star_status();
     };
     // Without the table's rows the distribution would have nowhere to go.
@@ -406,7 +400,7 @@ void App::apply_star_auto_distribution() {
     }
     try {
         const std::vector<engine::Id> changed = doc_.distribute();
-        doc_.marked_stars = changed;
+        doc_.mark_stars(changed);
         star_override_frame->mark_rows({changed.begin(), changed.end()});
         status(texts::replace_placeholder(tr("star_dist_done"), "{count}", std::to_string(changed.size())));
     } catch (const engine::Error& e) {

@@ -71,9 +71,7 @@ void show_list_note(const QWidget* tabs, const std::optional<EmptyNote>& note, s
 }  // namespace
 
 void App::build_tab_visual(const Pad& pad) {
-    inputs_._visual_vars.clear();
-    inputs_._visual_res_vars.clear();
-    inputs_._visual_current_oid.reset();
+    doc_.clear_visual();
     visual_._visual_planet_ids.clear();
     visual_._visual_preview_inputs.reset();
     visual_._visual_planet_var = make_text_var();
@@ -169,8 +167,8 @@ void App::_visual_load() {
     if (!tables_.loaded_current || tables_.loaded_current->empty()) {
         if (folder.empty()) return;
         try {
-            tables_.loaded_current =
-                engine::load_sources(engine::path_from_utf8(folder), engine::path_from_utf8(_output_path())).current;
+            // Nothing is loaded, so no table row or grid box is lost with the load.
+            doc_.load_types(folder);
         } catch (const std::exception& e) {
             _error_box(e.what());
             return;
@@ -203,11 +201,13 @@ void App::_visual_load() {
 void App::_visual_show() {
     const auto id = entry_id(visual_._visual_planet_var->get());
     if (!id) return;
-    inputs_._visual_current_oid = *id;
     const engine::Element* el = _get_orb_element(*id);
-    if (el == nullptr) return;
+    if (el == nullptr) {
+        doc_.select_visual(*id);
+        return;
+    }
 
-    start_entries(inputs_._visual_vars, inputs_._visual_res_vars, *id, *el, session_.cfg);
+    doc_.show_visual(*id, *el);
     build_parameter_panel(replace_content(visual_._visual_param_frame), *inputs_._visual_vars.find(*id),
                           [this] { _visual_update_preview(); }, session_.lang_var->get());
     _visual_render_resources(*id, *el);
@@ -219,17 +219,15 @@ void App::_visual_show() {
 
 void App::_visual_add_resource(engine::Id oid) {
     const OneStep step(*this);
-    ResourceEntry* entry = inputs_._visual_res_vars.find(oid);
     const engine::Element* el = _get_orb_element(oid);
-    if (entry == nullptr || el == nullptr) return;
-    if (!add_resource(*entry, visual_._visual_add_res_var->get(), visual_._resource_names)) return;
+    if (el == nullptr) return;
+    if (!doc_.add_visual_resource(oid, visual_._visual_add_res_var->get(), visual_._resource_names)) return;
     _visual_render_resources(oid, *el);
 }
 
 void App::_visual_copy_to_moon() {
     const OneStep step(*this);
-    const CopyOutcome outcome = copy_to_moon(inputs_._visual_vars, inputs_._visual_current_oid, _visual_sources(),
-                                                session_.lang_var->get());
+    const CopyOutcome outcome = doc_.copy_visual_to_moon(session_.lang_var->get());
     if (outcome.kind != CopyOutcome::Kind::nothing) dialogs_.info(root, outcome.title, outcome.text);
 }
 

@@ -198,7 +198,7 @@ void App::build_ui() {
     root->setCentralWidget(central);
 
     doc_.clear_tables();
-    inputs_._visual_vars.clear();
+    doc_.clear_visual();
 
     build_tab_overview(pad);
     build_tab_stars(pad);
