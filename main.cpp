@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     ui::App app(&window, dialogs, ui::default_config_path(),
                 [] { return engine::find_game(engine::game_search_places()); });
     if (app.stopped()) return 0;
-    application.follow_language([&app] { return app.document().session.lang_var->get(); });
+    application.follow_language([&app] { return app.document().session().lang_var->get(); });
     ui::close_on_quit_signals(&window);
     window.show();
     const int status = QApplication::exec();

@@ -6,7 +6,6 @@
 #include "stress_set.h"
 
 #include "project/project_document.h"
-#include "project/inputs/tables.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,20 +20,18 @@ using settings::Json;
 // The document as the window holds it after "Werte laden" on the grid set.
 std::unique_ptr<project::ProjectDocument> loaded_document() {
     auto doc = std::make_unique<project::ProjectDocument>(Json::object());
-    doc->session.folder_var->set(bench::grid_set().string());
-    doc->session.star_criterion_var = inputs::make_text_var("diameter");
-    doc->session.star_min_var = inputs::make_text_var("0.0");
-    doc->session.star_max_var = inputs::make_text_var("1.0");
-    inputs::load_types(doc->tables, bench::grid_set(), {});
-    inputs::fill_tables(doc->tables, inputs::stored_tables(doc->session.cfg), "id", "id", "de");
+    doc->session().folder_var->set(bench::grid_set().string());
+    doc->open_star_fields();
+    doc->load_types(bench::grid_set().string());
+    doc->fill_tables();
     doc->start_history();
     return doc;
 }
 
 // The table cell and grid factor of edit `i`, spread over the document.
 inputs::TextVar& table_cell(project::ProjectDocument& doc, int i) {
-    auto it = doc.tables.override_vars.begin();
-    std::advance(it, i % static_cast<int>(doc.tables.override_vars.size()));
+    auto it = doc.tables().override_vars.begin();
+    std::advance(it, i % static_cast<int>(doc.tables().override_vars.size()));
     return *it->second[static_cast<std::size_t>(i) % 4];
 }
 
@@ -108,7 +105,7 @@ void history_bulk_load_values(benchmark::State& state) {
         // A typed value, so that each load is a step.
         table_cell(*doc, ++i).set("0.3");
         const auto start = std::chrono::steady_clock::now();
-        inputs::fill_tables(doc->tables, inputs::stored_tables(doc->session.cfg), "id", "id", "de");
+        doc->fill_tables();
         const auto filled = std::chrono::steady_clock::now();
         doc->record();
         const auto end = std::chrono::steady_clock::now();
@@ -127,7 +124,7 @@ void history_bulk_star_distribution(benchmark::State& state) {
     std::chrono::steady_clock::duration spent{};
     int i = 0;
     for (auto _ : state) {
-        doc->session.star_max_var->set(std::to_string(1 + ++i % 2) + ".0");
+        doc->session().star_max_var->set(std::to_string(1 + ++i % 2) + ".0");
         const auto start = std::chrono::steady_clock::now();
         doc->distribute();
         doc->record();

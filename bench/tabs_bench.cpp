@@ -38,7 +38,7 @@ fs::path game_set() { return fs::path(LUNAVEX_SOURCE_DIR) / "tests/data/fixtures
 // The window on the planets tab with `folder` as its source folder, shown offscreen.
 struct Window {
     explicit Window(const fs::path& folder) : app(&main, dialogs, scratch() / "vantis_config.json") {
-        app.document().session.folder_var->set(folder.string());
+        app.document().session().folder_var->set(folder.string());
         main.findChild<QTabWidget*>(QStringLiteral("notebook"))->setCurrentIndex(2);
         main.show();
         // Shortcuts reach the active window only.
@@ -57,7 +57,7 @@ void load_values(benchmark::State& state, const fs::path& folder, std::size_t ty
         bench::click(w.main, "tab_planets", "override_load");
         QApplication::processEvents();  // the first frame of the shown grid
     }
-    if (!w.app.document().tables.loaded_current || w.app.document().tables.loaded_current->size() != types) state.SkipWithError("the set did not load");
+    if (!w.app.document().tables().loaded_current || w.app.document().tables().loaded_current->size() != types) state.SkipWithError("the set did not load");
     state.counters["grid_rows"] =
         w.main.findChild<QTableView*>(QStringLiteral("planet_child_frame"))->model()->rowCount();
     state.counters["VmHWM_MB"] = static_cast<double>(bench::status_kib("VmHWM")) / 1024.0;
@@ -78,7 +78,7 @@ void preview(benchmark::State& state, const fs::path& folder) {
         bench::click(w.main, "tab_planets", "preview_refresh");
         QApplication::processEvents();
     }
-    if (!w.app.document().tables.preview_values) state.SkipWithError("the preview did not build");
+    if (!w.app.document().tables().preview_values) state.SkipWithError("the preview did not build");
     state.counters["VmHWM_MB"] = static_cast<double>(bench::status_kib("VmHWM")) / 1024.0;
 }
 
@@ -94,7 +94,7 @@ void tabs_undo_step_large(benchmark::State& state) {
     Window w(large_set());
     bench::click(w.main, "tab_planets", "override_load");
     QApplication::processEvents();
-    const auto& cell = w.app.document().tables.override_vars.begin()->second[0];
+    const auto& cell = w.app.document().tables().override_vars.begin()->second[0];
     int i = 0;
     std::chrono::duration<double, std::milli> spent{0};
     for (auto _ : state) {

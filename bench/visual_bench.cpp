@@ -30,7 +30,7 @@ struct Editor {
 
     Editor() {
         app = std::make_unique<ui::App>(&window, dialogs, config_path());
-        app->document().session.folder_var->set(LUNAVEX_SOURCE_DIR "/tests/data/fixtures/dw2");
+        app->document().session().folder_var->set(LUNAVEX_SOURCE_DIR "/tests/data/fixtures/dw2");
         window.resize(1400, 1000);
         window.show();
         auto* notebook = window.findChild<QTabWidget*>(QStringLiteral("notebook"));
@@ -50,7 +50,7 @@ void visual_colour_channel_change(benchmark::State& state) {
     canvas->setFixedSize(260, 700);
     QApplication::processEvents();
     const inputs::TextVarPtr green =
-        editor.app->document().visual._visual_vars.find(*editor.app->document().visual._visual_current_oid)->colours.begin()->second.channels[1];
+        editor.app->document().visual()._visual_vars.find(*editor.app->document().visual()._visual_current_oid)->colours.begin()->second.channels[1];
     QImage image(canvas->size(), QImage::Format_RGB32);
     int value = 0;
     for (auto _ : state) {

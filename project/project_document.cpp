@@ -55,8 +55,8 @@ bool set_if_other(const Var& var, const Value& value) {
 
 }  // namespace
 
-ProjectDocument::ProjectDocument(settings::Json cfg) : session(inputs::Session::from_config(std::move(cfg))) {
-    values_folder = std::string(engine::trim_blanks(session.folder_var->get()));
+ProjectDocument::ProjectDocument(settings::Json cfg) : session_(inputs::Session::from_config(std::move(cfg))) {
+    values_folder_ = std::string(engine::trim_blanks(session_.folder_var->get()));
     start_history();
 }
 
@@ -68,34 +68,34 @@ void ProjectDocument::start_history() {
 }
 
 TypeSources ProjectDocument::type_sources() const {
-    return {tables.loaded_current ? &*tables.loaded_current : nullptr,
-            tables.preview_values ? &*tables.preview_values : nullptr};
+    return {tables_.loaded_current ? &*tables_.loaded_current : nullptr,
+            tables_.preview_values ? &*tables_.preview_values : nullptr};
 }
 
 settings::Json ProjectDocument::merged_visual_family() const {
-    const settings::Json stored = settings::stored_family(session.cfg, settings::VISUAL_OVERRIDES);
-    if (visual._visual_vars.empty()) return stored;
-    return settings::merge_visual_changes(stored, held_ids(visual._visual_vars),
-                                          collect_visual_changes(visual._visual_vars));
+    const settings::Json stored = settings::stored_family(session_.cfg, settings::VISUAL_OVERRIDES);
+    if (visual_._visual_vars.empty()) return stored;
+    return settings::merge_visual_changes(stored, held_ids(visual_._visual_vars),
+                                          collect_visual_changes(visual_._visual_vars));
 }
 
 settings::Json ProjectDocument::merged_resource_family() const {
-    const settings::Json stored = settings::stored_family(session.cfg, settings::RESOURCE_OVERRIDES);
-    if (visual._visual_vars.empty()) return stored;
-    return settings::merge_resource_changes(stored, resource_held_ids(visual._visual_res_vars, type_sources()),
-                                            collect_resource_changes(visual._visual_res_vars, type_sources()));
+    const settings::Json stored = settings::stored_family(session_.cfg, settings::RESOURCE_OVERRIDES);
+    if (visual_._visual_vars.empty()) return stored;
+    return settings::merge_resource_changes(stored, resource_held_ids(visual_._visual_res_vars, type_sources()),
+                                            collect_resource_changes(visual_._visual_res_vars, type_sources()));
 }
 
 settings::Json ProjectDocument::compose_saved() const {
-    settings::ConfigValues v = session.field_values();
-    const settings::Json stored_orbit = settings::stored_family(session.cfg, settings::ORBIT_OVERRIDES);
-    v.orbit_overrides = tables.tables_filled() ? tables.orbit_family_to_store(stored_orbit) : stored_orbit;
-    if (tables.grids_filled()) {
-        v.child_overrides = settings::child_family_to_json(tables.collect_child_overrides());
-        v.child_factors = tables.child_factors_to_store(settings::stored_family(session.cfg, settings::CHILD_FACTORS));
+    settings::ConfigValues v = session_.field_values();
+    const settings::Json stored_orbit = settings::stored_family(session_.cfg, settings::ORBIT_OVERRIDES);
+    v.orbit_overrides = tables_.tables_filled() ? tables_.orbit_family_to_store(stored_orbit) : stored_orbit;
+    if (tables_.grids_filled()) {
+        v.child_overrides = settings::child_family_to_json(tables_.collect_child_overrides());
+        v.child_factors = tables_.child_factors_to_store(settings::stored_family(session_.cfg, settings::CHILD_FACTORS));
     } else {
-        v.child_overrides = settings::stored_family(session.cfg, settings::CHILD_OVERRIDES);
-        v.child_factors = settings::stored_family(session.cfg, settings::CHILD_FACTORS);
+        v.child_overrides = settings::stored_family(session_.cfg, settings::CHILD_OVERRIDES);
+        v.child_factors = settings::stored_family(session_.cfg, settings::CHILD_FACTORS);
     }
     v.visual_overrides = merged_visual_family();
     v.resource_overrides = merged_resource_family();
@@ -103,44 +103,44 @@ settings::Json ProjectDocument::compose_saved() const {
 }
 
 settings::Json ProjectDocument::compose_profile_object() const {
-    settings::ConfigValues v = session.field_values();
-    v.orbit_overrides = tables.tables_filled() ? settings::orbit_family_to_json(tables.collect_overrides())
+    settings::ConfigValues v = session_.field_values();
+    v.orbit_overrides = tables_.tables_filled() ? settings::orbit_family_to_json(tables_.collect_overrides())
                                                : settings::Json::object();
-    if (tables.grids_filled()) {
-        v.child_overrides = settings::profile_child_family(tables.collect_child_overrides());
-        v.child_factors = tables.child_factors_to_store(settings::stored_family(session.cfg, settings::CHILD_FACTORS));
+    if (tables_.grids_filled()) {
+        v.child_overrides = settings::profile_child_family(tables_.collect_child_overrides());
+        v.child_factors = tables_.child_factors_to_store(settings::stored_family(session_.cfg, settings::CHILD_FACTORS));
     }
     return settings::compose_profile(v);
 }
 
 bool ProjectDocument::apply_profile(const settings::Json& profile) {
-    settings::ConfigValues v = session.field_values();
+    settings::ConfigValues v = session_.field_values();
     settings::apply_profile(profile, v);
-    session.set_fields(v);
+    session_.set_fields(v);
     settings::Json next = profile;
     bool kept = false;
     for (std::string_view family : {settings::VISUAL_OVERRIDES, settings::RESOURCE_OVERRIDES}) {
         const std::string key(family);
-        if (next.contains(key) || settings::stored_family(session.cfg, family).empty()) continue;
-        next[key] = session.cfg[key];
+        if (next.contains(key) || settings::stored_family(session_.cfg, family).empty()) continue;
+        next[key] = session_.cfg[key];
         kept = true;
     }
-    session.cfg = std::move(next);
+    session_.cfg = std::move(next);
     return kept;
 }
 
 void ProjectDocument::take_config(settings::Json cfg) {
     settings::ConfigValues v = settings::start_values(cfg);
-    v.language = session.lang_var->get();
-    session.set_fields(v);
-    if (session.moon_suffix_var) session.moon_suffix_var->set(v.moon_suffix);
-    session.cfg = std::move(cfg);
-    visual._visual_vars.clear();
-    visual._visual_res_vars.clear();
+    v.language = session_.lang_var->get();
+    session_.set_fields(v);
+    if (session_.moon_suffix_var) session_.moon_suffix_var->set(v.moon_suffix);
+    session_.cfg = std::move(cfg);
+    visual_._visual_vars.clear();
+    visual_._visual_res_vars.clear();
 }
 
 std::optional<std::string> ProjectDocument::source_folder() const {
-    std::string folder(engine::trim_blanks(session.folder_var->get()));
+    std::string folder(engine::trim_blanks(session_.folder_var->get()));
     std::error_code ec;
     if (folder.empty() || !std::filesystem::is_directory(engine::path_from_utf8(folder), ec)) return std::nullopt;
     return folder;
@@ -150,151 +150,164 @@ std::variant<BuildPlan, PlanProblem> ProjectDocument::plan_build() const {
     using Kind = PlanProblem::Kind;
     auto folder = source_folder();
     if (!folder) return PlanProblem{Kind::folder, 0, {}, {}};
-    auto read = inputs::params_from_texts(session.factor_texts(), session.moon_suffix());
+    auto read = inputs::params_from_texts(session_.factor_texts(), session_.moon_suffix());
     if (const auto* bad = std::get_if<inputs::UnreadableFactor>(&read))
         return PlanProblem{Kind::factor, bad->index, bad->fault_key, {}};
     try {
-        engine::check_moon_suffix(session.moon_suffix());
+        engine::check_moon_suffix(session_.moon_suffix());
     } catch (const engine::Error& e) {
         return PlanProblem{Kind::moon_suffix, 0, {}, e.what()};
     }
     // A build over a value typed wrong would go on without it.
-    if (!tables.wrong_entries().empty() ||
-        !wrong_visual_entries(visual._visual_vars, visual._visual_res_vars).empty())
+    if (!tables_.wrong_entries().empty() ||
+        !wrong_visual_entries(visual_._visual_vars, visual_._visual_res_vars).empty())
         return PlanProblem{Kind::entries, 0, {}, {}};
     auto params = std::get<engine::BuildParams>(std::move(read));
-    params.output_path = engine::path_from_utf8(std::string(engine::trim_blanks(session.output_var->get())));
+    params.output_path = engine::path_from_utf8(std::string(engine::trim_blanks(session_.output_var->get())));
     return BuildPlan{std::move(*folder), std::move(params)};
 }
 
-std::vector<engine::Id> ProjectDocument::visual_held_ids() const { return held_ids(visual._visual_vars); }
+std::vector<engine::Id> ProjectDocument::visual_held_ids() const { return held_ids(visual_._visual_vars); }
 
-engine::VisualOverrides ProjectDocument::visual_changes() const { return collect_visual_changes(visual._visual_vars); }
+engine::VisualOverrides ProjectDocument::visual_changes() const { return collect_visual_changes(visual_._visual_vars); }
 
 engine::ResourceOverrides ProjectDocument::resource_changes() const {
-    return collect_resource_changes(visual._visual_res_vars, type_sources());
+    return collect_resource_changes(visual_._visual_res_vars, type_sources());
 }
 
-std::string ProjectDocument::moon_suffix() const { return get_moon_suffix(session.moon_suffix_var.get(), session.cfg); }
+std::string ProjectDocument::moon_suffix() const { return get_moon_suffix(session_.moon_suffix_var.get(), session_.cfg); }
 
 engine::Overrides ProjectDocument::preview_families() const {
     engine::Overrides overrides;
-    overrides.orbit_overrides = tables.collect_overrides();
-    overrides.child_overrides = tables.collect_child_overrides();
-    if (!visual._visual_vars.empty()) {
-        overrides.visual_overrides = collect_visual_changes(visual._visual_vars);
-        overrides.resource_overrides = collect_resource_changes(visual._visual_res_vars, type_sources());
+    overrides.orbit_overrides = tables_.collect_overrides();
+    overrides.child_overrides = tables_.collect_child_overrides();
+    if (!visual_._visual_vars.empty()) {
+        overrides.visual_overrides = collect_visual_changes(visual_._visual_vars);
+        overrides.resource_overrides = collect_resource_changes(visual_._visual_res_vars, type_sources());
     }
     return overrides;
 }
 
 engine::Overrides ProjectDocument::generate_families() const {
-    return inputs::generate_families(tables, settings::stored_family(session.cfg, settings::VISUAL_OVERRIDES),
-                                     settings::stored_family(session.cfg, settings::RESOURCE_OVERRIDES));
+    return inputs::generate_families(tables_, settings::stored_family(session_.cfg, settings::VISUAL_OVERRIDES),
+                                     settings::stored_family(session_.cfg, settings::RESOURCE_OVERRIDES));
 }
 
 std::vector<engine::Id> ProjectDocument::distribute() {
-    return apply_star_auto_distribution(*tables.loaded_current, session.star_criterion_var->get(),
-                                        session.star_min_var->get(), session.star_max_var->get(),
-                                        tables.override_vars, session.cfg);
+    return apply_star_auto_distribution(*tables_.loaded_current, session_.star_criterion_var->get(),
+                                        session_.star_min_var->get(), session_.star_max_var->get(),
+                                        tables_.override_vars, session_.cfg);
 }
 
-void ProjectDocument::restore_defaults() { inputs::remove_table_overrides(session.cfg); }
+void ProjectDocument::restore_defaults() { inputs::remove_table_overrides(session_.cfg); }
 
 std::vector<inputs::OrbitTableRow> ProjectDocument::make_table(bool stars, const settings::Json* stored_orbit) {
-    if (stars) marked_stars.clear();
+    if (stars) marked_stars_.clear();
     const settings::Json stored =
-        stored_orbit ? *stored_orbit : settings::stored_family(session.cfg, settings::ORBIT_OVERRIDES);
-    return inputs::table_rows(tables, stars ? Categories(inputs::STAR_TABLE) : Categories(inputs::PLANET_TABLE), stars,
-                              stored, session.lang_var->get());
+        stored_orbit ? *stored_orbit : settings::stored_family(session_.cfg, settings::ORBIT_OVERRIDES);
+    return inputs::table_rows(tables_, stars ? Categories(inputs::STAR_TABLE) : Categories(inputs::PLANET_TABLE), stars,
+                              stored, session_.lang_var->get());
 }
 
 inputs::ChildGrid ProjectDocument::make_grid(bool stars) {
-    const TextVarPtr& sort = stars ? session.star_sort_var : session.planet_sort_var;
-    return inputs::grid_of(tables, stars ? Categories(inputs::STAR_GRID) : Categories(inputs::PLANET_GRID),
+    const TextVarPtr& sort = stars ? session_.star_sort_var : session_.planet_sort_var;
+    return inputs::grid_of(tables_, stars ? Categories(inputs::STAR_GRID) : Categories(inputs::PLANET_GRID),
                            sort && !sort->get().empty() ? sort->get() : std::string("id"),
-                           settings::stored_family(session.cfg, settings::CHILD_OVERRIDES),
-                           settings::stored_family(session.cfg, settings::CHILD_FACTORS));
+                           settings::stored_family(session_.cfg, settings::CHILD_OVERRIDES),
+                           settings::stored_family(session_.cfg, settings::CHILD_FACTORS));
 }
 
-void ProjectDocument::forget_stored_orbit() { session.cfg.erase(std::string(settings::ORBIT_OVERRIDES)); }
+void ProjectDocument::forget_stored_orbit() { session_.cfg.erase(std::string(settings::ORBIT_OVERRIDES)); }
 
 void ProjectDocument::open_star_fields() {
-    if (session.star_criterion_var) return;
-    const settings::ConfigValues start = settings::start_values(session.cfg);
-    session.star_criterion_var = inputs::make_text_var(start.star_criterion);
-    session.star_min_var = inputs::make_text_var(start.star_min);
-    session.star_max_var = inputs::make_text_var(start.star_max);
-    session.star_sort_var = inputs::make_text_var("id");
+    if (session_.star_criterion_var) return;
+    const settings::ConfigValues start = settings::start_values(session_.cfg);
+    session_.star_criterion_var = inputs::make_text_var(start.star_criterion);
+    session_.star_min_var = inputs::make_text_var(start.star_min);
+    session_.star_max_var = inputs::make_text_var(start.star_max);
+    session_.star_sort_var = inputs::make_text_var("id");
 }
 
 void ProjectDocument::open_planet_fields() {
-    if (!session.planet_sort_var) session.planet_sort_var = inputs::make_text_var("id");
+    if (!session_.planet_sort_var) session_.planet_sort_var = inputs::make_text_var("id");
 }
 
 void ProjectDocument::open_moon_fields() {
-    if (!session.moon_suffix_var)
-        session.moon_suffix_var = inputs::make_text_var(settings::start_values(session.cfg).moon_suffix);
+    if (!session_.moon_suffix_var)
+        session_.moon_suffix_var = inputs::make_text_var(settings::start_values(session_.cfg).moon_suffix);
 }
 
 void ProjectDocument::show_visual(engine::Id id, const engine::Element& el) {
-    visual._visual_current_oid = id;
-    start_entries(visual._visual_vars, visual._visual_res_vars, id, el, session.cfg);
+    visual_._visual_current_oid = id;
+    start_entries(visual_._visual_vars, visual_._visual_res_vars, id, el, session_.cfg);
 }
 
 bool ProjectDocument::add_visual_resource(engine::Id id, std::string_view chosen,
                                           const engine::OrderedMap<std::string, std::string>& resource_names) {
-    ResourceEntry* entry = visual._visual_res_vars.find(id);
+    ResourceEntry* entry = visual_._visual_res_vars.find(id);
     return entry != nullptr && add_resource(*entry, chosen, resource_names).has_value();
 }
 
 CopyOutcome ProjectDocument::copy_visual_to_moon(std::string_view lang) {
-    return copy_to_moon(visual._visual_vars, visual._visual_current_oid, type_sources(), lang);
+    return copy_to_moon(visual_._visual_vars, visual_._visual_current_oid, type_sources(), lang);
+}
+
+void ProjectDocument::take_types(inputs::SourceTypes types) {
+    tables_.loaded_current = std::move(types);
+    tables_.clear_vars();
+}
+
+void ProjectDocument::fill_tables() {
+    tables_.clear_vars();
+    make_table(true);
+    make_table(false);
+    make_grid(true);
+    make_grid(false);
 }
 
 void ProjectDocument::load_types(const std::string& folder) {
-    inputs::load_types(tables, engine::path_from_utf8(folder),
-                       engine::path_from_utf8(std::string(engine::trim_blanks(session.output_var->get()))));
+    inputs::load_types(tables_, engine::path_from_utf8(folder),
+                       engine::path_from_utf8(std::string(engine::trim_blanks(session_.output_var->get()))));
 }
 
 bool ProjectDocument::values_from_other_folder(const std::string& folder) const {
-    if (values_folder.empty() || folder == values_folder) return false;
+    if (values_folder_.empty() || folder == values_folder_) return false;
     std::error_code ec;
-    return !std::filesystem::equivalent(engine::path_from_utf8(folder), engine::path_from_utf8(values_folder), ec);
+    return !std::filesystem::equivalent(engine::path_from_utf8(folder), engine::path_from_utf8(values_folder_), ec);
 }
 
 void ProjectDocument::build_preview(const BuildPlan& plan) {
     const engine::BuiltMod built = engine::build_mod_with_moons(engine::path_from_utf8(plan.folder), plan.params,
                                                                 [](std::string_view) {}, preview_families());
-    tables.preview_values = inputs::preview_values_from(built.root, built.moons);
+    tables_.preview_values = inputs::preview_values_from(built.root, built.moons);
 }
 
 bool ProjectDocument::must_fill_before_generate() const {
-    return inputs::fill_before_generate(tables, settings::stored_family(session.cfg, settings::ORBIT_OVERRIDES),
-                                        settings::stored_family(session.cfg, settings::CHILD_OVERRIDES));
+    return inputs::fill_before_generate(tables_, settings::stored_family(session_.cfg, settings::ORBIT_OVERRIDES),
+                                        settings::stored_family(session_.cfg, settings::CHILD_OVERRIDES));
 }
 
 std::string ProjectDocument::type_label(engine::Id id) const {
     std::string name = "(?)";
-    if (const engine::Element* type = tables.loaded_current ? tables.loaded_current->find(id) : nullptr) {
+    if (const engine::Element* type = tables_.loaded_current ? tables_.loaded_current->find(id) : nullptr) {
         name = inputs::type_name(*type);
-    } else if (tables.preview_values) {
-        // A moon duplicate the visual editor holds is known by the last preview.
-        const auto it = tables.preview_values->find(id);
-        if (it != tables.preview_values->end() && it->second.contains("name")) name = it->second.at("name");
+    } else if (tables_.preview_values) {
+        // A moon duplicate the visual_ editor holds is known by the last preview.
+        const auto it = tables_.preview_values->find(id);
+        if (it != tables_.preview_values->end() && it->second.contains("name")) name = it->second.at("name");
     }
     return engine::integer_text(id) + " " + name;
 }
 
 std::string_view ProjectDocument::table_tab_of(engine::Id id) const {
-    const engine::Element* type = tables.loaded_current ? tables.loaded_current->find(id) : nullptr;
+    const engine::Element* type = tables_.loaded_current ? tables_.loaded_current->find(id) : nullptr;
     return type && inputs::in_categories(*type, inputs::STAR_TABLE) ? "tab_stars" : "tab_planets";
 }
 
 ProjectDocument::GridEdits ProjectDocument::grid_edits() const {
     GridEdits edits;
-    for (const auto& [parent, children] : tables.child_check_vars) {
-        const auto* typed = tables.child_factor_vars.find(parent);
+    for (const auto& [parent, children] : tables_.child_check_vars) {
+        const auto* typed = tables_.child_factor_vars.find(parent);
         for (const auto& [child, tick] : children) {
             const inputs::NumberVarPtr* factor = typed ? typed->find(child) : nullptr;
             edits.push_back({parent, child, tick->get(), factor ? (*factor)->get() : std::string()});
@@ -306,9 +319,9 @@ ProjectDocument::GridEdits ProjectDocument::grid_edits() const {
 bool ProjectDocument::restore_grid_edits(const GridEdits& edits) {
     bool changed = false;
     for (const auto& cell : edits) {
-        auto* children = tables.child_check_vars.find(cell.parent);
+        auto* children = tables_.child_check_vars.find(cell.parent);
         BoolVarPtr* tick = children ? children->find(cell.child) : nullptr;
-        auto* typed = tables.child_factor_vars.find(cell.parent);
+        auto* typed = tables_.child_factor_vars.find(cell.parent);
         inputs::NumberVarPtr* factor = typed ? typed->find(cell.child) : nullptr;
         if (tick) changed = set_if_other(*tick, cell.ticked) || changed;
         if (factor) changed = set_if_other(*factor, cell.factor) || changed;
@@ -317,30 +330,30 @@ bool ProjectDocument::restore_grid_edits(const GridEdits& edits) {
 }
 
 std::vector<TextVarPtr> ProjectDocument::field_vars() const {
-    std::vector<TextVarPtr> out = {session.folder_var, session.output_var};
-    for (const auto& [key, var] : session.fields) out.push_back(var);
-    for (const auto& var : {session.star_criterion_var, session.star_min_var, session.star_max_var,
-                            session.moon_suffix_var})
+    std::vector<TextVarPtr> out = {session_.folder_var, session_.output_var};
+    for (const auto& [key, var] : session_.fields) out.push_back(var);
+    for (const auto& var : {session_.star_criterion_var, session_.star_min_var, session_.star_max_var,
+                            session_.moon_suffix_var})
         out.push_back(var);
     return out;
 }
 
 DocumentSnapshot ProjectDocument::snapshot() const {
     DocumentSnapshot s;
-    s.cfg = session.cfg;
+    s.cfg = session_.cfg;
     for (const TextVarPtr& var : field_vars())
         s.fields.push_back(var ? std::optional<std::string>(var->get()) : std::nullopt);
-    s.rows.reserve(tables.override_vars.size());
-    for (const auto& [id, vars] : tables.override_vars)
+    s.rows.reserve(tables_.override_vars.size());
+    for (const auto& [id, vars] : tables_.override_vars)
         s.rows.push_back({id, {vars[0]->get(), vars[1]->get(), vars[2]->get(), vars[3]->get()}});
     s.cells = grid_edits();
-    for (const auto& [key, var] : visual_inputs(visual)) s.visual.emplace_back(key, var->get());
-    s.view.marked_stars = marked_stars;
-    s.view.star_status = star_status;
-    if (!tables.preview_values)
+    for (const auto& [key, var] : visual_inputs(visual_)) s.visual.emplace_back(key, var->get());
+    s.view.marked_stars = marked_stars_;
+    s.view.star_status = star_status_;
+    if (!tables_.preview_values)
         preview_shared_.reset();
-    else if (!preview_shared_ || *preview_shared_ != *tables.preview_values)
-        preview_shared_ = std::make_shared<const inputs::PreviewValues>(*tables.preview_values);
+    else if (!preview_shared_ || *preview_shared_ != *tables_.preview_values)
+        preview_shared_ = std::make_shared<const inputs::PreviewValues>(*tables_.preview_values);
     s.view.preview = preview_shared_;
     return s;
 }
@@ -384,18 +397,18 @@ std::optional<DocumentSnapshot> ProjectDocument::redo() {
 }
 
 bool ProjectDocument::same_layout(const DocumentSnapshot& s) const {
-    if (s.rows.size() != tables.override_vars.size()) return false;
+    if (s.rows.size() != tables_.override_vars.size()) return false;
     std::size_t i = 0;
-    for (const auto& [id, vars] : tables.override_vars)
+    for (const auto& [id, vars] : tables_.override_vars)
         if (s.rows[i++].first != id) return false;
     std::size_t c = 0;
-    for (const auto& [parent, children] : tables.child_check_vars)
+    for (const auto& [parent, children] : tables_.child_check_vars)
         for (const auto& [child, tick] : children) {
             if (c >= s.cells.size() || s.cells[c].parent != parent || s.cells[c].child != child) return false;
             ++c;
         }
     if (c != s.cells.size()) return false;
-    const auto inputs = visual_inputs(visual);
+    const auto inputs = visual_inputs(visual_);
     if (inputs.size() != s.visual.size()) return false;
     for (std::size_t v = 0; v < inputs.size(); ++v)
         if (inputs[v].first != s.visual[v].first) return false;
@@ -405,31 +418,31 @@ bool ProjectDocument::same_layout(const DocumentSnapshot& s) const {
 void ProjectDocument::restore(const DocumentSnapshot& s) {
     const bool in_place = same_layout(s);
     DocumentChange change;
-    session.cfg = s.cfg;
+    session_.cfg = s.cfg;
     const std::vector<TextVarPtr> vars = field_vars();
     for (std::size_t i = 0; i < vars.size() && i < s.fields.size(); ++i)
         if (vars[i] && s.fields[i]) change.fields = set_if_other(vars[i], *s.fields[i]) || change.fields;
     for (const auto& [id, texts] : s.rows)
-        if (const auto* row = tables.override_vars.find(id))
+        if (const auto* row = tables_.override_vars.find(id))
             for (std::size_t f = 0; f < texts.size(); ++f) change.rows = set_if_other((*row)[f], texts[f]) || change.rows;
     change.cells = restore_grid_edits(s.cells);
     std::map<std::string_view, const std::string*> typed;
     for (const auto& [key, text] : s.visual) typed.emplace(key, &text);
-    for (const auto& [key, var] : visual_inputs(visual))
+    for (const auto& [key, var] : visual_inputs(visual_))
         if (const auto it = typed.find(key); it != typed.end())
             change.visual = set_if_other(var, *it->second) || change.visual;
-    change.marks = marked_stars != s.view.marked_stars || star_status != s.view.star_status;
-    marked_stars = s.view.marked_stars;
-    star_status = s.view.star_status;
-    const inputs::PreviewValues* preview_now = tables.preview_values ? &*tables.preview_values : nullptr;
+    change.marks = marked_stars_ != s.view.marked_stars || star_status_ != s.view.star_status;
+    marked_stars_ = s.view.marked_stars;
+    star_status_ = s.view.star_status;
+    const inputs::PreviewValues* preview_now = tables_.preview_values ? &*tables_.preview_values : nullptr;
     const inputs::PreviewValues* preview_then = s.view.preview.get();
     change.preview = (preview_now == nullptr) != (preview_then == nullptr) ||
                      (preview_now && preview_then && *preview_now != *preview_then);
     if (change.preview) {
         if (preview_then)
-            tables.preview_values = *preview_then;
+            tables_.preview_values = *preview_then;
         else
-            tables.preview_values.reset();
+            tables_.preview_values.reset();
     }
     // Every value went back in place: the document is `s` without taking it anew.
     current_ = in_place ? s : snapshot();

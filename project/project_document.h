@@ -63,16 +63,18 @@ class ProjectDocument {
 public:
     explicit ProjectDocument(settings::Json cfg);
 
-    inputs::Session session;
-    inputs::Tables tables;
-    VisualInputs visual;
+    // The document's state, read-only; views may set its variables, everything else
+    // changes through the operations below.
+    const inputs::Session& session() const { return session_; }
+    const inputs::Tables& tables() const { return tables_; }
+    const VisualInputs& visual() const { return visual_; }
     // The star rows the last distribution changed and the line that says so; undo and
     // redo bring them back with the values.
-    std::vector<engine::Id> marked_stars;
-    std::string star_status;
+    const std::vector<engine::Id>& marked_stars() const { return marked_stars_; }
+    const std::string& star_status() const { return star_status_; }
     // The source folder the stored orbit and diameter values were taken from: the one the
     // configuration names at the start, then the one each "Werte laden" read.
-    std::string values_folder;
+    const std::string& values_folder() const { return values_folder_; }
 
     // Where the visual editor finds elements: the loaded types and the last preview.
     TypeSources type_sources() const;
@@ -120,35 +122,40 @@ public:
     // a grid in its tab's sort order from the stored child choices and factors.
     std::vector<inputs::OrbitTableRow> make_table(bool stars, const settings::Json* stored_orbit = nullptr);
     inputs::ChildGrid make_grid(bool stars);
+    // Source types already read (a test's, or a benchmark's set): as a load of them.
+    void take_types(inputs::SourceTypes types);
+    // What "Werte laden" draws: both tables, then both grids, each grid in its tab's
+    // sort order, with fresh variables.
+    void fill_tables();
     // No row and no box: the tables and grids as before the first "Werte laden".
-    void clear_tables() { tables.clear_vars(); }
+    void clear_tables() { tables_.clear_vars(); }
     // Gives every table field and grid factor typed wrong its last text that read.
-    void restore_last_numbers() { tables.restore_last_numbers(); }
+    void restore_last_numbers() { tables_.restore_last_numbers(); }
     // The configuration as the auto-save writes it, made the in-memory one.
-    void compose_config() { session.cfg = compose_saved(); }
+    void compose_config() { session_.cfg = compose_saved(); }
     // The in-memory configuration replaced (undo of a step that replaced rows).
-    void set_config(settings::Json cfg) { session.cfg = std::move(cfg); }
+    void set_config(settings::Json cfg) { session_.cfg = std::move(cfg); }
     // Forgets the stored orbit values (the user takes a new folder's own).
     void forget_stored_orbit();
     // Forgets the last preview (its values are another folder's, or were forgotten).
-    void forget_preview() { tables.preview_values.reset(); }
+    void forget_preview() { tables_.preview_values.reset(); }
     // The fields of the stars, planets and moons tabs, made from the configuration when
     // their tab is first built (a field that does not exist yet is not in a step).
     void open_star_fields();
     void open_planet_fields();
     void open_moon_fields();
     // The stars a distribution changed, and the line that says so.
-    void mark_stars(std::vector<engine::Id> stars) { marked_stars = std::move(stars); }
-    void set_star_status(std::string text) { star_status = std::move(text); }
+    void mark_stars(std::vector<engine::Id> stars) { marked_stars_ = std::move(stars); }
+    void set_star_status(std::string text) { star_status_ = std::move(text); }
     // "Werte laden" read `folder`: the stored values are its values from now on.
-    void set_values_folder(std::string folder) { values_folder = std::move(folder); }
+    void set_values_folder(std::string folder) { values_folder_ = std::move(folder); }
 
     // The visual editor. Forgets every input (a new window build starts it empty).
-    void clear_visual() { visual = VisualInputs{}; }
+    void clear_visual() { visual_ = VisualInputs{}; }
     // Shows `id` from its element `el`: its inputs start (or keep what they hold).
     void show_visual(engine::Id id, const engine::Element& el);
     // `id` is the type shown, though no element of it is known (nothing to edit).
-    void select_visual(engine::Id id) { visual._visual_current_oid = id; }
+    void select_visual(engine::Id id) { visual_._visual_current_oid = id; }
     // Adds the resource chosen as "7 - Name" to the inputs of `id`; false when nothing was added.
     bool add_visual_resource(engine::Id id, std::string_view chosen,
                              const engine::OrderedMap<std::string, std::string>& resource_names);
@@ -214,6 +221,12 @@ public:
 
 private:
     std::vector<TextVarPtr> field_vars() const;
+    inputs::Session session_;
+    inputs::Tables tables_;
+    VisualInputs visual_;
+    std::vector<engine::Id> marked_stars_;
+    std::string star_status_;
+    std::string values_folder_;
     DocumentSnapshot current_;
     UndoHistory history_;
     std::string last_merge_key_;

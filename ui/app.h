@@ -308,9 +308,9 @@ private:
     bool told_save_failure_ = false;
     ProjectDocument doc_;
     // The document's state, read-only: the window changes it only through its operations.
-    const inputs::Session& session_ = doc_.session;
-    const inputs::Tables& tables_ = doc_.tables;
-    const VisualInputs& inputs_ = doc_.visual;
+    const inputs::Session& session_ = doc_.session();
+    const inputs::Tables& tables_ = doc_.tables();
+    const VisualInputs& inputs_ = doc_.visual();
     VisualEditor visual_;
 
     // Widgets, created anew at every window build.

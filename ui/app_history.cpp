@@ -22,7 +22,7 @@ void App::_watch_edits() {
         if (change.visual && inputs_._visual_current_oid && visual_._visual_preview_canvas) _visual_update_preview();
         if (change.marks) {
             if (star_override_frame)
-                star_override_frame->mark_rows({doc_.marked_stars.begin(), doc_.marked_stars.end()});
+                star_override_frame->mark_rows({doc_.marked_stars().begin(), doc_.marked_stars().end()});
             _show_star_status();
         }
         if (change.preview) _show_preview_values();

@@ -244,8 +244,8 @@ void App::build_tab_planets(const Pad& pad) {
 
 void App::_show_star_status() {
     if (star_dist_status_ == nullptr) return;
-    star_dist_status_->setText(qs(doc_.star_status));
-    star_dist_status_->setVisible(!doc_.star_status.empty());
+    star_dist_status_->setText(qs(doc_.star_status()));
+    star_dist_status_->setVisible(!doc_.star_status().empty());
 }
 
 void App::_show_preview_values() {
@@ -326,7 +326,7 @@ bool App::_keep_other_folders_values(const std::string& folder) {
     const inputs::StoredDifference diff = inputs::rows_differing_from_source(*tables_.loaded_current, stored);
     if (diff.differing == 0) return true;
     const std::string count = std::to_string(diff.differing);
-    std::string text = texts::replace_placeholder(tr("folder_changed_values"), "{old}", doc_.values_folder);
+    std::string text = texts::replace_placeholder(tr("folder_changed_values"), "{old}", doc_.values_folder());
     text = texts::replace_placeholder(text, "{new}", folder);
     text = texts::replace_placeholder(text, "{count}", count);
     text = texts::replace_placeholder(text, "{rows}", std::to_string(diff.rows));

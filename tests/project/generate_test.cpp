@@ -60,12 +60,12 @@ TEST(generate, load_edit_undo_generate_and_export_through_the_project_alone) {
     fs::create_directories(tmp.path() / "mods");
 
     project::ProjectDocument doc(Json::object());
-    doc.session.folder_var->set(engine::utf8_of(folder));
-    doc.session.output_var->set(engine::utf8_of(out));
-    inputs::load_types(doc.tables, folder, out);
-    inputs::fill_tables(doc.tables, inputs::stored_tables(doc.session.cfg), "id", "id", "de");
+    doc.session().folder_var->set(engine::utf8_of(folder));
+    doc.session().output_var->set(engine::utf8_of(out));
+    doc.load_types(engine::utf8_of(folder));
+    doc.fill_tables();
     doc.start_history();
-    auto& rock_max = (*doc.tables.override_vars.find(3))[1];
+    auto& rock_max = (*doc.tables().override_vars.find(3))[1];
     rock_max->set("0.5");
     doc.record();
     rock_max->set("0.9");

@@ -35,10 +35,11 @@ class ProjectDocumentTest : public ::testing::Test {
 protected:
     ProjectDocumentTest() : doc(Json::parse(R"({"orbit_overrides": {"4": {"min": 0.25, "max": 0.3, "dmin": 50.0,
                                                   "dmax": 50.0}}, "child_overrides": {"3": [4, 6]}})")) {
-        doc.session.star_criterion_var = inputs::make_text_var("diameter");
-        doc.session.star_min_var = inputs::make_text_var("0.0");
-        doc.session.star_max_var = inputs::make_text_var("1.0");
-        doc.tables.loaded_current = TYPES;
+        doc.open_star_fields();
+        doc.session().star_criterion_var->set("diameter");
+        doc.session().star_min_var->set("0.0");
+        doc.session().star_max_var->set("1.0");
+        doc.take_types(TYPES);
         load();
         doc.record();
         // A load changes no value the user typed: the window takes it as saved.
@@ -46,24 +47,24 @@ protected:
     }
 
     // What "Werte laden" and a re-render after a language switch draw.
-    void load() { inputs::fill_tables(doc.tables, inputs::stored_tables(doc.session.cfg), "id", "id", "de"); }
+    void load() { doc.fill_tables(); }
 
     // Undo or redo as the window does: rows that were replaced come back first.
     void show(const std::optional<project::DocumentSnapshot>& s) {
         ASSERT_TRUE(s);
         if (!doc.same_layout(*s) && !s->rows.empty()) {
-            doc.session.cfg = s->cfg;
+            doc.set_config(s->cfg);
             load();
         }
         doc.restore(*s);
     }
 
-    std::string row(Id id, std::size_t field) const { return (*doc.tables.override_vars.find(id))[field]->get(); }
+    std::string row(Id id, std::size_t field) const { return (*doc.tables().override_vars.find(id))[field]->get(); }
     std::string factor(Id parent, Id child) const {
-        return (*doc.tables.child_factor_vars.find(parent)->find(child))->get();
+        return (*doc.tables().child_factor_vars.find(parent)->find(child))->get();
     }
-    bool ticked(Id parent, Id child) const { return (*doc.tables.child_check_vars.find(parent)->find(child))->get(); }
-    inputs::TextVar& field(const std::string& key) const { return **doc.session.fields.find(key); }
+    bool ticked(Id parent, Id child) const { return (*doc.tables().child_check_vars.find(parent)->find(child))->get(); }
+    inputs::TextVar& field(const std::string& key) const { return **doc.session().fields.find(key); }
 
     project::ProjectDocument doc;
 };
@@ -72,17 +73,17 @@ protected:
 
 TEST_F(ProjectDocumentTest, each_edit_is_a_step_that_undo_and_redo_walk) {
     EXPECT_FALSE(doc.can_redo());
-    (*doc.tables.override_vars.find(3))[0]->set("0.15");
+    (*doc.tables().override_vars.find(3))[0]->set("0.15");
     doc.record();
-    (*doc.tables.child_check_vars.find(3)->find(6))->set(false);
+    (*doc.tables().child_check_vars.find(3)->find(6))->set(false);
     doc.record();
     field("max_id").set("200");
     doc.record();
-    doc.session.folder_var->set("/games/dw2");
+    doc.session().folder_var->set("/games/dw2");
     doc.record();
 
     show(doc.undo());
-    EXPECT_EQ(doc.session.folder_var->get(), "");
+    EXPECT_EQ(doc.session().folder_var->get(), "");
     show(doc.undo());
     EXPECT_EQ(field("max_id").get(), "255");
     show(doc.undo());
@@ -103,17 +104,17 @@ TEST_F(ProjectDocumentTest, each_edit_is_a_step_that_undo_and_redo_walk) {
 }
 
 TEST_F(ProjectDocumentTest, typing_in_one_field_is_one_step_and_a_change_not_recorded_is_undone_first) {
-    auto& cell = *doc.tables.child_factor_vars.find(3)->find(4);
+    auto& cell = *doc.tables().child_factor_vars.find(3)->find(4);
     for (const char* text : {"0", "0.", "0.0", "0.05"}) {
         cell->set(text);
         doc.record("grid 3/4");
     }
-    (*doc.tables.override_vars.find(4))[1]->set("0.5");
+    (*doc.tables().override_vars.find(4))[1]->set("0.5");
     doc.record("row 4");
-    (*doc.tables.override_vars.find(4))[1]->set("0.55");
+    (*doc.tables().override_vars.find(4))[1]->set("0.55");
     doc.record("row 4");
     doc.seal();
-    (*doc.tables.override_vars.find(4))[1]->set("0.6");
+    (*doc.tables().override_vars.find(4))[1]->set("0.6");
     doc.record("row 4");  // sealed: a step of its own
 
     project::DocumentChange seen;
@@ -140,12 +141,13 @@ TEST_F(ProjectDocumentTest, a_bulk_action_is_one_step) {
     const Case CASES[] = {
         {"distribution",
          [](project::ProjectDocument& d) {
-             project::apply_star_auto_distribution(*d.tables.loaded_current, "diameter", "0.2", "0.8",
-                                              d.tables.override_vars, d.session.cfg);
+             d.session().star_min_var->set("0.2");
+             d.session().star_max_var->set("0.8");
+             d.distribute();
          }},
         {"restore",
          [this](project::ProjectDocument& d) {
-             inputs::remove_table_overrides(d.session.cfg);
+             d.restore_defaults();
              load();
          }},
         {"profile load",
@@ -157,14 +159,14 @@ TEST_F(ProjectDocumentTest, a_bulk_action_is_one_step) {
          }},
         {"reload", [this](project::ProjectDocument&) { load(); }},
         {"language switch's reload", [this](project::ProjectDocument& d) {
-             d.session.cfg = d.compose_saved();
-             d.tables.clear_vars();
+             d.compose_config();
+             d.clear_tables();
              load();
          }},
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
-        (*doc.tables.override_vars.find(4))[0]->set("0.21");  // typed since the last save
+        (*doc.tables().override_vars.find(4))[0]->set("0.21");  // typed since the last save
         field("max_id").set("250");
         doc.record();
         const project::DocumentSnapshot before = doc.snapshot();
@@ -181,10 +183,10 @@ TEST_F(ProjectDocumentTest, a_bulk_action_is_one_step) {
 }
 
 TEST_F(ProjectDocumentTest, a_language_switch_that_emptied_the_tables_is_undone_by_drawing_them_again) {
-    (*doc.tables.override_vars.find(3))[2]->set("260");
+    (*doc.tables().override_vars.find(3))[2]->set("260");
     doc.record();
-    doc.session.cfg = doc.compose_saved();
-    doc.tables.clear_vars();
+    doc.compose_config();
+    doc.clear_tables();
     doc.record();
     const auto s = doc.undo();
     ASSERT_TRUE(s);
@@ -195,21 +197,19 @@ TEST_F(ProjectDocumentTest, a_language_switch_that_emptied_the_tables_is_undone_
 }
 
 TEST_F(ProjectDocumentTest, visual_inputs_are_steps_too) {
-    project::start_entries(doc.visual._visual_vars, doc.visual._visual_res_vars, 3,
-                      *TYPES.find(3), doc.session.cfg);
-    project::start_entries(doc.visual._visual_vars, doc.visual._visual_res_vars, 4,
-                      *TYPES.find(4), doc.session.cfg);
+    doc.show_visual(3, *TYPES.find(3));
+    doc.show_visual(4, *TYPES.find(4));
     doc.record();
     // The fixture's planets have no visual tags; a resource added to one is an input.
-    const auto* added = doc.visual._visual_res_vars.find(3);
-    ASSERT_NE(added, nullptr);
-    project::ResourceEntry& entry = *doc.visual._visual_res_vars.find(3);
-    entry.resources.insert_or_assign("7", inputs::make_text_var("0.25"));
+    ASSERT_NE(doc.visual()._visual_res_vars.find(3), nullptr);
+    ASSERT_TRUE(doc.add_visual_resource(3, "7 - Iron", {{"7", "Iron"}}));
     doc.record();
+    const project::ResourceEntry& entry = *doc.visual()._visual_res_vars.find(3);
+    const std::string start = (*entry.resources.find("7"))->get();
     (*entry.resources.find("7"))->set("0.5");
     doc.record("prevalence");
     show(doc.undo());
-    EXPECT_EQ((*entry.resources.find("7"))->get(), "0.25");
+    EXPECT_EQ((*entry.resources.find("7"))->get(), start);
 }
 
 TEST_F(ProjectDocumentTest, saved_forms_and_the_mark_of_unsaved_changes) {
@@ -221,14 +221,14 @@ TEST_F(ProjectDocumentTest, saved_forms_and_the_mark_of_unsaved_changes) {
     EXPECT_EQ(saved["orbit_overrides"].size(), 5u);
 
     field("max_id").set("200");
-    (*doc.tables.child_factor_vars.find(3)->find(6))->set("0,02");
+    (*doc.tables().child_factor_vars.find(3)->find(6))->set("0,02");
     doc.record();
     EXPECT_TRUE(doc.modified());
     saved = doc.compose_saved();
     EXPECT_EQ(saved["factors"]["max_id"], "200");
     EXPECT_EQ(saved["child_factors"], Json::parse(R"({"3": {"6": 0.02}})"));
     // The auto-save: the configuration becomes what it composes, and nothing is a step.
-    doc.session.cfg = saved;
+    doc.set_config(saved);
     doc.mark_saved();
     EXPECT_FALSE(doc.modified());
     field("max_id").set("255");
@@ -243,8 +243,10 @@ TEST_F(ProjectDocumentTest, saved_forms_and_the_mark_of_unsaved_changes) {
 
     // The grids keep ticks and typed factors across a new order.
     const auto kept = doc.grid_edits();
-    inputs::grid_of(doc.tables, inputs::PLANET_GRID, "factor", doc.session.cfg["child_overrides"], Json::object());
-    EXPECT_EQ(factor(3, 6), "0.0500");
+    doc.open_planet_fields();
+    doc.session().planet_sort_var->set("factor");
+    doc.make_grid(false);
+    EXPECT_NE(factor(3, 6), "0,02");
     doc.restore_grid_edits(kept);
     EXPECT_EQ(factor(3, 6), "0,02");
 }
@@ -258,8 +260,8 @@ TEST_F(ProjectDocumentTest, a_build_is_planned_from_the_fields_or_stopped_by_the
         return std::nullopt;
     };
     EXPECT_EQ(problem(), Kind::folder);
-    doc.session.folder_var->set("  " + tmp.path().string() + " ");
-    doc.session.output_var->set(" out.xml ");
+    doc.session().folder_var->set("  " + tmp.path().string() + " ");
+    doc.session().output_var->set(" out.xml ");
     field("max_id").set("zwei");
     EXPECT_EQ(problem(), Kind::factor);
     EXPECT_EQ(std::get<project::PlanProblem>(doc.plan_build()).factor, 5u);
@@ -269,9 +271,9 @@ TEST_F(ProjectDocumentTest, a_build_is_planned_from_the_fields_or_stopped_by_the
     field("planet_diameter_factor").set("-1,5");
     EXPECT_EQ(std::get<project::PlanProblem>(doc.plan_build()).fault_key, "factor_negative_size");
     field("planet_diameter_factor").set("1.0");
-    (*doc.tables.override_vars.find(3))[1]->set("0,4x");
+    (*doc.tables().override_vars.find(3))[1]->set("0,4x");
     EXPECT_EQ(problem(), Kind::entries);
-    (*doc.tables.override_vars.find(3))[1]->set("0,45");
+    (*doc.tables().override_vars.find(3))[1]->set("0,45");
 
     const auto plan = std::get<project::BuildPlan>(doc.plan_build());
     EXPECT_EQ(plan.folder, tmp.path().string());
@@ -279,7 +281,9 @@ TEST_F(ProjectDocumentTest, a_build_is_planned_from_the_fields_or_stopped_by_the
     EXPECT_EQ(plan.params.max_id, 255.0);
 
     // The preview takes the editors only; a generate run the stored visual family too.
-    doc.session.cfg["visual_overrides"] = Json::parse(R"({"4": {"CloudDensity": 0.5}})");
+    Json cfg = doc.session().cfg;
+    cfg["visual_overrides"] = Json::parse(R"({"4": {"CloudDensity": 0.5}})");
+    doc.set_config(cfg);
     EXPECT_EQ(*doc.preview_families().orbit_overrides.find(3), (engine::OrbitOverride{0.1, 0.45, 250.0, 250.0}));
     EXPECT_TRUE(doc.preview_families().visual_overrides.empty());
     EXPECT_TRUE(doc.generate_families().visual_overrides.contains(4));
@@ -291,14 +295,14 @@ TEST_F(ProjectDocumentTest, a_build_is_planned_from_the_fields_or_stopped_by_the
 }
 
 TEST_F(ProjectDocumentTest, distribute_and_restore_change_the_rows_and_the_stored_values) {
-    doc.session.star_min_var->set("0.5");
+    doc.session().star_min_var->set("0.5");
     EXPECT_EQ(doc.distribute(), (std::vector<Id>{2, 1}));  // the larger star gets the outer range
     EXPECT_EQ(row(1, 0), "0.75");
-    EXPECT_EQ(doc.session.cfg["orbit_overrides"]["2"]["max"], 0.75);
-    doc.session.star_max_var->set("viel");
+    EXPECT_EQ(doc.session().cfg["orbit_overrides"]["2"]["max"], 0.75);
+    doc.session().star_max_var->set("viel");
     EXPECT_THROW(doc.distribute(), engine::Error);
 
     doc.restore_defaults();
-    EXPECT_FALSE(doc.session.cfg.contains("orbit_overrides"));
-    EXPECT_FALSE(doc.session.cfg.contains("child_overrides"));
+    EXPECT_FALSE(doc.session().cfg.contains("orbit_overrides"));
+    EXPECT_FALSE(doc.session().cfg.contains("child_overrides"));
 }

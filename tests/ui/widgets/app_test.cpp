@@ -58,7 +58,7 @@ TEST_F(AppTest, starts_with_defaults_and_the_five_tabs) {
     EXPECT_EQ(tabs->currentWidget()->objectName().toStdString(), "tab_overview");
     EXPECT_EQ(find<QLineEdit>("factor_target_max_orbit")->text().toStdString(), "1.0");
     EXPECT_EQ(find<QLineEdit>("factor_max_id")->text().toStdString(), "255");
-    EXPECT_EQ(app->document().session.fields.find("moon_resource_factor")->get()->get(), "auto");
+    EXPECT_EQ(app->document().session().fields.find("moon_resource_factor")->get()->get(), "auto");
     EXPECT_FALSE(fs::exists(config));
 }
 
@@ -90,8 +90,8 @@ TEST_F(AppTest, generate_refuses_a_bad_folder_or_factor_without_saving) {
 TEST_F(AppTest, a_factor_that_does_not_read_is_named_with_its_tab_which_comes_to_the_front) {
     start();
     type("folder_entry", source.string());
-    app->document().session.fields.find("moon_orbit_factor")->get()->set("zehn");
-    app->document().session.fields.find("planet_diameter_factor")->get()->set("x");
+    app->document().session().fields.find("moon_orbit_factor")->get()->set("zehn");
+    app->document().session().fields.find("planet_diameter_factor")->get()->set("x");
     struct Case { std::string lang, message, tab; };
     const Case CASES[] = {
         {"de", "Bitte nur Zahlen in die Faktor-Felder eintragen (z.B. 1.0 oder 0.4).\n\nMonde → Mond-Orbit-Faktor (kein Cap): 'zehn'",
@@ -101,7 +101,7 @@ TEST_F(AppTest, a_factor_that_does_not_read_is_named_with_its_tab_which_comes_to
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.lang);
-        app->document().session.lang_var->set(c.lang);
+        app->document().session().lang_var->set(c.lang);
         dialogs.shown.clear();
         find<QTabWidget>("notebook")->setCurrentIndex(0);
         generate();
@@ -109,7 +109,7 @@ TEST_F(AppTest, a_factor_that_does_not_read_is_named_with_its_tab_which_comes_to
         EXPECT_EQ(dialogs.shown[0].text, c.message);
         EXPECT_EQ(find<QTabWidget>("notebook")->currentWidget()->objectName().toStdString(), c.tab);
     }
-    app->document().session.fields.find("moon_orbit_factor")->get()->set("10");
+    app->document().session().fields.find("moon_orbit_factor")->get()->set("10");
     generate();
     EXPECT_EQ(find<QTabWidget>("notebook")->currentWidget()->objectName().toStdString(), "tab_planets");
     EXPECT_FALSE(fs::exists(config));
@@ -118,7 +118,7 @@ TEST_F(AppTest, a_factor_that_does_not_read_is_named_with_its_tab_which_comes_to
 TEST_F(AppTest, a_factor_the_game_cannot_use_is_named_and_nothing_is_built) {
     start();
     type("folder_entry", source.string());
-    app->document().session.output_var->set((tmp.path() / "mod.xml").string());
+    app->document().session().output_var->set((tmp.path() / "mod.xml").string());
     struct Case { std::string key, text, message; };
     const Case CASES[] = {
         {"max_id", "256",
@@ -130,12 +130,12 @@ TEST_F(AppTest, a_factor_the_game_cannot_use_is_named_and_nothing_is_built) {
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.key);
-        app->document().session.fields.find(c.key)->get()->set(c.text);
+        app->document().session().fields.find(c.key)->get()->set(c.text);
         dialogs.shown.clear();
         generate();
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].text, c.message);
-        app->document().session.fields.find(c.key)->get()->set(c.key == "max_id" ? "255.9" : "1.0");
+        app->document().session().fields.find(c.key)->get()->set(c.key == "max_id" ? "255.9" : "1.0");
     }
     EXPECT_FALSE(fs::exists(tmp.path() / "mod.xml"));
     dialogs.shown.clear();
@@ -330,13 +330,13 @@ TEST_F(AppTest, shortcuts_run_their_buttons_and_show_in_their_tooltips_in_every_
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Bitte einen gültigen Quell-Ordner wählen.");
 
-    app->document().session.folder_var->set(source.string());
+    app->document().session().folder_var->set(source.string());
     in_tab<QWidget>("tab_planets", "planet_override_frame");
     press(Qt::CTRL | Qt::Key_L);
-    ASSERT_TRUE(app->document().tables.loaded());
-    EXPECT_EQ(app->document().tables.override_vars.size(), 1u);
+    ASSERT_TRUE(app->document().tables().loaded());
+    EXPECT_EQ(app->document().tables().override_vars.size(), 1u);
     press(Qt::Key_F5);
-    EXPECT_TRUE(app->document().tables.preview_values);
+    EXPECT_TRUE(app->document().tables().preview_values);
 
     dialogs.paths = {"", ""};  // both file dialogs cancelled
     press(Qt::CTRL | Qt::Key_O);

@@ -23,7 +23,7 @@ protected:
         start();
         window->resize(760, 780);
         window->show();
-        app->document().session.folder_var->set((fs::path(TEST_DATA_DIR) / "fixtures" / "dw2").string());
+        app->document().session().folder_var->set((fs::path(TEST_DATA_DIR) / "fixtures" / "dw2").string());
         click("tab_planets", "override_load");
     }
 

@@ -76,7 +76,7 @@ TEST_F(ConfigGuardTest, a_second_window_opens_without_saving_or_stops) {
     type(window.get(), "factor_max_id", "200");
     EXPECT_TRUE(window->close());
     EXPECT_EQ(on_disk()["factors"]["max_id"], "200");
-    choose_language(b->window.get(), b->app->document().session.lang_var->get());
+    choose_language(b->window.get(), b->app->document().session().lang_var->get());
     type(b->window.get(), "factor_max_id", "100");
     b->dialogs.answers = {true};  // close, losing what was typed
     EXPECT_TRUE(b->window->close());
@@ -131,7 +131,7 @@ TEST_F(ConfigGuardTest, a_file_changed_on_disk_is_never_overwritten_without_a_qu
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].title, texts::t("de", "config_changed_title"));
         EXPECT_EQ(on_disk()["factors"]["max_id"], c.want_on_disk);
-        EXPECT_EQ((*app->document().session.fields.find("max_id"))->get(), c.want_in_field);
+        EXPECT_EQ((*app->document().session().fields.find("max_id"))->get(), c.want_in_field);
     }
     // Taking the file's values is one step: Ctrl+Z brings this window's back.
     settings::write_json_file(config, before);
@@ -140,10 +140,10 @@ TEST_F(ConfigGuardTest, a_file_changed_on_disk_is_never_overwritten_without_a_qu
     type(window.get(), "factor_max_id", "120");
     settings::write_json_file(config, theirs);
     dialogs.choices = {1};
-    choose_language(app->document().session.lang_var->get());
-    EXPECT_EQ((*app->document().session.fields.find("max_id"))->get(), "150");
+    choose_language(app->document().session().lang_var->get());
+    EXPECT_EQ((*app->document().session().fields.find("max_id"))->get(), "150");
     press(Qt::CTRL | Qt::Key_Z);
-    EXPECT_EQ((*app->document().session.fields.find("max_id"))->get(), "120");
+    EXPECT_EQ((*app->document().session().fields.find("max_id"))->get(), "120");
 }
 
 TEST_F(ConfigGuardTest, a_profile_load_keeps_the_stored_visual_and_resource_overrides) {

@@ -28,7 +28,7 @@ protected:
                                                  uitest::bonuses({{"Scenery", "0.03", "0.12"}}))}));
         start();
         window->show();
-        app->document().session.folder_var->set(source.string());
+        app->document().session().folder_var->set(source.string());
         click("tab_visual", "visual_load");
         QApplication::processEvents();
     }

@@ -71,7 +71,7 @@ protected:
         start();
         choose_language(lang);
         QCoreApplication::processEvents();
-        app->document().session.folder_var->set(GAME_DATA.string());
+        app->document().session().folder_var->set(GAME_DATA.string());
         click("tab_planets", "override_load");
         QTest::mouseClick(in_tab<QPushButton>("tab_moons", "preview_refresh"), Qt::LeftButton);
         click("tab_visual", "visual_load");
@@ -157,8 +157,8 @@ TEST_F(LanguagesTest, the_stored_criterion_stays_the_word_the_configuration_know
     EXPECT_EQ(criterion->currentText().toStdString(), "диаметр (diameter)");
     criterion->setCurrentIndex(1);
     emit criterion->activated(1);
-    EXPECT_EQ(app->document().session.star_criterion_var->get(), "energy");
-    app->document().session.star_criterion_var->set("diameter");
+    EXPECT_EQ(app->document().session().star_criterion_var->get(), "energy");
+    app->document().session().star_criterion_var->set("diameter");
     EXPECT_EQ(criterion->currentIndex(), 0);
 }
 

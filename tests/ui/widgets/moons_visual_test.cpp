@@ -71,7 +71,7 @@ protected:
     void start() {
         WindowTest::start();
         window->show();
-        app->document().session.folder_var->set(source.string());
+        app->document().session().folder_var->set(source.string());
     }
 
     template <class W>
@@ -135,7 +135,7 @@ protected:
     }
 
     engine::Id moon_id() {
-        for (const auto& [id, record] : *app->document().tables.preview_values)
+        for (const auto& [id, record] : *app->document().tables().preview_values)
             if (record.at("name") == "Terra(P)") return id;
         ADD_FAILURE() << "no moon in the preview";
         return 0;
@@ -146,23 +146,23 @@ protected:
 
 TEST_F(MoonsVisualTest, load_lists_the_planets_shows_the_first_and_reports_what_it_cannot_load) {
     start();
-    app->document().session.folder_var->set("  ");
+    app->document().session().folder_var->set("  ");
     click("tab_visual", "visual_load");  // no folder: nothing happens
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_TRUE(type_list().empty());
     EXPECT_TRUE(picture().empty());
 
-    app->document().session.folder_var->set((tmp.path() / "missing").string());
+    app->document().session().folder_var->set((tmp.path() / "missing").string());
     click("tab_visual", "visual_load");
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, "error");
     EXPECT_EQ(dialogs.shown[0].title, "Fehler");
 
-    app->document().session.folder_var->set(" " + source.string() + " ");
+    app->document().session().folder_var->set(" " + source.string() + " ");
     click("tab_visual", "visual_load");
     EXPECT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(type_list(), (std::vector<std::string>{"3  Terra [Planet]", "4  Gas [Planet]"}));
-    EXPECT_EQ(app->document().visual._visual_current_oid, 3);
+    EXPECT_EQ(app->document().visual()._visual_current_oid, 3);
     // A colour without A shows 255; numbers show their source text.
     EXPECT_EQ(entry_text("AtmosphereColor.A"), "255");
     EXPECT_EQ(visual<QSlider>("AtmosphereColor.G.slider")->value(), 160);
@@ -176,7 +176,7 @@ TEST_F(MoonsVisualTest, load_lists_the_planets_shows_the_first_and_reports_what_
     const fs::path stars = tmp.path() / "stars";
     fs::create_directories(stars);
     tmp.write("stars/OrbTypes.xml", test::orb_file({test::body("1", "Sun", "Star", "0", "0", "500", "500")}));
-    app->document().session.folder_var->set(stars.string());
+    app->document().session().folder_var->set(stars.string());
     click("tab_planets", "override_load");  // the loaded types are the stars only now
     click("tab_visual", "visual_load");
     ASSERT_EQ(dialogs.shown.size(), 2u);
@@ -224,7 +224,7 @@ TEST_F(MoonsVisualTest, sliders_entries_and_the_picture_follow_one_another_and_t
 TEST_F(MoonsVisualTest, colour_entries_keep_what_was_typed_and_entries_that_do_not_read_stop_generating) {
     start();
     const fs::path out = tmp.path() / "mod.xml";
-    app->document().session.output_var->set(out.string());
+    app->document().session().output_var->set(out.string());
     click("tab_visual", "visual_load");
 
     // What was typed stays as typed, framed in red when the game cannot take it.
@@ -265,7 +265,7 @@ TEST_F(MoonsVisualTest, stored_values_the_game_cannot_read_are_named_by_tab_type
                                         "resource_overrides": {"4": {"resources": {"x": 0.5}}}})");
     start();
     const fs::path out = tmp.path() / "mod.xml";
-    app->document().session.output_var->set(out.string());
+    app->document().session().output_var->set(out.string());
     QTest::mouseClick(find<QPushButton>("generate"), Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text,
@@ -327,7 +327,7 @@ TEST_F(MoonsVisualTest, copy_to_moon_and_generate_write_the_values_of_the_planet
     type("AtmosphereColor.R", "50");
 
     const fs::path out = tmp.path() / "mod.xml";
-    app->document().session.output_var->set(out.string());
+    app->document().session().output_var->set(out.string());
     QTest::mouseClick(find<QPushButton>("generate"), Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 3u);
     EXPECT_EQ(dialogs.shown[2].title, "Fertig");
@@ -363,16 +363,16 @@ TEST_F(MoonsVisualTest, moons_tab_lists_the_duplicates_after_its_refresh_and_kee
     EXPECT_EQ(row_texts(list, 2).size(), 0u) << "only the one duplicate";
 
     // A bad factor: the box of the preview, and the list stays.
-    app->document().session.fields.find("moon_orbit_factor")->get()->set("x");
+    app->document().session().fields.find("moon_orbit_factor")->get()->set("x");
     click("tab_moons", "preview_refresh");
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(content_of("tab_moons", "moon_preview_frame"), list);
-    app->document().session.fields.find("moon_orbit_factor")->get()->set("10.0");
+    app->document().session().fields.find("moon_orbit_factor")->get()->set("10.0");
 
     QLineEdit* suffix = in_tab<QLineEdit>("tab_moons", "moon_suffix");
     suffix->clear();
     QTest::keyClicks(suffix, QStringLiteral(" [M]"));
-    choose_language(app->document().session.lang_var->get());
+    choose_language(app->document().session().lang_var->get());
     QApplication::processEvents();
     EXPECT_EQ(in_tab<QLineEdit>("tab_moons", "moon_suffix")->text().toStdString(), " [M]");
     EXPECT_TRUE(row_texts(content_of("tab_moons", "moon_preview_frame"), 1).empty());

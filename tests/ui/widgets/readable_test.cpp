@@ -176,14 +176,14 @@ TEST_F(ReadableTest, ctrl_tab_switches_tabs_from_anywhere_and_f5_acts_on_every_t
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].title, "Vorschau aktualisieren");
     EXPECT_EQ(dialogs.shown[0].text, texts::t("de", "f5_overview"));
-    EXPECT_FALSE(app->document().tables.preview_values);
+    EXPECT_FALSE(app->document().tables().preview_values);
 
     // On the visual tab F5 makes the preview the type list takes its moons from.
     in_tab<QWidget>("tab_visual", "visual_type");
     EXPECT_EQ(label("tab_visual", "visual_note"), texts::t("de", "visual_empty"));
     press(Qt::Key_F5);
     EXPECT_EQ(dialogs.shown.size(), 1u);
-    ASSERT_TRUE(app->document().tables.preview_values);
+    ASSERT_TRUE(app->document().tables().preview_values);
     auto* types = in_tab<QComboBox>("tab_visual", "visual_type");
     ASSERT_EQ(types->count(), 2);
     EXPECT_TRUE(types->itemText(1).endsWith(QStringLiteral("Rock(P) [Mond]")));
@@ -208,7 +208,7 @@ TEST_F(ReadableTest, empty_moon_and_visual_lists_say_why_and_what_to_do_in_every
 
     // Every id up to max_id is taken: the reason of the generate log, said where the list is.
     choose_language("de");
-    app->document().session.fields.find("max_id")->get()->set("3");
+    app->document().session().fields.find("max_id")->get()->set("3");
     click("tab_moons", "preview_refresh");
     ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
     EXPECT_EQ(label("tab_moons", "moon_list_note"),
@@ -216,7 +216,7 @@ TEST_F(ReadableTest, empty_moon_and_visual_lists_say_why_and_what_to_do_in_every
     click("tab_visual", "visual_load");
     EXPECT_EQ(label("tab_visual", "visual_note"), label("tab_moons", "moon_list_note"));
 
-    app->document().session.fields.find("max_id")->get()->set("255");
+    app->document().session().fields.find("max_id")->get()->set("255");
     click("tab_moons", "preview_refresh");
     EXPECT_EQ(in_tab<QWidget>("tab_moons", "moon_preview_frame")->findChild<QLabel*>(QStringLiteral("moon_list_note")),
               nullptr);
@@ -235,7 +235,7 @@ TEST_F(ReadableTest, empty_moon_and_visual_lists_say_why_and_what_to_do_in_every
 TEST_F(ReadableTest, a_minimum_above_its_maximum_is_marked_and_asked_about_before_a_build) {
     write_one_planet_source();
     start_in("de", source);
-    app->document().session.output_var->set((tmp.path() / "mod.xml").string());
+    app->document().session().output_var->set((tmp.path() / "mod.xml").string());
     click("tab_planets", "override_load");
     ui::OrbitTableView* table = planets();
     type(table, 0, ORB_MIN, "0.5");
@@ -257,16 +257,16 @@ TEST_F(ReadableTest, a_minimum_above_its_maximum_is_marked_and_asked_about_befor
         EXPECT_EQ(box.title, "Minimum größer als Maximum");
         EXPECT_EQ(box.text, question);
     }
-    EXPECT_FALSE(app->document().tables.preview_values);
+    EXPECT_FALSE(app->document().tables().preview_values);
     EXPECT_FALSE(fs::exists(tmp.path() / "mod.xml"));
 
     dialogs.shown.clear();
     dialogs.answers = {true, true};
     click("tab_planets", "preview_refresh");
-    ASSERT_TRUE(app->document().tables.preview_values);
+    ASSERT_TRUE(app->document().tables().preview_values);
     // As typed, rescaled as every range is: the farthest maximum lands on 1.
-    EXPECT_EQ(app->document().tables.preview_values->at(3).at("min"), "1.25");
-    EXPECT_EQ(app->document().tables.preview_values->at(3).at("max"), "1");
+    EXPECT_EQ(app->document().tables().preview_values->at(3).at("min"), "1.25");
+    EXPECT_EQ(app->document().tables().preview_values->at(3).at("max"), "1");
     QTest::mouseClick(find<QPushButton>("generate"), Qt::LeftButton);
     EXPECT_TRUE(fs::exists(tmp.path() / "mod.xml"));
     EXPECT_EQ(dialogs.shown.size(), 3u) << "two questions and the done box";

@@ -71,7 +71,7 @@ protected:
 
     void start_and_load(const fs::path& folder) {
         start();
-        app->document().session.folder_var->set(folder.string());
+        app->document().session().folder_var->set(folder.string());
         click("tab_planets", "override_load");
     }
 
@@ -160,7 +160,7 @@ TEST_F(StarsPlanetsTest, load_fills_both_tables_and_grids_from_the_source_and_th
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Bitte einen gültigen Quell-Ordner wählen.");
 
-    app->document().session.folder_var->set(" " + source.string() + " ");
+    app->document().session().folder_var->set(" " + source.string() + " ");
     click("tab_stars", "override_load");
     EXPECT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(column(star_table(), NAME), (std::vector<std::string>{"Sun", "Dwarf"}));
@@ -198,12 +198,12 @@ TEST_F(StarsPlanetsTest, load_fills_both_tables_and_grids_from_the_source_and_th
     EXPECT_EQ(planet_table()->model()->rowCount(), 4);
     fs::create_directories(tmp.path() / "other");
     tmp.write("other/OrbTypes.xml", test::orb_file({test::body("8", "Lone", "Planet", "1", "2", "3", "4")}));
-    app->document().session.folder_var->set((tmp.path() / "other").string());
+    app->document().session().folder_var->set((tmp.path() / "other").string());
     click("tab_planets", "override_load");
     EXPECT_EQ(column(planet_table(), NAME), std::vector<std::string>{"Lone"});
     EXPECT_EQ(star_table()->model()->rowCount(), 0);
-    EXPECT_EQ(app->document().tables.override_vars.size(), 1u);
-    EXPECT_EQ(app->document().tables.child_check_vars.size(), 1u);
+    EXPECT_EQ(app->document().tables().override_vars.size(), 1u);
+    EXPECT_EQ(app->document().tables().child_check_vars.size(), 1u);
 }
 
 TEST_F(StarsPlanetsTest, preview_before_a_load_builds_without_orbit_values_and_keeps_the_stored_ones) {
@@ -211,13 +211,13 @@ TEST_F(StarsPlanetsTest, preview_before_a_load_builds_without_orbit_values_and_k
                                         "dmax": 6.0}}})");
     settings::save_config(config, stored);
     start();
-    app->document().session.folder_var->set(source.string());
+    app->document().session().folder_var->set(source.string());
     click("tab_planets", "preview_refresh");
     EXPECT_TRUE(dialogs.shown.empty());
-    ASSERT_TRUE(app->document().tables.preview_values);
+    ASSERT_TRUE(app->document().tables().preview_values);
     const auto built = engine::build_mod_with_moons(source, test::default_params(), [](std::string_view) {});
-    EXPECT_EQ(*app->document().tables.preview_values, ui::preview_values_from(built.root, built.moons));
-    EXPECT_EQ(app->document().session.cfg, stored);
+    EXPECT_EQ(*app->document().tables().preview_values, ui::preview_values_from(built.root, built.moons));
+    EXPECT_EQ(app->document().session().cfg, stored);
 }
 
 TEST_F(StarsPlanetsTest, preview_rerenders_only_its_own_table_with_the_typed_values) {
@@ -225,7 +225,7 @@ TEST_F(StarsPlanetsTest, preview_rerenders_only_its_own_table_with_the_typed_val
     type(planet_table(), 0, ORB_MIN, "0,5");
     type(planet_table(), 0, ORB_MAX, "1");
     type(star_table(), 1, DMIN, "99,5");  // below its DMax of 100
-    EXPECT_EQ(app->document().tables.collect_overrides().find(3)->at(0), 0.5);
+    EXPECT_EQ(app->document().tables().collect_overrides().find(3)->at(0), 0.5);
 
     click("tab_planets", "preview_refresh");
     EXPECT_TRUE(dialogs.shown.empty());
@@ -235,7 +235,7 @@ TEST_F(StarsPlanetsTest, preview_rerenders_only_its_own_table_with_the_typed_val
     EXPECT_EQ(cell(star_table(), 0, STAR_PREVIEW), NOT_RUN);
     EXPECT_EQ(cell(star_table(), 1, DMIN), "99,5");  // not re-rendered
     // The configuration keeps what was last saved.
-    EXPECT_FALSE(app->document().session.cfg.contains("orbit_overrides"));
+    EXPECT_FALSE(app->document().session().cfg.contains("orbit_overrides"));
     EXPECT_FALSE(fs::exists(config));
 
     click("tab_stars", "preview_refresh");
@@ -244,16 +244,16 @@ TEST_F(StarsPlanetsTest, preview_rerenders_only_its_own_table_with_the_typed_val
     EXPECT_EQ(cell(planet_table(), 0, ORB_MIN), "0.5");
 
     // A factor that does not read stops the preview before anything changes.
-    const inputs::PreviewValues before = *app->document().tables.preview_values;
-    const Json cfg_before = app->document().session.cfg;
+    const inputs::PreviewValues before = *app->document().tables().preview_values;
+    const Json cfg_before = app->document().session().cfg;
     type_entry("tab_planets", "factor_planet_diameter_factor", "x");
     type(planet_table(), 0, ORB_MIN, "0.7");
     click("tab_planets", "preview_refresh");
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Bitte nur Zahlen in die Faktor-Felder eintragen (z.B. 1.0 oder 0.4).\n\n"
                                      "Planeten → Planet-Durchmesser-Faktor: 'x'");
-    EXPECT_EQ(*app->document().tables.preview_values, before);
-    EXPECT_EQ(app->document().session.cfg, cfg_before);
+    EXPECT_EQ(*app->document().tables().preview_values, before);
+    EXPECT_EQ(app->document().session().cfg, cfg_before);
 }
 
 TEST_F(StarsPlanetsTest, restore_asks_and_on_yes_forgets_the_table_and_child_values) {
@@ -265,7 +265,7 @@ TEST_F(StarsPlanetsTest, restore_asks_and_on_yes_forgets_the_table_and_child_val
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, "error");  // nothing loaded yet
 
-    app->document().session.folder_var->set(source.string());
+    app->document().session().folder_var->set(source.string());
     click("tab_stars", "override_load");
     type(planet_table(), 1, ORB_MIN, "0.55");
     dialogs.answers = {false};
@@ -281,7 +281,7 @@ TEST_F(StarsPlanetsTest, restore_asks_and_on_yes_forgets_the_table_and_child_val
     const auto [tick_row, tick_column] = grid_cell(planet_grid(), 3, 5);
     EXPECT_EQ(planet_grid()->model()->index(tick_row, tick_column).data(Qt::CheckStateRole).toInt(), Qt::Checked);
     EXPECT_EQ(settings::load_config(config).object, Json::parse(R"({"language": "de"})"));
-    EXPECT_TRUE(app->document().tables.collect_child_overrides().empty());
+    EXPECT_TRUE(app->document().tables().collect_child_overrides().empty());
 }
 
 TEST_F(StarsPlanetsTest, star_distribution_sets_the_star_rows_and_the_stored_entries) {
@@ -320,7 +320,7 @@ TEST_F(StarsPlanetsTest, star_distribution_sets_the_star_rows_and_the_stored_ent
         for (int id = 1; id <= c.stars; ++id) EXPECT_TRUE(star_table()->table().marked(id)) << id;
         EXPECT_EQ(column(star_table(), ORB_MIN), c.lows);
         EXPECT_EQ(column(star_table(), ORB_MAX), c.highs);
-        const Json& family = app->document().session.cfg["orbit_overrides"];
+        const Json& family = app->document().session().cfg["orbit_overrides"];
         ASSERT_TRUE(family.is_object());
         ASSERT_EQ(family.size(), static_cast<std::size_t>(c.stars));
         if (c.stars > 0) {
@@ -342,19 +342,19 @@ TEST_F(StarsPlanetsTest, ctrl_z_undoes_a_distribution_and_typing_in_a_cell_is_on
     EXPECT_TRUE(window->windowTitle().toStdString().ends_with(" *"));
 
     type_entry("tab_stars", "star_min", "0.2");
-    const Json saved = app->document().session.cfg;
+    const Json saved = app->document().session().cfg;
     click("tab_stars", "star_dist_apply");
     QApplication::processEvents();
     EXPECT_EQ(column(star_table(), ORB_MAX), (std::vector<std::string>{"1.0", "0.6"}));
-    const Json stored = app->document().session.cfg["orbit_overrides"];
+    const Json stored = app->document().session().cfg["orbit_overrides"];
 
     press(Qt::CTRL | Qt::Key_Z);  // the distribution, as one step
     EXPECT_EQ(column(star_table(), ORB_MAX), (std::vector<std::string>{"0", "0,7"}));
-    EXPECT_EQ(app->document().session.cfg, saved);
+    EXPECT_EQ(app->document().session().cfg, saved);
     EXPECT_EQ(in_tab<QLineEdit>("tab_stars", "star_min")->text().toStdString(), "0.2");
     press(Qt::CTRL | Qt::Key_Y);
     EXPECT_EQ(column(star_table(), ORB_MAX), (std::vector<std::string>{"1.0", "0.6"}));
-    EXPECT_EQ(app->document().session.cfg["orbit_overrides"], stored);
+    EXPECT_EQ(app->document().session().cfg["orbit_overrides"], stored);
     press(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);  // nothing more to redo
     press(Qt::CTRL | Qt::Key_Z);
     press(Qt::CTRL | Qt::Key_Z);  // the star minimum, typed key by key
@@ -371,20 +371,20 @@ TEST_F(StarsPlanetsTest, werte_laden_keeps_what_was_typed_and_undo_takes_a_resto
     click_cell(planet_grid(), belt_row, belt_column);
     click("tab_planets", "override_load");
     EXPECT_EQ(cell(planet_table(), 1, ORB_MIN), "0.55");
-    EXPECT_EQ(*app->document().tables.collect_child_overrides().find(3), (engine::ChildFactors{{5, 0.2}, {6, 0.1}}));
+    EXPECT_EQ(*app->document().tables().collect_child_overrides().find(3), (engine::ChildFactors{{5, 0.2}, {6, 0.1}}));
 
     dialogs.answers = {true};
     click("tab_stars", "reset_defaults");
     EXPECT_EQ(cell(planet_table(), 1, ORB_MIN), "0.5");
     press(Qt::CTRL | Qt::Key_Z);
     EXPECT_EQ(cell(planet_table(), 1, ORB_MIN), "0.55");
-    EXPECT_TRUE(app->document().tables.collect_child_overrides().contains(3));
+    EXPECT_TRUE(app->document().tables().collect_child_overrides().contains(3));
 
     // Back to the start: no rows, no folder; forward again to the first load.
     while (app->document().can_undo()) press(Qt::CTRL | Qt::Key_Z);
     EXPECT_EQ(planet_table()->model()->rowCount(), 0);
-    EXPECT_FALSE(app->document().tables.tables_filled());
-    EXPECT_EQ(app->document().session.folder_var->get(), "");
+    EXPECT_FALSE(app->document().tables().tables_filled());
+    EXPECT_EQ(app->document().session().folder_var->get(), "");
     press(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
     press(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
     EXPECT_EQ(column(planet_table(), ORB_MIN), (std::vector<std::string>{"0.1", "0.5", "0.2", "0.6"}));
@@ -399,9 +399,9 @@ TEST_F(StarsPlanetsTest, star_distribution_refuses_what_does_not_read_and_needs_
     EXPECT_TRUE(status->isVisible());
     EXPECT_EQ(status->text().toStdString(), texts::t("de", "star_dist_load_first"));
 
-    app->document().session.folder_var->set(source.string());
+    app->document().session().folder_var->set(source.string());
     click("tab_stars", "override_load");
-    const Json cfg_before = app->document().session.cfg;
+    const Json cfg_before = app->document().session().cfg;
     type_entry("tab_stars", "star_max", "eins");
     click("tab_stars", "star_dist_apply");
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -409,7 +409,7 @@ TEST_F(StarsPlanetsTest, star_distribution_refuses_what_does_not_read_and_needs_
                                      "Stern-Verteilung: Max 'eins' ist keine Zahl.");
     EXPECT_FALSE(status->isVisible());
     EXPECT_EQ(cell(star_table(), 0, ORB_MIN), "0");
-    EXPECT_EQ(app->document().session.cfg, cfg_before);
+    EXPECT_EQ(app->document().session().cfg, cfg_before);
 }
 
 TEST_F(StarsPlanetsTest, grid_ticks_and_factors_reach_the_child_family_and_survive_a_sort) {
@@ -418,25 +418,25 @@ TEST_F(StarsPlanetsTest, grid_ticks_and_factors_reach_the_child_family_and_survi
     // Parent 3 lists only 5.
     const auto [ice_row, ice_column] = grid_cell(grid, 3, 5);
     click_cell(grid, ice_row, ice_column);
-    engine::ChildOverrides family = app->document().tables.collect_child_overrides();
+    engine::ChildOverrides family = app->document().tables().collect_child_overrides();
     ASSERT_TRUE(family.contains(3));
     EXPECT_TRUE(family.find(3)->empty());  // nothing ticked: an empty map
 
     const auto [belt_row, belt_column] = grid_cell(grid, 3, 6);
     click_cell(grid, belt_row, belt_column);
     type(grid, belt_row, belt_column + 1, "0,25");
-    family = app->document().tables.collect_child_overrides();
+    family = app->document().tables().collect_child_overrides();
     ASSERT_TRUE(family.contains(3));
     EXPECT_EQ(*family.find(3), (engine::ChildFactors{{6, 0.25}}));
 
     // A sort choice renders the grid again, highest average first, and keeps what was typed.
     QTest::mouseClick(in_tab<QRadioButton>("tab_planets", "sort_factor"), Qt::LeftButton);
-    EXPECT_EQ(app->document().session.planet_sort_var->get(), "factor");
+    EXPECT_EQ(app->document().session().planet_sort_var->get(), "factor");
     const std::vector<std::string> order = grid_order(planet_grid(), 3);
     ASSERT_GE(order.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3),
               (std::vector<std::string>{"* 5 Ice", "  6 Belt", "  3 Rock"}));
-    family = app->document().tables.collect_child_overrides();
+    family = app->document().tables().collect_child_overrides();
     ASSERT_TRUE(family.contains(3));
     EXPECT_EQ(*family.find(3), (engine::ChildFactors{{6, 0.25}}));
 }
@@ -450,7 +450,7 @@ TEST_F(StarsPlanetsTest, typed_spawn_factors_survive_a_restart_a_language_switch
     click_cell(planet_grid(), belt_row, belt_column);
     type(planet_grid(), belt_row, belt_column + 1, "0.02");
     const engine::ChildFactors typed{{5, 0.00425}, {6, 0.02}};
-    ASSERT_EQ(*app->document().tables.collect_child_overrides().find(3), typed);
+    ASSERT_EQ(*app->document().tables().collect_child_overrides().find(3), typed);
     auto factor_texts = [&] {
         const auto [ice_r, ice_c] = grid_cell(planet_grid(), 3, 5);
         const auto [belt_r, belt_c] = grid_cell(planet_grid(), 3, 6);
@@ -463,7 +463,7 @@ TEST_F(StarsPlanetsTest, typed_spawn_factors_survive_a_restart_a_language_switch
               Json::parse(R"({"3": {"5": 0.00425, "6": 0.02}})"));
     start_and_load(source);
     EXPECT_EQ(factor_texts(), shown);
-    EXPECT_EQ(*app->document().tables.collect_child_overrides().find(3), typed);
+    EXPECT_EQ(*app->document().tables().collect_child_overrides().find(3), typed);
 
     choose_language("en");
     click("tab_planets", "override_load");
@@ -476,7 +476,7 @@ TEST_F(StarsPlanetsTest, typed_spawn_factors_survive_a_restart_a_language_switch
     EXPECT_EQ(factor_texts(), (std::pair<std::string, std::string>("0.2000", "0.1000")));  // 6 at its average
     click("tab_overview", "cfg_load");
     EXPECT_EQ(factor_texts(), shown);
-    EXPECT_EQ(*app->document().tables.collect_child_overrides().find(3), typed);
+    EXPECT_EQ(*app->document().tables().collect_child_overrides().find(3), typed);
 }
 
 TEST_F(StarsPlanetsTest, a_wheel_notch_scrolls_a_grid_one_row) {
@@ -507,7 +507,7 @@ TEST_F(StarsPlanetsTest, profile_load_renders_the_tables_from_the_profile) {
     EXPECT_EQ(dialogs.shown.back().title, "Erfolg");
     EXPECT_EQ(in_tab<QLineEdit>("tab_stars", "star_min")->text().toStdString(), "0,2");
     EXPECT_EQ(column(planet_table(), ORB_MIN), (std::vector<std::string>{"0.1", "0.5", "0.3", "0.6"}));
-    const engine::ChildOverrides family = app->document().tables.collect_child_overrides();
+    const engine::ChildOverrides family = app->document().tables().collect_child_overrides();
     ASSERT_TRUE(family.contains(5));
     EXPECT_EQ(*family.find(5), (engine::ChildFactors{{6, 0.1}}));
 }
@@ -574,7 +574,7 @@ TEST_F(StarsPlanetsTest, a_number_typed_wrong_is_marked_stops_generate_and_keeps
     EXPECT_TRUE(planet_grid()->model()->index(ice_row, ice_column + 1).data(ui::WRONG_ENTRY_ROLE).toBool());
 
     const fs::path out = tmp.path() / "mod.xml";
-    app->document().session.output_var->set(out.string());
+    app->document().session().output_var->set(out.string());
     in_tab<QWidget>("tab_overview", "log_text");
     click("tab_overview", "generate");
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -586,7 +586,7 @@ TEST_F(StarsPlanetsTest, a_number_typed_wrong_is_marked_stops_generate_and_keeps
     EXPECT_FALSE(fs::exists(out));
 
     // Any auto-save keeps the stored value of the row typed wrong.
-    choose_language(app->document().session.lang_var->get());
+    choose_language(app->document().session().lang_var->get());
     const Json saved = settings::load_config(config).object["orbit_overrides"];
     EXPECT_EQ(saved["4"], Json::parse(R"({"min": 0.45, "max": 0.9, "dmin": 1000.0, "dmax": 2000.0})"));
     EXPECT_FALSE(saved.contains("8"));
@@ -611,7 +611,7 @@ TEST_F(StarsPlanetsTest, werte_laden_of_another_folder_asks_whether_to_keep_the_
         start_and_load(source);
         app->persist_config();  // the stored table holds every row
         click("tab_planets", "preview_refresh");
-        app->document().session.folder_var->set(other.string());
+        app->document().session().folder_var->set(other.string());
         dialogs.shown.clear();
         dialogs.choices = {c.answer};
         click("tab_planets", "override_load");
