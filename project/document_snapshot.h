@@ -30,6 +30,9 @@ struct DocumentSnapshot {
     std::vector<std::pair<engine::Id, std::array<std::string, 4>>> rows;
     std::vector<Cell> cells;
     std::vector<std::pair<std::string, std::string>> visual;  // "id/tag/channel" -> text
+    // The ids whose resource rows the editor held, so that a row added since is taken
+    // away again and one taken away comes back; an id shown later is left alone.
+    std::vector<engine::Id> resource_ids;
     // What the window shows beside the values, brought back with them but no step of
     // its own: the star rows a distribution marked, its status line, the last preview.
     struct View {

@@ -329,6 +329,28 @@ bool ProjectDocument::restore_grid_edits(const GridEdits& edits) {
     return changed;
 }
 
+bool ProjectDocument::restore_resource_rows(const DocumentSnapshot& s) {
+    bool any = false;
+    for (const engine::Id id : s.resource_ids) {
+        ResourceEntry* entry = visual_._visual_res_vars.find(id);
+        if (entry == nullptr) continue;
+        const std::string prefix = std::to_string(id) + "/resource/";
+        engine::OrderedMap<std::string, TextVarPtr> rows;
+        bool changed = false;
+        for (const auto& [key, text] : s.visual) {
+            if (!key.starts_with(prefix)) continue;
+            const std::string resource = key.substr(prefix.size());
+            const TextVarPtr* var = entry->resources.find(resource);
+            changed = changed || var == nullptr;
+            rows.insert_or_assign(resource, var ? *var : inputs::make_text_var(text));
+        }
+        if (!changed && rows.size() == entry->resources.size()) continue;
+        entry->resources = std::move(rows);
+        any = true;
+    }
+    return any;
+}
+
 std::vector<TextVarPtr> ProjectDocument::field_vars() const {
     std::vector<TextVarPtr> out = {session_.folder_var, session_.output_var};
     for (const auto& [key, var] : session_.fields) out.push_back(var);
@@ -348,6 +370,7 @@ DocumentSnapshot ProjectDocument::snapshot() const {
         s.rows.push_back({id, {vars[0]->get(), vars[1]->get(), vars[2]->get(), vars[3]->get()}});
     s.cells = grid_edits();
     for (const auto& [key, var] : visual_inputs(visual_)) s.visual.emplace_back(key, var->get());
+    for (const auto& [id, entry] : visual_._visual_res_vars) s.resource_ids.push_back(id);
     s.view.marked_stars = marked_stars_;
     s.view.star_status = star_status_;
     if (!tables_.preview_values)
@@ -426,6 +449,7 @@ void ProjectDocument::restore(const DocumentSnapshot& s) {
         if (const auto* row = tables_.override_vars.find(id))
             for (std::size_t f = 0; f < texts.size(); ++f) change.rows = set_if_other((*row)[f], texts[f]) || change.rows;
     change.cells = restore_grid_edits(s.cells);
+    change.resources = restore_resource_rows(s);
     std::map<std::string_view, const std::string*> typed;
     for (const auto& [key, text] : s.visual) typed.emplace(key, &text);
     for (const auto& [key, var] : visual_inputs(visual_))

@@ -36,6 +36,7 @@ struct DocumentChange {
     bool rows = false;    // an orbit table field
     bool cells = false;   // a grid tick or factor
     bool visual = false;  // a visual or resource input
+    bool resources = false;  // a resource row added or taken away
     bool marks = false;   // the marked star rows or the distribution's status line
     bool preview = false; // the last preview
 };
@@ -221,6 +222,9 @@ public:
 
 private:
     std::vector<TextVarPtr> field_vars() const;
+    // The resource rows of `s` for every id it held rows of: rows added since go, rows
+    // taken away come back in their place. True when any row went or came.
+    bool restore_resource_rows(const DocumentSnapshot& s);
     inputs::Session session_;
     inputs::Tables tables_;
     VisualInputs visual_;

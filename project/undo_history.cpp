@@ -128,10 +128,11 @@ UndoHistory::Stored UndoHistory::store(const DocumentSnapshot& s, const Stored* 
     out.rows = paged(s.rows, like ? &like->rows : nullptr, out.bytes);
     out.cells = paged(s.cells, like ? &like->cells : nullptr, out.bytes);
     out.visual = paged(s.visual, like ? &like->visual : nullptr, out.bytes);
+    out.resource_ids = s.resource_ids;
     out.view = s.view;
     // Each step holds its own list of pages, shared or not.
     const std::size_t page_count = out.cfg.size() + out.rows.size() + out.cells.size() + out.visual.size();
-    out.bytes += sizeof(Stored) + page_count * sizeof(Page<Row>) +
+    out.bytes += sizeof(Stored) + page_count * sizeof(Page<Row>) + out.resource_ids.size() * sizeof(engine::Id) +
                  out.view.marked_stars.size() * sizeof(engine::Id) + text_bytes(out.view.star_status);
     return out;
 }
@@ -155,6 +156,7 @@ DocumentSnapshot UndoHistory::restore(const Stored& s) {
     append(out.rows, s.rows);
     append(out.cells, s.cells);
     append(out.visual, s.visual);
+    out.resource_ids = s.resource_ids;
     out.view = s.view;
     return out;
 }

@@ -70,6 +70,7 @@ public:
         Pages<Row> rows;
         Pages<DocumentSnapshot::Cell> cells;
         Pages<Visual> visual;
+        std::vector<engine::Id> resource_ids;
         DocumentSnapshot::View view;
         std::size_t bytes = 0;  // the pieces and pages this step brought, not those it shares
     };

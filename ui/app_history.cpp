@@ -19,6 +19,9 @@ void App::_watch_edits() {
             for (ChildGridView* grid : {star_child_frame, planet_child_frame})
                 if (grid) grid->viewport()->update();
         if (change.rows && star_override_frame) _render_charts();
+        if (change.resources && inputs_._visual_current_oid && visual_._visual_res_frame)
+            if (const engine::Element* el = _get_orb_element(*inputs_._visual_current_oid))
+                _visual_render_resources(*inputs_._visual_current_oid, *el);
         if (change.visual && inputs_._visual_current_oid && visual_._visual_preview_canvas) _visual_update_preview();
         if (change.marks) {
             if (star_override_frame)

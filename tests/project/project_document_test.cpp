@@ -210,6 +210,19 @@ TEST_F(ProjectDocumentTest, visual_inputs_are_steps_too) {
     doc.record("prevalence");
     show(doc.undo());
     EXPECT_EQ((*entry.resources.find("7"))->get(), start);
+    // The row added is taken away by undo and comes back, with its value, by redo.
+    project::DocumentChange seen;
+    doc.on_change([&](const project::DocumentChange& change) { seen = change; });
+    (*entry.resources.find("7"))->set("0.5");
+    doc.record("prevalence");
+    show(doc.undo());
+    show(doc.undo());
+    EXPECT_FALSE(doc.visual()._visual_res_vars.find(3)->resources.contains("7"));
+    EXPECT_TRUE(seen.resources);
+    show(doc.redo());
+    show(doc.redo());
+    ASSERT_TRUE(doc.visual()._visual_res_vars.find(3)->resources.contains("7"));
+    EXPECT_EQ((*doc.visual()._visual_res_vars.find(3)->resources.find("7"))->get(), "0.5");
 }
 
 TEST_F(ProjectDocumentTest, saved_forms_and_the_mark_of_unsaved_changes) {

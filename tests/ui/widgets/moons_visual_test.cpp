@@ -298,6 +298,17 @@ TEST_F(MoonsVisualTest, add_resource_adds_a_row_that_the_resource_family_carries
 
     EXPECT_EQ(settings::resource_family_to_json(app->document().resource_changes()).dump(),
               R"({"3":{"resources":{"5":0.5},"bonuses":{"Scenery":{"min":0.03,"max":0.2}}}})");
+
+    // Undo takes the row away again, and the choice comes back; redo brings both back.
+    visual<QComboBox>("visual_type")->setFocus();  // Ctrl+Z in a field would undo its own typing first
+    for (int i = 0; i < 3; ++i) press(Qt::CTRL | Qt::Key_Z);
+    panel = content_of("tab_visual", "visual_res_frame");
+    EXPECT_NE(panel->findChild<QComboBox*>(QStringLiteral("visual_add_choice")), nullptr);
+    EXPECT_TRUE(app->document().resource_changes().empty());
+    for (int i = 0; i < 3; ++i) press(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    panel = content_of("tab_visual", "visual_res_frame");
+    EXPECT_EQ(row_texts(panel, 4), (std::vector<std::string>{"5 - Water", "-"}));
+    EXPECT_EQ(entry_text("resource.2"), "0.5");
 }
 
 TEST_F(MoonsVisualTest, copy_to_moon_and_generate_write_the_values_of_the_planet_and_its_moon) {
