@@ -2,7 +2,7 @@
 // 1,000 single-cell edits keep, and the time of recording a step, undoing one and the
 // bulk steps ("Werte laden", a star distribution). Each target is one frame (16 ms) or,
 // for memory, 20 MB over the loaded document; each benchmark labels its verdict.
-#include "proc_status.h"
+#include "tests/support/proc_status.h"
 #include "stress_set.h"
 
 #include "project/project_document.h"
@@ -48,12 +48,12 @@ double mean_ms(std::chrono::steady_clock::duration spent, benchmark::State& stat
 void history_memory_after_1000_single_cell_edits(benchmark::State& state) {
     for (auto _ : state) {
         auto doc = loaded_document();
-        const double loaded_mb = static_cast<double>(bench::status_kib("VmRSS")) / 1024.0;
+        const double loaded_mb = static_cast<double>(test::status_kib("VmRSS")) / 1024.0;
         for (int i = 0; i < 1000; ++i) {
             table_cell(*doc, i).set(std::to_string(i % 97) + ".5");
             doc->record();
         }
-        const double grown = static_cast<double>(bench::status_kib("VmRSS")) / 1024.0 - loaded_mb;
+        const double grown = static_cast<double>(test::status_kib("VmRSS")) / 1024.0 - loaded_mb;
         state.counters["loaded_MB"] = loaded_mb;
         state.counters["grown_MB"] = grown;
         state.counters["steps"] = static_cast<double>(doc->history().undo_steps());

@@ -1,7 +1,7 @@
 // Peak memory of loading and of building + writing, each in a fresh process so
 // that one measurement cannot hide inside the heap another one left behind.
 #include "bench_sets.h"
-#include "proc_status.h"
+#include "tests/support/proc_status.h"
 
 #include "engine/build_pipeline.h"
 #include "engine/mod_writer.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-using bench::status_kib;
+using test::status_kib;
 
 int measure(const std::string& mode, const std::filesystem::path& folder, double max_id) {
     const long before = status_kib("VmRSS");

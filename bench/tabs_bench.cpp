@@ -1,6 +1,6 @@
 // Times the stars and planets tabs offscreen: "Werte laden" (both tables, both grids)
 // and a preview build on the game's data and on a large generated set, and an undo step.
-#include "proc_status.h"
+#include "tests/support/proc_status.h"
 #include "stress_set.h"
 #include "window_bench.h"
 #include "ui/app.h"
@@ -60,7 +60,7 @@ void load_values(benchmark::State& state, const fs::path& folder, std::size_t ty
     if (!w.app.document().tables().loaded_current || w.app.document().tables().loaded_current->size() != types) state.SkipWithError("the set did not load");
     state.counters["grid_rows"] =
         w.main.findChild<QTableView*>(QStringLiteral("planet_child_frame"))->model()->rowCount();
-    state.counters["VmHWM_MB"] = static_cast<double>(bench::status_kib("VmHWM")) / 1024.0;
+    state.counters["VmHWM_MB"] = static_cast<double>(test::status_kib("VmHWM")) / 1024.0;
 }
 
 void tabs_load_values_game(benchmark::State& state) { load_values(state, game_set(), 40); }
@@ -79,7 +79,7 @@ void preview(benchmark::State& state, const fs::path& folder) {
         QApplication::processEvents();
     }
     if (!w.app.document().tables().preview_values) state.SkipWithError("the preview did not build");
-    state.counters["VmHWM_MB"] = static_cast<double>(bench::status_kib("VmHWM")) / 1024.0;
+    state.counters["VmHWM_MB"] = static_cast<double>(test::status_kib("VmHWM")) / 1024.0;
 }
 
 void tabs_preview_game(benchmark::State& state) { preview(state, game_set()); }

@@ -46,13 +46,4 @@ inline void write_grid_set(const std::filesystem::path& folder) {
     std::ofstream(folder / "OrbTypes.xml", std::ios::binary) << xml << "</ArrayOfOrbType>\n";
 }
 
-// The process's resident memory in KiB, from /proc/self/status; 0 where there is none.
-inline long resident_kib() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return 0;
-}
-
 }  // namespace test

@@ -3,6 +3,7 @@
 #include "settings/json_writer.h"
 #include "tests/engine/test_support.h"
 #include "tests/support/grid_set.h"
+#include "tests/support/proc_status.h"
 #include "texts/placeholder.h"
 #include "texts/translations.h"
 #include "ui/app.h"
@@ -704,7 +705,7 @@ TEST_F(StarsPlanetsTest, three_hundred_typed_edits_on_the_large_set_keep_memory_
     ui::OrbitTableView* table = planet_table();
     ASSERT_EQ(table->model()->rowCount(), 247);
     const std::size_t steps_before = app->document().history().undo_steps();
-    const long loaded_kib = test::resident_kib();
+    const long loaded_kib = test::status_kib("VmRSS");
     for (int i = 0; i < 300; ++i) {
         // A new cell each time, so that no two edits merge into one step.
         type(table, (i * 7) % 247, ORB_MIN + i % 4, std::to_string(i % 9 + 1));
@@ -715,5 +716,5 @@ TEST_F(StarsPlanetsTest, three_hundred_typed_edits_on_the_large_set_keep_memory_
     EXPECT_GE(app->document().history().undo_steps() - steps_before, 300u);
     EXPECT_LT(app->document().history().bytes(), std::size_t{20} << 20);
     // Where the system tells a process its resident memory.
-    if (loaded_kib > 0) EXPECT_LT(test::resident_kib() - loaded_kib, 20 * 1024);
+    if (loaded_kib > 0) EXPECT_LT(test::status_kib("VmRSS") - loaded_kib, 20 * 1024);
 }

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-namespace bench {
+namespace test {
 
 // A "VmRSS" or "VmHWM" line of /proc/self/status, in KiB; 0 when missing.
 inline long status_kib(const std::string& key) {
@@ -15,4 +15,4 @@ inline long status_kib(const std::string& key) {
     return 0;
 }
 
-}  // namespace bench
+}  // namespace test
