@@ -62,9 +62,12 @@ ProjectDocument::ProjectDocument(settings::Json cfg) : session_(inputs::Session:
 
 void ProjectDocument::start_history() {
     current_ = snapshot();
-    saved_ = current_;
+    current_stored_ = UndoHistory::store(current_, nullptr);
+    saved_ = current_stored_;
     history_.clear();
     last_merge_key_.clear();
+    watch_.follow(watched_vars());
+    whole_step_next_ = false;
 }
 
 TypeSources ProjectDocument::type_sources() const {
@@ -114,6 +117,7 @@ settings::Json ProjectDocument::compose_profile_object() const {
 }
 
 bool ProjectDocument::apply_profile(const settings::Json& profile) {
+    whole_next();
     settings::ConfigValues v = session_.field_values();
     settings::apply_profile(profile, v);
     session_.set_fields(v);
@@ -130,6 +134,7 @@ bool ProjectDocument::apply_profile(const settings::Json& profile) {
 }
 
 void ProjectDocument::take_config(settings::Json cfg) {
+    whole_next();
     settings::ConfigValues v = settings::start_values(cfg);
     v.language = session_.lang_var->get();
     session_.set_fields(v);
@@ -194,14 +199,17 @@ engine::Overrides ProjectDocument::generate_families() const {
 }
 
 std::vector<engine::Id> ProjectDocument::distribute() {
+    whole_next();
     return apply_star_auto_distribution(*tables_.loaded_current, session_.star_criterion_var->get(),
                                         session_.star_min_var->get(), session_.star_max_var->get(),
                                         tables_.override_vars, session_.cfg);
 }
 
-void ProjectDocument::restore_defaults() { inputs::remove_table_overrides(session_.cfg); }
+void ProjectDocument::restore_defaults() {
+    whole_next(); inputs::remove_table_overrides(session_.cfg); }
 
 std::vector<inputs::OrbitTableRow> ProjectDocument::make_table(bool stars, const settings::Json* stored_orbit) {
+    new_inputs_next();
     if (stars) marked_stars_.clear();
     const settings::Json stored =
         stored_orbit ? *stored_orbit : settings::stored_family(session_.cfg, settings::ORBIT_OVERRIDES);
@@ -210,6 +218,7 @@ std::vector<inputs::OrbitTableRow> ProjectDocument::make_table(bool stars, const
 }
 
 inputs::ChildGrid ProjectDocument::make_grid(bool stars) {
+    new_inputs_next();
     const TextVarPtr& sort = stars ? session_.star_sort_var : session_.planet_sort_var;
     return inputs::grid_of(tables_, stars ? Categories(inputs::STAR_GRID) : Categories(inputs::PLANET_GRID),
                            sort && !sort->get().empty() ? sort->get() : std::string("id"),
@@ -217,9 +226,11 @@ inputs::ChildGrid ProjectDocument::make_grid(bool stars) {
                            settings::stored_family(session_.cfg, settings::CHILD_FACTORS));
 }
 
-void ProjectDocument::forget_stored_orbit() { session_.cfg.erase(std::string(settings::ORBIT_OVERRIDES)); }
+void ProjectDocument::forget_stored_orbit() {
+    whole_next(); session_.cfg.erase(std::string(settings::ORBIT_OVERRIDES)); }
 
 void ProjectDocument::open_star_fields() {
+    whole_next();
     if (session_.star_criterion_var) return;
     const settings::ConfigValues start = settings::start_values(session_.cfg);
     session_.star_criterion_var = inputs::make_text_var(start.star_criterion);
@@ -229,35 +240,42 @@ void ProjectDocument::open_star_fields() {
 }
 
 void ProjectDocument::open_planet_fields() {
+    whole_next();
     if (!session_.planet_sort_var) session_.planet_sort_var = inputs::make_text_var("id");
 }
 
 void ProjectDocument::open_moon_fields() {
+    whole_next();
     if (!session_.moon_suffix_var)
         session_.moon_suffix_var = inputs::make_text_var(settings::start_values(session_.cfg).moon_suffix);
 }
 
 void ProjectDocument::show_visual(engine::Id id, const engine::Element& el) {
+    whole_next();
     visual_._visual_current_oid = id;
     start_entries(visual_._visual_vars, visual_._visual_res_vars, id, el, session_.cfg);
 }
 
 bool ProjectDocument::add_visual_resource(engine::Id id, std::string_view chosen,
                                           const engine::OrderedMap<std::string, std::string>& resource_names) {
+    whole_next();
     ResourceEntry* entry = visual_._visual_res_vars.find(id);
     return entry != nullptr && add_resource(*entry, chosen, resource_names).has_value();
 }
 
 CopyOutcome ProjectDocument::copy_visual_to_moon(std::string_view lang) {
+    whole_next();
     return copy_to_moon(visual_._visual_vars, visual_._visual_current_oid, type_sources(), lang);
 }
 
 void ProjectDocument::take_types(inputs::SourceTypes types) {
+    new_inputs_next();
     tables_.loaded_current = std::move(types);
     tables_.clear_vars();
 }
 
 void ProjectDocument::fill_tables() {
+    new_inputs_next();
     tables_.clear_vars();
     make_table(true);
     make_table(false);
@@ -266,6 +284,7 @@ void ProjectDocument::fill_tables() {
 }
 
 void ProjectDocument::load_types(const std::string& folder) {
+    new_inputs_next();
     inputs::load_types(tables_, engine::path_from_utf8(folder),
                        engine::path_from_utf8(std::string(engine::trim_blanks(session_.output_var->get()))));
 }
@@ -277,6 +296,7 @@ bool ProjectDocument::values_from_other_folder(const std::string& folder) const 
 }
 
 void ProjectDocument::build_preview(const BuildPlan& plan) {
+    whole_next();
     const engine::BuiltMod built = engine::build_mod_with_moons(engine::path_from_utf8(plan.folder), plan.params,
                                                                 [](std::string_view) {}, preview_families());
     tables_.preview_values = inputs::preview_values_from(built.root, built.moons);
@@ -317,6 +337,7 @@ ProjectDocument::GridEdits ProjectDocument::grid_edits() const {
 }
 
 bool ProjectDocument::restore_grid_edits(const GridEdits& edits) {
+    // Values only: the watch sees them.
     bool changed = false;
     for (const auto& cell : edits) {
         auto* children = tables_.child_check_vars.find(cell.parent);
@@ -360,39 +381,128 @@ std::vector<TextVarPtr> ProjectDocument::field_vars() const {
     return out;
 }
 
-DocumentSnapshot ProjectDocument::snapshot() const {
+DocumentSnapshot ProjectDocument::snapshot() const { return state(nullptr); }
+
+DocumentSnapshot ProjectDocument::state(ValueWatch::Vars* vars) const {
     DocumentSnapshot s;
     s.cfg = session_.cfg;
-    for (const TextVarPtr& var : field_vars())
+    ValueWatch::Vars gathered;
+    gathered.fields = field_vars();
+    for (const TextVarPtr& var : gathered.fields)
         s.fields.push_back(var ? std::optional<std::string>(var->get()) : std::nullopt);
     s.rows.reserve(tables_.override_vars.size());
-    for (const auto& [id, vars] : tables_.override_vars)
-        s.rows.push_back({id, {vars[0]->get(), vars[1]->get(), vars[2]->get(), vars[3]->get()}});
-    s.cells = grid_edits();
-    for (const auto& [key, var] : visual_inputs(visual_)) s.visual.emplace_back(key, var->get());
-    for (const auto& [id, entry] : visual_._visual_res_vars) s.resource_ids.push_back(id);
-    s.view.marked_stars = marked_stars_;
-    s.view.star_status = star_status_;
+    if (vars) gathered.rows.reserve(tables_.override_vars.size());
+    for (const auto& [id, row] : tables_.override_vars) {
+        s.rows.push_back({id, {row[0]->get(), row[1]->get(), row[2]->get(), row[3]->get()}});
+        if (vars) gathered.rows.push_back({row[0], row[1], row[2], row[3]});
+    }
+    for (const auto& [parent, children] : tables_.child_check_vars) {
+        const auto* typed = tables_.child_factor_vars.find(parent);
+        for (const auto& [child, tick] : children) {
+            const inputs::NumberVarPtr* factor = typed ? typed->find(child) : nullptr;
+            s.cells.push_back({parent, child, tick->get(), factor ? (*factor)->get() : std::string()});
+            if (vars) gathered.cells.emplace_back(tick, factor ? *factor : nullptr);
+        }
+    }
+    for (auto& [key, var] : visual_inputs(visual_)) {
+        s.visual.emplace_back(key, var->get());
+        if (vars) gathered.visual.push_back(std::move(var));
+    }
+    s.resource_ids = resource_ids();
+    s.view = current_view();
+    if (vars) *vars = std::move(gathered);
+    return s;
+}
+
+std::vector<engine::Id> ProjectDocument::resource_ids() const {
+    std::vector<engine::Id> ids;
+    for (const auto& [id, entry] : visual_._visual_res_vars) ids.push_back(id);
+    return ids;
+}
+
+DocumentSnapshot::View ProjectDocument::current_view() const {
+    DocumentSnapshot::View view{marked_stars_, star_status_, nullptr};
     if (!tables_.preview_values)
         preview_shared_.reset();
     else if (!preview_shared_ || *preview_shared_ != *tables_.preview_values)
         preview_shared_ = std::make_shared<const inputs::PreviewValues>(*tables_.preview_values);
-    s.view.preview = preview_shared_;
-    return s;
+    view.preview = preview_shared_;
+    return view;
+}
+
+ValueWatch::Vars ProjectDocument::watched_vars() const {
+    ValueWatch::Vars vars;
+    vars.fields = field_vars();
+    vars.rows.reserve(tables_.override_vars.size());
+    for (const auto& [id, row] : tables_.override_vars) vars.rows.push_back({row[0], row[1], row[2], row[3]});
+    for (const auto& [parent, children] : tables_.child_check_vars) {
+        const auto* typed = tables_.child_factor_vars.find(parent);
+        for (const auto& [child, tick] : children) {
+            const inputs::NumberVarPtr* factor = typed ? typed->find(child) : nullptr;
+            vars.cells.emplace_back(tick, factor ? *factor : nullptr);
+        }
+    }
+    for (auto& [key, var] : visual_inputs(visual_)) vars.visual.push_back(std::move(var));
+    return vars;
 }
 
 void ProjectDocument::record(std::string_view merge_key) {
-    DocumentSnapshot now = snapshot();
-    // An auto-save rewrites the configuration from the inputs, and a mark or a preview
-    // goes with the values: neither alone is a step.
-    if (now.fields == current_.fields && now.rows == current_.rows && now.cells == current_.cells &&
-        now.visual == current_.visual) {
-        current_ = std::move(now);
+    if (!whole_step_next_ && watch_.following()) {
+        // Only values were typed since the last step: the step is what they changed.
+        UndoHistory::Patch patch = watch_.take_changes(current_);
+        if (!patch.empty()) step(UndoHistory::patched(current_stored_, patch), merge_key);
         return;
     }
-    const bool merge = !merge_key.empty() && merge_key == last_merge_key_ && history_.can_undo();
-    if (!merge) history_.push_undo(current_);
+    if (watch_.following() && watch_.follows(watched_vars()) && resource_ids() == current_.resource_ids)
+        record_in_place(merge_key);
+    else
+        record_whole(merge_key);
+    whole_step_next_ = false;
+}
+
+void ProjectDocument::record_in_place(std::string_view merge_key) {
+    UndoHistory::Patch patch = watch_.take_changes(current_);
+    const bool cfg_changed = session_.cfg != current_.cfg;
+    DocumentSnapshot::View view = current_view();
+    if (!cfg_changed && view == current_.view) {
+        if (!patch.empty()) step(UndoHistory::patched(current_stored_, patch), merge_key);
+        return;
+    }
+    current_.view = std::move(view);
+    UndoHistory::Stored next = UndoHistory::patched(current_stored_, patch);
+    next.view = current_.view;
+    if (cfg_changed) {
+        current_.cfg = session_.cfg;
+        UndoHistory::put_config(next, current_.cfg, &current_stored_);
+    }
+    // The configuration and the marks alone are no step (see record_whole).
+    if (patch.empty())
+        current_stored_ = std::move(next);
+    else
+        step(std::move(next), merge_key);
+}
+
+void ProjectDocument::record_whole(std::string_view merge_key) {
+    ValueWatch::Vars vars;
+    DocumentSnapshot now = state(&vars);
+    watch_.follow(std::move(vars));
+    // An auto-save rewrites the configuration from the inputs, and a mark or a preview
+    // goes with the values: neither alone is a step.
+    const bool values_same = now.fields == current_.fields && now.rows == current_.rows &&
+                             now.cells == current_.cells && now.visual == current_.visual;
+    UndoHistory::Stored next = UndoHistory::store(now, &current_stored_);
     current_ = std::move(now);
+    if (values_same) {
+        current_stored_ = std::move(next);
+        return;
+    }
+    step(std::move(next), merge_key);
+}
+
+void ProjectDocument::step(UndoHistory::Stored next, std::string_view merge_key) {
+    const bool merge = !merge_key.empty() && merge_key == last_merge_key_ && history_.can_undo();
+    if (!merge) history_.push_undo(std::move(current_stored_));
+    current_stored_ = std::move(next);
     history_.clear_redo();
     last_merge_key_ = std::string(merge_key);
 }
@@ -401,20 +511,22 @@ std::optional<DocumentSnapshot> ProjectDocument::undo() {
     // A change not recorded yet (a field being typed in) is a step of its own first,
     // which also ends what could be redone.
     record();
-    auto back = history_.pop_undo();
+    auto back = history_.take_undo();
     if (!back) return std::nullopt;
-    history_.push_redo(current_);
-    current_ = std::move(*back);
+    history_.push_redo(std::move(current_stored_));
+    current_stored_ = std::move(*back);
+    current_ = UndoHistory::restore(current_stored_);
     seal();
     return current_;
 }
 
 std::optional<DocumentSnapshot> ProjectDocument::redo() {
     record();
-    auto forward = history_.pop_redo();
+    auto forward = history_.take_redo();
     if (!forward) return std::nullopt;
-    history_.push_undo(current_);
-    current_ = std::move(*forward);
+    history_.push_undo(std::move(current_stored_));
+    current_stored_ = std::move(*forward);
+    current_ = UndoHistory::restore(current_stored_);
     seal();
     return current_;
 }
@@ -468,18 +580,29 @@ void ProjectDocument::restore(const DocumentSnapshot& s) {
         else
             tables_.preview_values.reset();
     }
-    // Every value went back in place: the document is `s` without taking it anew.
-    current_ = in_place ? s : snapshot();
+    // Every value went back in place: the document is `s`, which is already the current
+    // state after an undo or redo; anything else is taken anew.
+    const bool is_current =
+        in_place && s == current_ && s.view == current_.view && s.resource_ids == current_.resource_ids;
+    if (!is_current) {
+        current_ = in_place ? s : snapshot();
+        current_stored_ = UndoHistory::store(current_, &current_stored_);
+    }
+    // What was set here is in the current state; the inputs are the ones watched unless
+    // an operation or a resource row came or went since the last step.
+    if (watch_.following() && !whole_step_next_ && !change.resources)
+        watch_.forget_pending();
+    else
+        watch_.follow(watched_vars());
+    whole_step_next_ = false;
     if (listener_) listener_(change);
 }
 
-bool ProjectDocument::modified() const { return !(current_.fields == saved_.fields && current_.rows == saved_.rows &&
-                                                   current_.cells == saved_.cells && current_.visual == saved_.visual &&
-                                                   current_.cfg == saved_.cfg); }
+bool ProjectDocument::modified() const { return !UndoHistory::same_values(current_stored_, saved_); }
 
 void ProjectDocument::mark_saved() {
     record();
-    saved_ = current_;
+    saved_ = current_stored_;
 }
 
 }  // namespace project

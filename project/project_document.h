@@ -7,6 +7,7 @@
 #include "settings/json.h"
 #include "project/document_snapshot.h"
 #include "project/undo_history.h"
+#include "project/value_watch.h"
 #include "project/visual_copy.h"
 #include "project/visual_entries.h"
 #include "project/visual_sources.h"
@@ -129,34 +130,34 @@ public:
     // sort order, with fresh variables.
     void fill_tables();
     // No row and no box: the tables and grids as before the first "Werte laden".
-    void clear_tables() { tables_.clear_vars(); }
+    void clear_tables() { new_inputs_next(); tables_.clear_vars(); }
     // Gives every table field and grid factor typed wrong its last text that read.
-    void restore_last_numbers() { tables_.restore_last_numbers(); }
+    void restore_last_numbers() { whole_next(); tables_.restore_last_numbers(); }
     // The configuration as the auto-save writes it, made the in-memory one.
-    void compose_config() { session_.cfg = compose_saved(); }
+    void compose_config() { whole_next(); session_.cfg = compose_saved(); }
     // The in-memory configuration replaced (undo of a step that replaced rows).
-    void set_config(settings::Json cfg) { session_.cfg = std::move(cfg); }
+    void set_config(settings::Json cfg) { whole_next(); session_.cfg = std::move(cfg); }
     // Forgets the stored orbit values (the user takes a new folder's own).
     void forget_stored_orbit();
     // Forgets the last preview (its values are another folder's, or were forgotten).
-    void forget_preview() { tables_.preview_values.reset(); }
+    void forget_preview() { whole_next(); tables_.preview_values.reset(); }
     // The fields of the stars, planets and moons tabs, made from the configuration when
     // their tab is first built (a field that does not exist yet is not in a step).
     void open_star_fields();
     void open_planet_fields();
     void open_moon_fields();
     // The stars a distribution changed, and the line that says so.
-    void mark_stars(std::vector<engine::Id> stars) { marked_stars_ = std::move(stars); }
-    void set_star_status(std::string text) { star_status_ = std::move(text); }
+    void mark_stars(std::vector<engine::Id> stars) { whole_next(); marked_stars_ = std::move(stars); }
+    void set_star_status(std::string text) { whole_next(); star_status_ = std::move(text); }
     // "Werte laden" read `folder`: the stored values are its values from now on.
     void set_values_folder(std::string folder) { values_folder_ = std::move(folder); }
 
     // The visual editor. Forgets every input (a new window build starts it empty).
-    void clear_visual() { visual_ = VisualInputs{}; }
+    void clear_visual() { new_inputs_next(); visual_ = VisualInputs{}; }
     // Shows `id` from its element `el`: its inputs start (or keep what they hold).
     void show_visual(engine::Id id, const engine::Element& el);
     // `id` is the type shown, though no element of it is known (nothing to edit).
-    void select_visual(engine::Id id) { visual_._visual_current_oid = id; }
+    void select_visual(engine::Id id) { whole_next(); visual_._visual_current_oid = id; }
     // Adds the resource chosen as "7 - Name" to the inputs of `id`; false when nothing was added.
     bool add_visual_resource(engine::Id id, std::string_view chosen,
                              const engine::OrderedMap<std::string, std::string>& resource_names);
@@ -222,6 +223,31 @@ public:
 
 private:
     std::vector<TextVarPtr> field_vars() const;
+    // The variables a state is made of, in its order, for the watch.
+    ValueWatch::Vars watched_vars() const;
+    // The state, and with `vars` the variables it was read from.
+    DocumentSnapshot state(ValueWatch::Vars* vars) const;
+    // A step from the document as a whole: after an operation, which may have made new
+    // rows, boxes or inputs or changed the configuration.
+    void record_whole(std::string_view merge_key);
+    // A step after an operation that kept every row, box and input: the values it set,
+    // the configuration and what the window shows beside them.
+    void record_in_place(std::string_view merge_key);
+    // What the window shows beside the values, as a step keeps it.
+    DocumentSnapshot::View current_view() const;
+    std::vector<engine::Id> resource_ids() const;
+    // `next` becomes the current state; the one before is a step to undo unless merged.
+    void step(UndoHistory::Stored next, std::string_view merge_key);
+    // Every operation may change more than values typed into the inputs there are (new
+    // rows, boxes or inputs, the configuration, the marks): the next step looks at the
+    // whole document.
+    void whole_next() { whole_step_next_ = true; }
+    // An operation that makes its rows, boxes or inputs anew: the watch lets go of the
+    // old ones here, so that they go with the operation, not with the next step.
+    void new_inputs_next() {
+        watch_.stop();
+        whole_step_next_ = true;
+    }
     // The resource rows of `s` for every id it held rows of: rows added since go, rows
     // taken away come back in their place. True when any row went or came.
     bool restore_resource_rows(const DocumentSnapshot& s);
@@ -231,10 +257,15 @@ private:
     std::vector<engine::Id> marked_stars_;
     std::string star_status_;
     std::string values_folder_;
+    // The state as of the last step, plainly and in the history's stored form.
     DocumentSnapshot current_;
+    UndoHistory::Stored current_stored_;
     UndoHistory history_;
     std::string last_merge_key_;
-    DocumentSnapshot saved_;
+    UndoHistory::Stored saved_;
+    // Sees the values typed between operations, so that their step is what they changed.
+    ValueWatch watch_;
+    bool whole_step_next_ = true;
     // The last preview as the snapshots share it, so that a step copies it only when it changed.
     mutable std::shared_ptr<const inputs::PreviewValues> preview_shared_;
     std::function<void(const DocumentChange&)> listener_;

@@ -48,9 +48,9 @@ std::size_t page_bytes(const std::vector<UndoHistory::Piece<T>>& page) {
 }
 
 // `all` in pages of pieces; a piece or page equal to the one at its place in `like`
-// is that one. Adds what is new to `bytes`.
+// is that one.
 template <class T>
-UndoHistory::Pages<T> paged(const std::vector<T>& all, const UndoHistory::Pages<T>* like, std::size_t& bytes) {
+UndoHistory::Pages<T> paged(const std::vector<T>& all, const UndoHistory::Pages<T>* like) {
     std::vector<const UndoHistory::Piece<T>*> like_pieces;
     if (like)
         for (const auto& page : *like)
@@ -60,28 +60,85 @@ UndoHistory::Pages<T> paged(const std::vector<T>& all, const UndoHistory::Pages<
     for (std::size_t at = 0, k = 0; at < all.size(); at += PIECE, ++k) {
         const auto first = all.begin() + static_cast<std::ptrdiff_t>(at);
         const auto last = all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), at + PIECE));
-        if (k < like_pieces.size() && std::equal(first, last, (*like_pieces[k])->begin(), (*like_pieces[k])->end())) {
+        if (k < like_pieces.size() && std::equal(first, last, (*like_pieces[k])->begin(), (*like_pieces[k])->end()))
             pieces.push_back(*like_pieces[k]);
-            continue;
-        }
-        auto piece = std::make_shared<const std::vector<T>>(first, last);
-        bytes += piece_bytes(*piece);
-        pieces.push_back(std::move(piece));
+        else
+            pieces.push_back(std::make_shared<const std::vector<T>>(first, last));
     }
     UndoHistory::Pages<T> out;
     out.reserve((pieces.size() + PAGE - 1) / PAGE);
     for (std::size_t at = 0, k = 0; at < pieces.size(); at += PAGE, ++k) {
         const auto first = pieces.begin() + static_cast<std::ptrdiff_t>(at);
         const auto last = pieces.begin() + static_cast<std::ptrdiff_t>(std::min(pieces.size(), at + PAGE));
-        if (like && k < like->size() && std::equal(first, last, (*like)[k]->begin(), (*like)[k]->end())) {
+        if (like && k < like->size() && std::equal(first, last, (*like)[k]->begin(), (*like)[k]->end()))
             out.push_back((*like)[k]);
-            continue;
-        }
-        auto page = std::make_shared<const std::vector<UndoHistory::Piece<T>>>(first, last);
-        bytes += page_bytes(*page);
-        out.push_back(std::move(page));
+        else
+            out.push_back(std::make_shared<const std::vector<UndoHistory::Piece<T>>>(first, last));
     }
     return out;
+}
+
+// The bytes of the pages and pieces of `pages` that `prev` does not hold at the same place.
+template <class T>
+std::size_t fresh_bytes(const UndoHistory::Pages<T>& pages, const UndoHistory::Pages<T>* prev) {
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+        const UndoHistory::Page<T>* before = prev && k < prev->size() ? &(*prev)[k] : nullptr;
+        if (before && *before == pages[k]) continue;
+        n += page_bytes(*pages[k]);
+        const auto& pieces = *pages[k];
+        for (std::size_t j = 0; j < pieces.size(); ++j)
+            if (!before || j >= (*before)->size() || (**before)[j] != pieces[j]) n += piece_bytes(*pieces[j]);
+    }
+    return n;
+}
+
+std::size_t fresh_bytes(const UndoHistory::Stored& s, const UndoHistory::Stored* prev) {
+    std::size_t n = fresh_bytes(s.cfg, prev ? &prev->cfg : nullptr) + fresh_bytes(s.rows, prev ? &prev->rows : nullptr) +
+                    fresh_bytes(s.cells, prev ? &prev->cells : nullptr) +
+                    fresh_bytes(s.visual, prev ? &prev->visual : nullptr);
+    for (const auto& f : s.fields) n += sizeof(f) + (f ? text_bytes(*f) : 0);
+    // Each step holds its own list of pages, shared or not.
+    const std::size_t page_count = s.cfg.size() + s.rows.size() + s.cells.size() + s.visual.size();
+    return n + sizeof(UndoHistory::Stored) + page_count * sizeof(UndoHistory::Page<UndoHistory::Row>) +
+           s.resource_ids.size() * sizeof(engine::Id) + s.view.marked_stars.size() * sizeof(engine::Id) +
+           text_bytes(s.view.star_status);
+}
+
+// `from` with the values of `changes` (in the order of their places) in place.
+template <class T>
+UndoHistory::Pages<T> patch_pages(const UndoHistory::Pages<T>& from, const std::vector<std::pair<std::size_t, T>>& changes) {
+    UndoHistory::Pages<T> out = from;
+    std::size_t i = 0;
+    while (i < changes.size()) {
+        const std::size_t page_at = changes[i].first / (PIECE * PAGE);
+        auto page = std::make_shared<std::vector<UndoHistory::Piece<T>>>(*out.at(page_at));
+        while (i < changes.size() && changes[i].first / (PIECE * PAGE) == page_at) {
+            const std::size_t piece_at = changes[i].first / PIECE % PAGE;
+            auto piece = std::make_shared<std::vector<T>>(*page->at(piece_at));
+            for (; i < changes.size() && changes[i].first / PIECE == page_at * PAGE + piece_at; ++i)
+                piece->at(changes[i].first % PIECE) = changes[i].second;
+            (*page)[piece_at] = std::move(piece);
+        }
+        out[page_at] = std::move(page);
+    }
+    return out;
+}
+
+// Equal values, comparing only what the two do not share.
+template <class T>
+bool same_pages(const UndoHistory::Pages<T>& a, const UndoHistory::Pages<T>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (a[k] == b[k]) continue;
+        if (a[k]->size() != b[k]->size()) return false;
+        for (std::size_t j = 0; j < a[k]->size(); ++j) {
+            const auto& x = (*a[k])[j];
+            const auto& y = (*b[k])[j];
+            if (x != y && *x != *y) return false;
+        }
+    }
+    return true;
 }
 
 template <class T>
@@ -106,12 +163,11 @@ std::size_t shared_bytes(const UndoHistory::Pages<T>& older) {
 
 }  // namespace
 
-UndoHistory::Stored UndoHistory::store(const DocumentSnapshot& s, const Stored* like) const {
-    Stored out;
+void UndoHistory::put_config(Stored& s, const settings::Json& cfg, const Stored* like) {
     std::vector<CfgItem> items;
-    out.cfg_is_object = s.cfg.is_object();
-    if (out.cfg_is_object) {
-        for (const auto& [key, value] : s.cfg.items()) {
+    s.cfg_is_object = cfg.is_object();
+    if (s.cfg_is_object) {
+        for (const auto& [key, value] : cfg.items()) {
             if (!value.is_object()) {
                 items.push_back({key, std::nullopt, value});
                 continue;
@@ -120,21 +176,35 @@ UndoHistory::Stored UndoHistory::store(const DocumentSnapshot& s, const Stored* 
             for (const auto& [entry, entry_value] : value.items()) items.push_back({key, entry, entry_value});
         }
     } else {
-        items.push_back({std::string(), std::nullopt, s.cfg});
+        items.push_back({std::string(), std::nullopt, cfg});
     }
-    out.cfg = paged(items, like ? &like->cfg : nullptr, out.bytes);
+    s.cfg = paged(items, like ? &like->cfg : nullptr);
+}
+
+UndoHistory::Stored UndoHistory::store(const DocumentSnapshot& s, const Stored* like) {
+    Stored out;
+    put_config(out, s.cfg, like);
     out.fields = s.fields;
-    for (const auto& f : out.fields) out.bytes += sizeof(f) + (f ? text_bytes(*f) : 0);
-    out.rows = paged(s.rows, like ? &like->rows : nullptr, out.bytes);
-    out.cells = paged(s.cells, like ? &like->cells : nullptr, out.bytes);
-    out.visual = paged(s.visual, like ? &like->visual : nullptr, out.bytes);
+    out.rows = paged(s.rows, like ? &like->rows : nullptr);
+    out.cells = paged(s.cells, like ? &like->cells : nullptr);
+    out.visual = paged(s.visual, like ? &like->visual : nullptr);
     out.resource_ids = s.resource_ids;
     out.view = s.view;
-    // Each step holds its own list of pages, shared or not.
-    const std::size_t page_count = out.cfg.size() + out.rows.size() + out.cells.size() + out.visual.size();
-    out.bytes += sizeof(Stored) + page_count * sizeof(Page<Row>) + out.resource_ids.size() * sizeof(engine::Id) +
-                 out.view.marked_stars.size() * sizeof(engine::Id) + text_bytes(out.view.star_status);
     return out;
+}
+
+UndoHistory::Stored UndoHistory::patched(const Stored& from, const Patch& p) {
+    Stored out = from;
+    for (const auto& [at, value] : p.fields) out.fields.at(at) = value;
+    out.rows = patch_pages(from.rows, p.rows);
+    out.cells = patch_pages(from.cells, p.cells);
+    out.visual = patch_pages(from.visual, p.visual);
+    return out;
+}
+
+bool UndoHistory::same_values(const Stored& a, const Stored& b) {
+    return a.cfg_is_object == b.cfg_is_object && a.fields == b.fields && same_pages(a.cfg, b.cfg) &&
+           same_pages(a.rows, b.rows) && same_pages(a.cells, b.cells) && same_pages(a.visual, b.visual);
 }
 
 DocumentSnapshot UndoHistory::restore(const Stored& s) {
@@ -172,17 +242,18 @@ void UndoHistory::clear_redo() {
     redo_.clear();
 }
 
-void UndoHistory::push(std::deque<Stored>& to, const DocumentSnapshot& s) {
-    to.push_back(store(s, to.empty() ? nullptr : &to.back()));
-    bytes_ += to.back().bytes;
+void UndoHistory::push(std::deque<Stored>& to, Stored s) {
+    s.bytes = fresh_bytes(s, to.empty() ? nullptr : &to.back());
+    bytes_ += s.bytes;
+    to.push_back(std::move(s));
+    if (&to == &undo_)
+        while (undo_.size() > 1 && (undo_.size() > limits_.steps || bytes_ > limits_.bytes)) drop_oldest();
 }
 
-void UndoHistory::push_undo(const DocumentSnapshot& s) {
-    push(undo_, s);
-    while (undo_.size() > 1 && (undo_.size() > limits_.steps || bytes_ > limits_.bytes)) drop_oldest();
-}
-
-void UndoHistory::push_redo(const DocumentSnapshot& s) { push(redo_, s); }
+void UndoHistory::push_undo(const DocumentSnapshot& s) { push(undo_, store(s, undo_.empty() ? nullptr : &undo_.back())); }
+void UndoHistory::push_undo(Stored s) { push(undo_, std::move(s)); }
+void UndoHistory::push_redo(const DocumentSnapshot& s) { push(redo_, store(s, redo_.empty() ? nullptr : &redo_.back())); }
+void UndoHistory::push_redo(Stored s) { push(redo_, std::move(s)); }
 
 void UndoHistory::drop_oldest() {
     Stored& oldest = undo_.front();
@@ -194,16 +265,25 @@ void UndoHistory::drop_oldest() {
     undo_.pop_front();
 }
 
-std::optional<DocumentSnapshot> UndoHistory::pop(std::deque<Stored>& from) {
+std::optional<UndoHistory::Stored> UndoHistory::take(std::deque<Stored>& from) {
     if (from.empty()) return std::nullopt;
-    DocumentSnapshot s = restore(from.back());
-    bytes_ -= from.back().bytes;
+    Stored s = std::move(from.back());
     from.pop_back();
+    bytes_ -= s.bytes;
     return s;
 }
 
-std::optional<DocumentSnapshot> UndoHistory::pop_undo() { return pop(undo_); }
+std::optional<UndoHistory::Stored> UndoHistory::take_undo() { return take(undo_); }
+std::optional<UndoHistory::Stored> UndoHistory::take_redo() { return take(redo_); }
 
-std::optional<DocumentSnapshot> UndoHistory::pop_redo() { return pop(redo_); }
+std::optional<DocumentSnapshot> UndoHistory::pop_undo() {
+    auto s = take(undo_);
+    return s ? std::optional<DocumentSnapshot>(restore(*s)) : std::nullopt;
+}
+
+std::optional<DocumentSnapshot> UndoHistory::pop_redo() {
+    auto s = take(redo_);
+    return s ? std::optional<DocumentSnapshot>(restore(*s)) : std::nullopt;
+}
 
 }  // namespace project

@@ -29,14 +29,21 @@ public:
     UndoHistory() : UndoHistory(DEFAULT_LIMITS) {}
     explicit UndoHistory(Limits limits) : limits_(limits) {}
 
+    struct Stored;
+    struct Patch;
+
     void clear();
     void clear_redo();
     // A state to go back to: the newest undo step. Drops the oldest steps over the limits.
     void push_undo(const DocumentSnapshot& s);
+    void push_undo(Stored s);
     // A state undone, to go forward to again.
     void push_redo(const DocumentSnapshot& s);
+    void push_redo(Stored s);
     std::optional<DocumentSnapshot> pop_undo();
     std::optional<DocumentSnapshot> pop_redo();
+    std::optional<Stored> take_undo();
+    std::optional<Stored> take_redo();
     bool can_undo() const { return !undo_.empty(); }
     bool can_redo() const { return !redo_.empty(); }
     std::size_t undo_steps() const { return undo_.size(); }
@@ -63,6 +70,18 @@ public:
         bool operator==(const CfgItem&) const = default;
     };
 
+    // A state in the stored form. Pieces equal to those of `like` are its pieces.
+    static Stored store(const DocumentSnapshot& s, const Stored* like);
+    static DocumentSnapshot restore(const Stored& s);
+    // `from` with the values of `p` in place: only the pieces and pages they fall in are
+    // new, so it costs what changed, not the document.
+    static Stored patched(const Stored& from, const Patch& p);
+    // `s` holding the configuration `cfg`; entries equal to those of `like` are its entries.
+    static void put_config(Stored& s, const settings::Json& cfg, const Stored* like);
+    // True when both hold the same values (configuration, fields, rows, boxes, visual
+    // inputs); what they share is not compared again.
+    static bool same_values(const Stored& a, const Stored& b);
+
     struct Stored {
         Pages<CfgItem> cfg;
         bool cfg_is_object = true;
@@ -74,12 +93,18 @@ public:
         DocumentSnapshot::View view;
         std::size_t bytes = 0;  // the pieces and pages this step brought, not those it shares
     };
+    // Values of a state set anew, each with its place in its list, in the order of places.
+    struct Patch {
+        std::vector<std::pair<std::size_t, std::optional<std::string>>> fields;
+        std::vector<std::pair<std::size_t, Row>> rows;
+        std::vector<std::pair<std::size_t, DocumentSnapshot::Cell>> cells;
+        std::vector<std::pair<std::size_t, Visual>> visual;
+        bool empty() const { return fields.empty() && rows.empty() && cells.empty() && visual.empty(); }
+    };
 
 private:
-    Stored store(const DocumentSnapshot& s, const Stored* like) const;
-    static DocumentSnapshot restore(const Stored& s);
-    void push(std::deque<Stored>& to, const DocumentSnapshot& s);
-    std::optional<DocumentSnapshot> pop(std::deque<Stored>& from);
+    void push(std::deque<Stored>& to, Stored s);
+    std::optional<Stored> take(std::deque<Stored>& from);
     void drop_oldest();
 
     Limits limits_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,6 +8,16 @@
 #include <vector>
 
 namespace inputs {
+
+// Told the place of each write to the values it watches; one per value at most (the
+// document's history), so that watching costs no listener of its own per value.
+class VarWatcher {
+public:
+    virtual void written(std::uint32_t place) = 0;
+
+protected:
+    ~VarWatcher() = default;
+};
 
 // A value that tells its listeners of every write, so that a slider and an entry can
 // share one and rules can read and set it without any widget.
@@ -22,6 +33,7 @@ public:
     // Notifies every listener, also when the value does not change.
     void set(T value) {
         value_ = std::move(value);
+        if (watcher_) watcher_->written(place_);
         const auto listeners = listeners_;  // a listener may add or remove listeners
         for (const auto& [id, fn] : listeners) fn(value_);
     }
@@ -35,8 +47,19 @@ public:
         std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
     }
 
+    // `w` is told `place` on every write from now on, instead of any watcher before.
+    void watch(VarWatcher* w, std::uint32_t place) {
+        watcher_ = w;
+        place_ = place;
+    }
+    void unwatch(const VarWatcher* w) {
+        if (watcher_ == w) watcher_ = nullptr;
+    }
+
 private:
     T value_;
+    VarWatcher* watcher_ = nullptr;
+    std::uint32_t place_ = 0;
     std::vector<std::pair<int, Listener>> listeners_;
     int last_id_ = 0;
 };

@@ -182,6 +182,74 @@ TEST_F(ProjectDocumentTest, a_bulk_action_is_one_step) {
     }
 }
 
+// Between operations a step is made from the values the watch saw set; every state it
+// keeps must be the document as a whole look at it finds it.
+TEST_F(ProjectDocumentTest, steps_made_from_what_was_typed_are_the_whole_document_in_both_directions) {
+    inputs::TextVarPtr replaced = (*doc.tables().override_vars.find(1))[0];
+    const std::function<void()> ACTIONS[] = {
+        [&] { (*doc.tables().override_vars.find(3))[0]->set("0.12"); },
+        [&] {  // two fields of one row and a box in one step
+            (*doc.tables().override_vars.find(3))[2]->set("260");
+            (*doc.tables().override_vars.find(3))[3]->set("270");
+            (*doc.tables().child_check_vars.find(3)->find(4))->set(false);
+        },
+        [&] { (*doc.tables().child_factor_vars.find(3)->find(4))->set("0.7"); },
+        [&] { field("max_id").set("120"); },
+        [&] {  // an operation that keeps every input and sets values of its own
+            doc.session().star_max_var->set("0.5");
+            doc.distribute();
+        },
+        [&] { (*doc.tables().override_vars.find(2))[1]->set("0.01"); },
+        [&] {  // fresh rows: a value typed into one the document let go of is no step
+            load();
+            (*doc.tables().override_vars.find(4))[0]->set("0.22");
+            replaced->set("9");
+        },
+        [&] { (*doc.tables().override_vars.find(4))[1]->set("0.33"); },
+        [&] { doc.add_visual_resource(3, "7 - Iron", {{"7", "Iron"}}); },
+        [&] { (*doc.visual()._visual_res_vars.find(3)->resources.find("7"))->set("0.4"); },
+        [&] {  // the configuration changes with a value
+            doc.compose_config();
+            field("max_id").set("130");
+        },
+    };
+    const auto expect_state = [&](const project::DocumentSnapshot& want) {
+        const project::DocumentSnapshot now = doc.snapshot();
+        EXPECT_EQ(now.cfg, want.cfg);
+        EXPECT_EQ(now.fields, want.fields);
+        EXPECT_EQ(now.rows, want.rows);
+        EXPECT_EQ(now.cells, want.cells);
+        EXPECT_EQ(now.visual, want.visual);
+    };
+    // A type the editor shows keeps its inputs through undo; a row added to it does not.
+    doc.show_visual(3, *TYPES.find(3));
+    doc.record();
+    std::vector<project::DocumentSnapshot> states = {doc.snapshot()};
+    const std::size_t steps_before = doc.history().undo_steps();
+    for (const auto& action : ACTIONS) {
+        action();
+        doc.record();
+        states.push_back(doc.snapshot());
+        ASSERT_NE(states.back(), states[states.size() - 2]);
+    }
+    for (std::size_t k = states.size() - 1; k > 0; --k) {
+        SCOPED_TRACE(k);
+        show(doc.undo());
+        expect_state(states[k - 1]);
+    }
+    EXPECT_EQ(doc.history().undo_steps(), steps_before);
+    for (std::size_t k = 1; k < states.size(); ++k) {
+        SCOPED_TRACE(k);
+        show(doc.redo());
+        expect_state(states[k]);
+    }
+    // Typing after the walk is still seen.
+    (*doc.tables().override_vars.find(3))[1]->set("0.45");
+    doc.record();
+    show(doc.undo());
+    expect_state(states.back());
+}
+
 TEST_F(ProjectDocumentTest, a_language_switch_that_emptied_the_tables_is_undone_by_drawing_them_again) {
     (*doc.tables().override_vars.find(3))[2]->set("260");
     doc.record();
