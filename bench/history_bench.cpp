@@ -17,12 +17,12 @@ namespace {
 
 using settings::Json;
 
-// The document as the window holds it after "Werte laden" on the grid set.
-std::unique_ptr<project::ProjectDocument> loaded_document() {
+// The document as the window holds it after "Werte laden" on the grid set of `types`.
+std::unique_ptr<project::ProjectDocument> loaded_document(int types = static_cast<int>(bench::GRID_SET_TYPES)) {
     auto doc = std::make_unique<project::ProjectDocument>(Json::object());
-    doc->session().folder_var->set(bench::grid_set().string());
+    doc->session().folder_var->set(bench::grid_set(types).string());
     doc->open_star_fields();
-    doc->load_types(bench::grid_set().string());
+    doc->load_types(bench::grid_set(types).string());
     doc->fill_tables();
     doc->start_history();
     return doc;
@@ -63,8 +63,10 @@ void history_memory_after_1000_single_cell_edits(benchmark::State& state) {
 }
 BENCHMARK(history_memory_after_1000_single_cell_edits)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// On the 255-type set and on one of 1,000 types: a step costs what it changed, so both
+// take about the same time.
 void history_record_one_cell(benchmark::State& state) {
-    auto doc = loaded_document();
+    auto doc = loaded_document(static_cast<int>(state.range(0)));
     int i = 0;
     std::chrono::steady_clock::duration spent{};
     for (auto _ : state) {
@@ -74,9 +76,11 @@ void history_record_one_cell(benchmark::State& state) {
         spent += std::chrono::steady_clock::now() - start;
     }
     state.counters["mean_ms"] = mean_ms(spent, state);
+    state.counters["steps"] = static_cast<double>(doc->history().undo_steps());
+    state.counters["history_MB"] = static_cast<double>(doc->history().bytes()) / (1024.0 * 1024.0);
     label(state, mean_ms(spent, state), 16.0, "ms");
 }
-BENCHMARK(history_record_one_cell)->Unit(benchmark::kMillisecond);
+BENCHMARK(history_record_one_cell)->Arg(255)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // An edit is recorded (not timed), then undone and shown back in the document.
 void history_undo_one_cell(benchmark::State& state) {

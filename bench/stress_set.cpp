@@ -426,20 +426,22 @@ const std::filesystem::path& stress_set(std::size_t types) {
     return folders.by_size.emplace(types, folder).first->second;
 }
 
-const std::filesystem::path& grid_set() {
-    struct Folder {
-        std::filesystem::path path;
-        ~Folder() {
+const std::filesystem::path& grid_set(int types) {
+    // Removes the folders when the process ends.
+    struct Folders {
+        std::map<int, std::filesystem::path> by_size;
+        ~Folders() {
             std::error_code ec;
-            std::filesystem::remove_all(path, ec);
+            for (const auto& kv : by_size) std::filesystem::remove_all(kv.second, ec);
         }
     };
-    static const Folder folder = [] {
-        const auto path = std::filesystem::temp_directory_path() / ("lunavex_grid_set_" + std::to_string(::getpid()));
-        test::write_grid_set(path);
-        return Folder{path};
-    }();
-    return folder.path;
+    static Folders folders;
+    auto it = folders.by_size.find(types);
+    if (it != folders.by_size.end()) return it->second;
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("lunavex_grid_set_" + std::to_string(::getpid()) + "_" + std::to_string(types));
+    test::write_grid_set(folder, types);
+    return folders.by_size.emplace(types, folder).first->second;
 }
 
 }  // namespace bench

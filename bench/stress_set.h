@@ -17,9 +17,9 @@ void write_stress_set(const std::filesystem::path& folder, std::size_t types);
 // and removed when the process ends.
 const std::filesystem::path& stress_set(std::size_t types);
 
-// A folder holding test::write_grid_set (255 types whose child grids hold about 19,000
-// rows), written on first use in this process and removed when the process ends.
+// A folder holding test::write_grid_set(types) (at 255 types the child grids hold about
+// 19,000 rows), written on first use in this process and removed when the process ends.
 inline constexpr std::size_t GRID_SET_TYPES = 255;
-const std::filesystem::path& grid_set();
+const std::filesystem::path& grid_set(int types = static_cast<int>(GRID_SET_TYPES));
 
 }  // namespace bench

@@ -147,20 +147,6 @@ void append(std::vector<T>& to, const UndoHistory::Pages<T>& from) {
         for (const auto& piece : *page) to.insert(to.end(), piece->begin(), piece->end());
 }
 
-// The bytes of the pages and pieces of `older` that `newer` still holds, which `newer`
-// takes over: a shared page with all its pieces, or the shared pieces of a page of its own.
-template <class T>
-std::size_t shared_bytes(const UndoHistory::Pages<T>& older) {
-    std::size_t n = 0;
-    for (const auto& page : older) {
-        const bool whole = page.use_count() > 1;
-        if (whole) n += page_bytes(*page);
-        for (const auto& piece : *page)
-            if (whole || piece.use_count() > 1) n += piece_bytes(*piece);
-    }
-    return n;
-}
-
 }  // namespace
 
 void UndoHistory::put_config(Stored& s, const settings::Json& cfg, const Stored* like) {
@@ -257,11 +243,11 @@ void UndoHistory::push_redo(Stored s) { push(redo_, std::move(s)); }
 
 void UndoHistory::drop_oldest() {
     Stored& oldest = undo_.front();
-    // What the next step shares with the oldest is the next step's from now on.
-    const std::size_t kept = shared_bytes(oldest.cfg) + shared_bytes(oldest.rows) + shared_bytes(oldest.cells) +
-                             shared_bytes(oldest.visual);
-    bytes_ -= oldest.bytes - std::min(kept, oldest.bytes);
-    if (undo_.size() > 1) undo_[1].bytes += std::min(kept, oldest.bytes);
+    // The oldest step counts all it holds; what the next one shares with it is the next
+    // one's from now on. Only the pages the two do not share are looked into.
+    const std::size_t freed = undo_.size() > 1 ? std::min(fresh_bytes(oldest, &undo_[1]), oldest.bytes) : oldest.bytes;
+    bytes_ -= freed;
+    if (undo_.size() > 1) undo_[1].bytes += oldest.bytes - freed;
     undo_.pop_front();
 }
 

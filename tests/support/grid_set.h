@@ -7,13 +7,14 @@
 namespace test {
 
 // The window's heavy set: 255 types (8 stars, 150 planets each listing 40 planets or
-// asteroids, 97 asteroids), so that the child grids hold about 19,000 rows. Writes
-// `folder`/OrbTypes.xml; the same bytes every time.
+// asteroids, 97 asteroids), so that the child grids hold about 19,000 rows; `types`
+// other than 255 keep those shares. Writes `folder`/OrbTypes.xml; the same bytes every time.
 inline constexpr int GRID_SET_TYPES = 255;
 
-inline void write_grid_set(const std::filesystem::path& folder) {
-    constexpr int stars = 8, planets = 150, asteroids = 97, children_per_planet = 40;
-    static_assert(stars + planets + asteroids == GRID_SET_TYPES);
+inline void write_grid_set(const std::filesystem::path& folder, int types = GRID_SET_TYPES) {
+    const int stars = types * 8 / GRID_SET_TYPES, planets = types * 150 / GRID_SET_TYPES;
+    const int asteroids = types - stars - planets;
+    constexpr int children_per_planet = 40;
     const auto field = [](const std::string& tag, const std::string& text) {
         return "\t\t<" + tag + ">" + text + "</" + tag + ">\n";
     };
@@ -31,7 +32,8 @@ inline void write_grid_set(const std::filesystem::path& folder) {
         if (star) xml += field("EnergyOutputMinimum", std::to_string(id)) + field("EnergyOutputMaximum", "99");
         if (planet) {
             xml += "\t\t<ChildTypes>\n";
-            // 11 and 247 share no factor, so the 40 children of one planet differ.
+            // 11 and the number of bodies share no factor (247 at 255 types, 969 at 1,000), so the 40 children of
+            // one planet differ.
             for (int k = 0; k < children_per_planet; ++k) {
                 const int child = stars + (id * 7 + k * 11) % bodies;
                 xml += "\t\t\t<OrbTypeFactor>\n\t\t\t\t<OrbTypeId>" + std::to_string(child) +
