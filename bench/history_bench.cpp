@@ -70,7 +70,8 @@ void history_record_one_cell(benchmark::State& state) {
     int i = 0;
     std::chrono::steady_clock::duration spent{};
     for (auto _ : state) {
-        table_cell(*doc, i).set(std::to_string(++i % 97) + ".25");
+        ++i;
+        table_cell(*doc, i).set(std::to_string(i % 97) + ".25");
         const auto start = std::chrono::steady_clock::now();
         doc->record();
         spent += std::chrono::steady_clock::now() - start;
@@ -88,7 +89,8 @@ void history_undo_one_cell(benchmark::State& state) {
     int i = 0;
     std::chrono::steady_clock::duration spent{};
     for (auto _ : state) {
-        table_cell(*doc, ++i).set(std::to_string(i % 97) + ".75");
+        ++i;
+        table_cell(*doc, i).set(std::to_string(i % 97) + ".75");
         doc->record();
         const auto start = std::chrono::steady_clock::now();
         const auto back = doc->undo();

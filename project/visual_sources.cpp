@@ -1,6 +1,8 @@
 #include "project/visual_sources.h"
 
 #include "engine/fields.h"
+#include "engine/source_set.h"
+#include "engine/utf8_path.h"
 
 namespace project {
 
@@ -16,6 +18,11 @@ const engine::Element* get_orb_element(const TypeSources& sources, engine::Id oi
 
 bool is_moon_entry(const TypeSources& sources, engine::Id oid) {
     return sources.loaded_current == nullptr || !sources.loaded_current->contains(oid);
+}
+
+engine::OrderedMap<std::string, std::string> resource_names(const std::string& folder) {
+    if (folder.empty()) return {};
+    return engine::load_resources(engine::path_from_utf8(folder));
 }
 
 }  // namespace project

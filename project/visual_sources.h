@@ -22,4 +22,8 @@ const engine::Element* get_orb_element(const TypeSources& sources, engine::Id oi
 // True when `oid` is edited as a moon duplicate: it is not a loaded type.
 bool is_moon_entry(const TypeSources& sources, engine::Id oid);
 
+// The resources the editor offers: id text -> name from the Resources.xml of the source
+// folder as typed (trimmed); none when no folder is given or the file does not read.
+engine::OrderedMap<std::string, std::string> resource_names(const std::string& folder);
+
 }  // namespace project

@@ -1,7 +1,5 @@
 #include "ui/app.h"
 
-#include "engine/source_set.h"
-#include "engine/utf8_path.h"
 #include "ui/colour_preview.h"
 #include "ui/flow_layout.h"
 #include "ui/logic/empty_notes.h"
@@ -174,7 +172,7 @@ void App::_visual_load() {
             return;
         }
     }
-    visual_._resource_names = folder.empty() ? engine::OrderedMap<std::string, std::string>{} : engine::load_resources(engine::path_from_utf8(folder));
+    visual_._resource_names = project::resource_names(folder);
 
     const std::vector<TypeListEntry> list = visual_type_list(_visual_sources(), session_.lang_var->get());
     if (list.empty()) {
