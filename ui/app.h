@@ -95,18 +95,21 @@ public:
     // stop rather than open this one without saving: the program ends without showing it.
     bool stopped() const { return stopped_; }
 
-    // The text of a key path in the language the selector holds now.
-    std::string tr(std::string_view key) const;
-    std::string tr(std::string_view table, std::string_view key) const;
-    // One factor row; the tab builders' helpers add theirs with it.
-    void _factor_row(QWidget* parent, QGridLayout* grid, std::string_view key, int row);
-    // The auto-save, which every action runs; the tests of its failures call it too.
-    void persist_config();
-
     // The document, read-only: what the window shows (its variables can still be set).
     const ProjectDocument& document() const { return doc_; }
 
 private:
+    // The text of a key path in the language the selector holds now.
+    std::string tr(std::string_view key) const;
+    std::string tr(std::string_view table, std::string_view key) const;
+    // `tr` as a function, for the tab builders' helpers.
+    std::function<std::string(std::string_view)> texts() const {
+        return [this](std::string_view key) { return tr(key); };
+    }
+    // One factor row of a tab's grid.
+    void _factor_row(QWidget* parent, QGridLayout* grid, std::string_view key, int row);
+    // The auto-save, which every action runs.
+    void persist_config();
     void on_language_change();
     // "Werte laden" and "Vorschau aktualisieren" of the planets tab.
     void load_override_table();

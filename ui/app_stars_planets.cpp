@@ -111,47 +111,48 @@ QWidget* together(std::initializer_list<QWidget*> widgets) {
     return group;
 }
 
-OrbitTableHeaders orbit_headers(const App& app) {
+// The window's text of a key in its language.
+using Texts = std::function<std::string(std::string_view)>;
+
+OrbitTableHeaders orbit_headers(const Texts& tr) {
     std::array<std::string, 4> fields;
-    for (std::size_t f = 0; f < fields.size(); ++f) fields[f] = app.tr(ORBIT_FIELD_HEADER_KEYS[f]);
-    return {app.tr("header_id"),           app.tr("override_name"), fields,
-            app.tr("header_energy"),       app.tr("spawn_factor_header"),
-            app.tr("preview_after"),       app.tr("cell_not_number"),
-            app.tr("cell_range_inverted")};
+    for (std::size_t f = 0; f < fields.size(); ++f) fields[f] = tr(ORBIT_FIELD_HEADER_KEYS[f]);
+    return {tr("header_id"),     tr("override_name"),   fields, tr("header_energy"), tr("spawn_factor_header"),
+            tr("preview_after"), tr("cell_not_number"), tr("cell_range_inverted")};
 }
 
-// The factor box at the top of the left-hand column.
-void factor_box(App& app, QVBoxLayout* column, std::string_view key) {
-    auto* factors = new QGroupBox(literal_label(app.tr("factors")));
+// The factor box at the top of the left-hand column; `add_row` puts the factor's row in it.
+void factor_box(const Texts& tr, QVBoxLayout* column, const std::function<void(QWidget*, QGridLayout*)>& add_row) {
+    auto* factors = new QGroupBox(literal_label(tr("factors")));
     auto* grid = new QGridLayout(factors);
-    app._factor_row(factors, grid, key, 0);
+    add_row(factors, grid);
     grid->setColumnStretch(3, 1);
     column->addWidget(factors);
 }
 
 // The title and the (empty) orbit table at the foot of the left-hand column.
-OrbitTableView* orbit_table(const App& app, QWidget* tab, QVBoxLayout* column, const char* name, bool show_energy) {
-    column->addWidget(wrapped_label(app.tr("override_title")));
+OrbitTableView* orbit_table(const Texts& tr, QWidget* tab, QVBoxLayout* column, const char* name, bool show_energy) {
+    column->addWidget(wrapped_label(tr("override_title")));
     auto* table = new OrbitTableView(tab, FRAME_HEIGHT);
     table->setObjectName(QString::fromLatin1(name));
-    table->show_rows({}, show_energy, orbit_headers(app));
+    table->show_rows({}, show_energy, orbit_headers(tr));
     column->addWidget(table, 1);
     return table;
 }
 
 // The right-hand column: title, sort choice and the (empty) grid; a sort choice runs `refresh`.
-ChildGridView* child_column(const App& app, QWidget* tab, QVBoxLayout* column, const char* name,
+ChildGridView* child_column(const Texts& tr, QWidget* tab, QVBoxLayout* column, const char* name,
                             const TextVarPtr& sort_var, const std::function<void()>& refresh) {
-    column->addWidget(wrapped_label(app.tr("child_title")));
+    column->addWidget(wrapped_label(tr("child_title")));
     auto* sort_row = new QHBoxLayout;
-    sort_row->addWidget(new QLabel(qs(app.tr("child_sort_by"))));
+    sort_row->addWidget(new QLabel(qs(tr("child_sort_by"))));
     struct Choice {
         const char* name;
         std::string text;
         const char* value;
     };
-    const Choice choices[] = {{"sort_id", app.tr("child_sort_id"), "id"},
-                              {"sort_factor", app.tr("child_sort_factor"), "factor"}};
+    const Choice choices[] = {{"sort_id", tr("child_sort_id"), "id"},
+                              {"sort_factor", tr("child_sort_factor"), "factor"}};
     for (const Choice& choice : choices) {
         auto* radio = new QRadioButton(literal_label(choice.text));
         radio->setObjectName(QString::fromLatin1(choice.name));
@@ -176,7 +177,7 @@ void App::build_tab_stars(const Pad& pad) {
     doc_.open_star_fields();
     QWidget* tab = _add_tab("tab_stars", tr("tab_stars"));
     const TabPanes panes = tab_panes(tab, pad, "stars_splitter");
-    factor_box(*this, panes.controls, "star_diameter_factor");
+    factor_box(texts(), panes.controls, [this](QWidget* box, QGridLayout* grid) { _factor_row(box, grid, "star_diameter_factor", 0); });
 
     // Each label stays with its field when the row wraps.
     auto* distribution = new FlowLayout;
@@ -210,9 +211,9 @@ void App::build_tab_stars(const Pad& pad) {
 
     panes.controls->addLayout(_value_buttons(tab, true, [this] { refresh_preview_stars(); }));
 
-    star_override_frame = orbit_table(*this, tab, panes.table, "star_override_frame", true);
+    star_override_frame = orbit_table(texts(), tab, panes.table, "star_override_frame", true);
     charts_.stars = _add_chart(tab, panes.chart, "star_chart");
-    star_child_frame = child_column(*this, tab, panes.grid, "star_child_frame", session_.star_sort_var,
+    star_child_frame = child_column(texts(), tab, panes.grid, "star_child_frame", session_.star_sort_var,
                                     [this] { _refresh_star_children(); });
 }
 
@@ -232,13 +233,13 @@ void App::build_tab_planets(const Pad& pad) {
     doc_.open_planet_fields();
     QWidget* tab = _add_tab("tab_planets", tr("tab_planets"));
     const TabPanes panes = tab_panes(tab, pad, "planets_splitter");
-    factor_box(*this, panes.controls, "planet_diameter_factor");
+    factor_box(texts(), panes.controls, [this](QWidget* box, QGridLayout* grid) { _factor_row(box, grid, "planet_diameter_factor", 0); });
 
     panes.controls->addLayout(_value_buttons(tab, false, [this] { refresh_preview_planets(); }));
 
-    planet_override_frame = orbit_table(*this, tab, panes.table, "planet_override_frame", false);
+    planet_override_frame = orbit_table(texts(), tab, panes.table, "planet_override_frame", false);
     charts_.planets = _add_chart(tab, panes.chart, "planet_chart");
-    planet_child_frame = child_column(*this, tab, panes.grid, "planet_child_frame", session_.planet_sort_var,
+    planet_child_frame = child_column(texts(), tab, panes.grid, "planet_child_frame", session_.planet_sort_var,
                                       [this] { _refresh_planet_children(); });
 }
 
@@ -260,7 +261,7 @@ void App::_show_preview_values() {
 
 void App::_show_table(bool stars, const settings::Json* stored_orbit) {
     (stars ? star_override_frame : planet_override_frame)
-        ->show_rows(doc_.make_table(stars, stored_orbit), stars, orbit_headers(*this));
+        ->show_rows(doc_.make_table(stars, stored_orbit), stars, orbit_headers(texts()));
 }
 
 void App::_show_grid(bool stars) {
@@ -273,8 +274,8 @@ ChildGridTexts App::_grid_texts() const {
 
 void App::_show_empty_tables() {
     doc_.clear_tables();
-    star_override_frame->show_rows({}, true, orbit_headers(*this));
-    planet_override_frame->show_rows({}, false, orbit_headers(*this));
+    star_override_frame->show_rows({}, true, orbit_headers(texts()));
+    planet_override_frame->show_rows({}, false, orbit_headers(texts()));
     for (ChildGridView* grid : {star_child_frame, planet_child_frame}) grid->show_grid({}, _grid_texts());
     _render_charts();
 }

@@ -262,8 +262,8 @@ TEST_F(AppTest, closing_saves_what_was_typed_and_a_failed_save_may_keep_the_wind
     start();
     window->show();
     // The log says once that the settings are not saved, and where it tried.
-    app->persist_config();
-    app->persist_config();
+    auto_save();
+    auto_save();
     const auto lines = log_lines();
     ASSERT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.starts_with("Die Einstellungen konnten nicht"); }),

@@ -95,7 +95,7 @@ TEST_F(ConfigGuardTest, a_file_changed_on_disk_is_never_overwritten_without_a_qu
     start();
     window->show();
     type(window.get(), "factor_max_id", "200");
-    app->persist_config();
+    auto_save();
     ASSERT_EQ(on_disk()["factors"]["max_id"], "200");
 
     // Someone else writes the file; a window with no change of its own leaves it alone.

@@ -334,7 +334,7 @@ TEST_F(StarsPlanetsTest, star_distribution_sets_the_star_rows_and_the_stored_ent
 TEST_F(StarsPlanetsTest, ctrl_z_undoes_a_distribution_and_typing_in_a_cell_is_one_step) {
     start_and_load(source);
     EXPECT_TRUE(window->windowTitle().toStdString().ends_with(" *"));  // the folder, not saved yet
-    app->persist_config();
+    auto_save();
     const std::string title = window->windowTitle().toStdString();
     EXPECT_FALSE(title.ends_with(" *")) << title;
     type(star_table(), 1, ORB_MAX, "0,7");  // star 2, typed and left
@@ -610,7 +610,7 @@ TEST_F(StarsPlanetsTest, werte_laden_of_another_folder_asks_whether_to_keep_the_
         SCOPED_TRACE(c.answer);
         fs::remove(config);
         start_and_load(source);
-        app->persist_config();  // the stored table holds every row
+        auto_save();  // the stored table holds every row
         click("tab_planets", "preview_refresh");
         app->document().session().folder_var->set(other.string());
         dialogs.shown.clear();

@@ -9,7 +9,9 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
@@ -87,6 +89,16 @@ protected:
         ASSERT_GE(index, 0) << code;
         selector->setCurrentIndex(index);
         emit selector->activated(index);
+    }
+
+    // The auto-save, run by an action that runs it: the output file chosen again (one in
+    // the test's folder when none is chosen yet).
+    void auto_save() {
+        auto* entry = window->findChild<QLineEdit*>(QStringLiteral("output_entry"));
+        ASSERT_NE(entry, nullptr);
+        const std::string output = entry->text().toStdString();
+        dialogs.paths.push_back(output.empty() ? (tmp.path() / "mod.xml").string() : output);
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("output_entry_choose")), Qt::LeftButton);
     }
 
     TempDir tmp;
