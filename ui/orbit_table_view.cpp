@@ -7,6 +7,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QHash>
 #include <QHeaderView>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -222,6 +223,13 @@ void OrbitTableView::fit_columns() {
         for (const QString& line : text.split(QLatin1Char('\n'))) width = std::max(width, metrics.horizontalAdvance(line));
         return width;
     };
+    // Shaping a text is what costs; many cells repeat one (a factor, a dash).
+    QHash<QString, int> measured;
+    auto cell_width = [&](const QString& text) {
+        const auto it = measured.constFind(text);
+        if (it != measured.constEnd()) return *it;
+        return *measured.insert(text, widest(cells, text));
+    };
     const auto n = static_cast<std::size_t>(columns);
     // The widest text of each column on one line, and the column's width with its texts
     // on one line and with the spawn factor and preview on two.
@@ -231,10 +239,11 @@ void OrbitTableView::fit_columns() {
         const Column kind = model_->column_kind(c).first;
         if (kind == Column::name) continue;  // it takes what the others leave
         int two = 0;
-        for (int r = 0; r < model_->rowCount(); ++r) {
+        // An entry's width does not follow its text (see below): nothing to measure.
+        for (int r = 0; kind != Column::field && r < model_->rowCount(); ++r) {
             const QString cell = model_->full_text(r, c);
-            text[i] = std::max(text[i], widest(cells, cell));
-            if (may_stack(kind)) two = std::max(two, widest(cells, qs(two_lines(to_std(cell)))));
+            text[i] = std::max(text[i], cell_width(cell));
+            if (may_stack(kind)) two = std::max(two, cell_width(qs(two_lines(to_std(cell)))));
         }
         // An entry keeps room for typing whatever it holds; a header may take two lines,
         // but no column is narrower than a header word.

@@ -25,13 +25,22 @@ public:
     NumberVar& operator=(const NumberVar&) = delete;
 
     // True when the entry held a number and its text does not read as one now.
-    bool typed_wrong() const { return held_number_ && !read_entry_number(get()); }
+    bool typed_wrong() const {
+        settle();
+        return held_number_ && !read_entry_number(get());
+    }
     // The last text that read as a number; "" when none ever did.
-    const std::string& last_number_text() const { return last_number_; }
+    const std::string& last_number_text() const {
+        settle();
+        return last_number_;
+    }
 
 private:
-    bool held_number_ = false;
-    std::string last_number_;
+    // Until settled, `last_number_` is the text the entry was made with, not yet read.
+    void settle() const;
+    mutable bool settled_ = false;
+    mutable bool held_number_ = false;
+    mutable std::string last_number_;
 };
 
 using NumberVarPtr = std::shared_ptr<NumberVar>;
