@@ -30,30 +30,35 @@ wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "Courier New" /t REG_SZ 
 wine reg delete 'HKCU\Software\Lunavex\Lunavex' /f >/dev/null 2>&1 || true
 
 
-# Waits up to $2 seconds for a window whose title holds "Lunavex"; prints its id.
+# Waits up to $1 seconds for a window whose title holds "Lunavex", looking every tenth
+# of a second; prints its id.
 wait_window() {
-  waited=0
-  while [ "$waited" -lt "$1" ]; do
+  tenths=0
+  while [ "$tenths" -lt $(($1 * 10)) ]; do
     id=$(xdotool search --onlyvisible --name "Lunavex" 2>/dev/null | head -n 1 || true)
     if [ -n "$id" ]; then
       echo "$id"
       return 0
     fi
-    sleep 1
-    waited=$((waited + 1))
+    sleep 0.1
+    tenths=$((tenths + 1))
   done
   return 1
 }
 
 # Starts the window of folder $1 in the background and waits for it; prints the id.
+# The time from the start to the window shown is printed with its verdict against one
+# second: the prefix is booted and its server kept running (scripts/build-windows.sh).
 start_window() {
-  started=$(date +%s)
+  started=$(date +%s%N)
   (cd "$1" && wine ./lunavex.exe >/dev/null 2>&1) &
   if ! id=$(wait_window 15); then
     echo "lunavex.exe in $1 showed no window within 15 s" >&2
     exit 1
   fi
-  echo "window after $(($(date +%s) - started)) s" >&2
+  ms=$((($(date +%s%N) - started) / 1000000))
+  if [ "$ms" -lt 1000 ]; then verdict="meets"; else verdict="MISSES"; fi
+  echo "window shown $ms ms after lunavex.exe started ($verdict the < 1 s target)" >&2
   echo "$id"
 }
 
