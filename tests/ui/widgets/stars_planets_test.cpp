@@ -718,3 +718,49 @@ TEST_F(StarsPlanetsTest, three_hundred_typed_edits_on_the_large_set_keep_memory_
     // Where the system tells a process its resident memory.
     if (loaded_kib > 0) EXPECT_LT(test::status_kib("VmRSS") - loaded_kib, 20 * 1024);
 }
+
+// The 255-type set with the keyboard alone: Ctrl+Tab walks every tab and comes round,
+// and in the planets table and grid the arrows go from entry to entry, Tab to the next
+// field, and typing changes the value the document holds.
+TEST_F(StarsPlanetsTest, the_keyboard_walks_every_tab_and_the_views_of_the_large_set) {
+    const fs::path large = tmp.path() / "large";
+    test::write_grid_set(large);
+    start_and_load(large);
+    auto* notebook = window->findChild<QTabWidget*>(QStringLiteral("notebook"));
+    notebook->setCurrentIndex(0);
+    std::vector<std::string> walked;
+    for (int k = 0; k <= notebook->count(); ++k) {
+        walked.push_back(notebook->currentWidget()->objectName().toStdString());
+        press(Qt::CTRL | Qt::Key_Tab);
+    }
+    EXPECT_EQ(walked, (std::vector<std::string>{"tab_overview", "tab_stars", "tab_planets", "tab_moons", "tab_visual",
+                                                "tab_overview"}));
+
+    const auto key = [](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+    };
+    const auto type_here = [](const char* text) {
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromLatin1(text));
+    };
+    ui::OrbitTableView* table = planet_table();
+    click_cell(table, 0, ORB_MIN);
+    for (int k = 0; k < 3; ++k) key(Qt::Key_Down);
+    key(Qt::Key_Tab);
+    type_here("0,9");
+    EXPECT_EQ(cell(table, 3, ORB_MAX), "0,9");
+    const engine::Id id = std::stoll(cell(table, 3, 0));
+    EXPECT_EQ((*app->document().tables().override_vars.find(id))[1]->get(), "0,9");
+
+    // In the grid: down from a parent's first factor to the next one, typed there.
+    ui::ChildGridView* grid = planet_grid();
+    const auto [first, end] = grid_block(grid, 8);
+    ASSERT_GT(end - first, 2);
+    click_cell(grid, first, 1);
+    key(Qt::Key_Down);
+    type_here("0,25");
+    EXPECT_EQ(cell(grid, first + 1, 1), "0,25");
+}
