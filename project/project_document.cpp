@@ -209,7 +209,7 @@ void ProjectDocument::restore_defaults() {
     whole_next(); inputs::remove_table_overrides(session_.cfg); }
 
 std::vector<inputs::OrbitTableRow> ProjectDocument::make_table(bool stars, const settings::Json* stored_orbit) {
-    new_inputs_next();
+    whole_next();
     if (stars) marked_stars_.clear();
     const settings::Json stored =
         stored_orbit ? *stored_orbit : settings::stored_family(session_.cfg, settings::ORBIT_OVERRIDES);
@@ -218,7 +218,7 @@ std::vector<inputs::OrbitTableRow> ProjectDocument::make_table(bool stars, const
 }
 
 inputs::ChildGrid ProjectDocument::make_grid(bool stars) {
-    new_inputs_next();
+    whole_next();
     const TextVarPtr& sort = stars ? session_.star_sort_var : session_.planet_sort_var;
     return inputs::grid_of(tables_, stars ? Categories(inputs::STAR_GRID) : Categories(inputs::PLANET_GRID),
                            sort && !sort->get().empty() ? sort->get() : std::string("id"),

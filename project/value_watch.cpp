@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace project {
 
@@ -26,21 +27,56 @@ void ValueWatch::stop() {
     following_ = false;
 }
 
+namespace {
+
+// The variable at `i` of a list, or null past its end; compared by address only.
+template <class List>
+const void* var_at(const List& list, std::size_t i) {
+    return i < list.size() ? list[i].get() : nullptr;
+}
+const void* row_var(const ValueWatch::Vars& v, std::size_t r, std::size_t f) {
+    return r < v.rows.size() ? v.rows[r][f].get() : nullptr;
+}
+const void* tick_var(const ValueWatch::Vars& v, std::size_t c) {
+    return c < v.cells.size() ? v.cells[c].first.get() : nullptr;
+}
+const void* factor_var(const ValueWatch::Vars& v, std::size_t c) {
+    return c < v.cells.size() ? v.cells[c].second.get() : nullptr;
+}
+
+}  // namespace
+
 void ValueWatch::follow(Vars vars) {
-    if (follows(vars)) {
-        pending_.clear();
-        return;
+    pending_.clear();
+    // A variable at the same place as before keeps its watch: an operation that made one
+    // table anew costs that table, not every grid box.
+    const Vars before = std::exchange(vars_, std::move(vars));
+    const Vars& now = vars_;
+    // First every variable that left its place, then every one that came to a place, so
+    // that one that moved ends up watched at its new place.
+    for (std::size_t i = 0; i < before.fields.size(); ++i)
+        if (var_at(now.fields, i) != before.fields[i].get()) unwatch(before.fields[i]);
+    for (std::size_t r = 0; r < before.rows.size(); ++r)
+        for (std::size_t f = 0; f < 4; ++f)
+            if (row_var(now, r, f) != before.rows[r][f].get()) unwatch(before.rows[r][f]);
+    for (std::size_t c = 0; c < before.cells.size(); ++c) {
+        if (tick_var(now, c) != before.cells[c].first.get()) unwatch(before.cells[c].first);
+        if (factor_var(now, c) != before.cells[c].second.get()) unwatch(before.cells[c].second);
     }
-    stop();
-    vars_ = std::move(vars);
-    for (std::size_t i = 0; i < vars_.fields.size(); ++i) watch(vars_.fields[i], fields, i);
-    for (std::size_t r = 0; r < vars_.rows.size(); ++r)
-        for (std::size_t f = 0; f < 4; ++f) watch(vars_.rows[r][f], rows, r * 4 + f);
-    for (std::size_t c = 0; c < vars_.cells.size(); ++c) {
-        watch(vars_.cells[c].first, cells, c * 2);
-        watch(vars_.cells[c].second, cells, c * 2 + 1);
+    for (std::size_t v = 0; v < before.visual.size(); ++v)
+        if (var_at(now.visual, v) != before.visual[v].get()) unwatch(before.visual[v]);
+
+    for (std::size_t i = 0; i < now.fields.size(); ++i)
+        if (var_at(before.fields, i) != now.fields[i].get()) watch(now.fields[i], fields, i);
+    for (std::size_t r = 0; r < now.rows.size(); ++r)
+        for (std::size_t f = 0; f < 4; ++f)
+            if (row_var(before, r, f) != now.rows[r][f].get()) watch(now.rows[r][f], rows, r * 4 + f);
+    for (std::size_t c = 0; c < now.cells.size(); ++c) {
+        if (tick_var(before, c) != now.cells[c].first.get()) watch(now.cells[c].first, cells, c * 2);
+        if (factor_var(before, c) != now.cells[c].second.get()) watch(now.cells[c].second, cells, c * 2 + 1);
     }
-    for (std::size_t v = 0; v < vars_.visual.size(); ++v) watch(vars_.visual[v], visual, v);
+    for (std::size_t v = 0; v < now.visual.size(); ++v)
+        if (var_at(before.visual, v) != now.visual[v].get()) watch(now.visual[v], visual, v);
     following_ = true;
 }
 

@@ -84,6 +84,22 @@ ChildGrid make_child_grid(const SourceTypes& current, Categories parent_categori
 
     const engine::ChildOverrides stored = settings::child_family_from_json(stored_child);
     const engine::ChildOverrides typed = settings::child_factors_from_json(stored_factors);
+    // What an entry shows and reads as when left alone, for a factor shown.
+    struct Shown {
+        std::string text;
+        std::optional<double> read;
+    };
+    const auto shown_of = [](const std::optional<double>& factor) {
+        Shown out{factor_text(factor), std::nullopt};
+        // The collector sees the 4-decimal text.
+        if (factor) out.read = read_entry_number(out.text);
+        return out;
+    };
+    // A candidate a parent does not list shows the same for every parent: made once.
+    std::vector<Shown> by_average;
+    by_average.reserve(grid.candidates.size());
+    for (const ChildCandidate& c : grid.candidates)
+        by_average.push_back(shown_of(c.average != 0.0 ? c.average : DEFAULT_CHILD_FACTOR));
     for (const engine::Id id : parent_ids) {
         const engine::Element& type = *current.find(id);
         const OwnList own = own_children(type);
@@ -92,19 +108,18 @@ ChildGrid make_child_grid(const SourceTypes& current, Categories parent_categori
         ChildGridParent p;
         p.id = id;
         p.heading = engine::integer_text(id) + "  " + type_name(type);
-        for (const ChildCandidate& c : grid.candidates) {
+        for (std::size_t i = 0; i < grid.candidates.size(); ++i) {
+            const ChildCandidate& c = grid.candidates[i];
             const std::optional<double>* own_factor = own.find(c.id);
-            std::optional<double> shown = own_factor ? *own_factor
-                                          : c.average != 0.0 ? c.average
-                                                             : DEFAULT_CHILD_FACTOR;
+            const Shown own_shown = own_factor ? shown_of(*own_factor) : Shown{};
+            const Shown& shown = own_factor ? own_shown : by_average[i];
             const bool ticked = stored_ticks ? stored_ticks->contains(c.id) : own_factor != nullptr;
             const std::optional<double>* typed_factor = typed_factors ? typed_factors->find(c.id) : nullptr;
             p.own.push_back(own_factor != nullptr);
             p.ticks.push_back(make_bool_var(ticked));
             p.factors.push_back(make_number_var(typed_factor && *typed_factor ? stored_factor_text(**typed_factor)
-                                                                              : factor_text(shown)));
-            // What the entry reads as when left alone: the collector sees the 4-decimal text.
-            p.defaults.push_back(shown ? read_entry_number(factor_text(shown)) : std::nullopt);
+                                                                              : shown.text));
+            p.defaults.push_back(shown.read);
         }
         grid.parents.push_back(std::move(p));
     }
