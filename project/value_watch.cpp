@@ -1,7 +1,6 @@
 #include "project/value_watch.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 
 namespace project {
@@ -9,7 +8,12 @@ namespace project {
 template <class T>
 void ValueWatch::watch(const std::shared_ptr<inputs::Var<T>>& var, Section section, std::size_t at) {
     if (!var) return;
-    if (at >= (Place{1} << SECTION_SHIFT)) throw std::length_error("too many values to watch");
+    // A variable at two places, or more places than a place can name, cannot be told
+    // apart: the document then looks at itself as a whole at every step.
+    if (var->watched_by(this) || at >= (Place{1} << SECTION_SHIFT)) {
+        exact_ = false;
+        return;
+    }
     var->watch(this, (Place{section} << SECTION_SHIFT) | static_cast<Place>(at));
 }
 
@@ -47,6 +51,9 @@ const void* factor_var(const ValueWatch::Vars& v, std::size_t c) {
 }  // namespace
 
 void ValueWatch::follow(Vars vars) {
+    // After a variable at two places the watches are not the places: start afresh.
+    if (!exact_) stop();
+    exact_ = true;
     pending_.clear();
     // A variable at the same place as before keeps its watch: an operation that made one
     // table anew costs that table, not every grid box.

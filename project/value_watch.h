@@ -34,8 +34,9 @@ public:
     // Watches `vars` from now on; nothing is pending.
     void follow(Vars vars);
     // True when it watches just these.
-    bool follows(const Vars& vars) const { return following_ && vars == vars_; }
-    bool following() const { return following_; }
+    bool follows(const Vars& vars) const { return following() && vars == vars_; }
+    // True when it watches every variable at its one place: steps may be made from what it saw.
+    bool following() const { return following_ && exact_; }
     // What was set so far is known.
     void forget_pending() { pending_.clear(); }
     // Watches nothing, and lets go of what it watched.
@@ -59,6 +60,7 @@ private:
 
     Vars vars_;
     bool following_ = false;
+    bool exact_ = true;
     // The place of each value set, repeats and all; sorted when taken.
     std::vector<Place> pending_;
 };

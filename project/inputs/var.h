@@ -55,6 +55,7 @@ public:
     void unwatch(const VarWatcher* w) {
         if (watcher_ == w) watcher_ = nullptr;
     }
+    bool watched_by(const VarWatcher* w) const { return watcher_ == w; }
 
 private:
     T value_;
