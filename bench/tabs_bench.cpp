@@ -1,5 +1,6 @@
 // Times the stars and planets tabs offscreen: "Werte laden" (both tables, both grids)
-// and a preview build on the game's data and on a large generated set, and an undo step.
+// on the game's data, the 255-type set and a 1,000-type set, a preview build, and an undo
+// step; each labels its wall and CPU time against one frame.
 #include "tests/support/proc_status.h"
 #include "stress_set.h"
 #include "window_bench.h"
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -43,7 +45,7 @@ struct Window {
         main.show();
         // Shortcuts reach the active window only.
         main.activateWindow();
-        QTest::qWaitForWindowActive(&main);
+        if (!QTest::qWaitForWindowActive(&main)) throw std::runtime_error("the window did not become active");
         QApplication::processEvents();
     }
     bench::SilentDialogs dialogs;
@@ -51,12 +53,19 @@ struct Window {
     ui::App app;
 };
 
+// The target of every action below is one frame.
+constexpr double FRAME_MS = 16.0;
+
 void load_values(benchmark::State& state, const fs::path& folder, std::size_t types) {
     Window w(folder);
+    bench::StepTimer timer;
     for (auto _ : state) {
+        timer.start();
         bench::click(w.main, "tab_planets", "override_load");
         QApplication::processEvents();  // the first frame of the shown grid
+        timer.stop();
     }
+    timer.report(state, FRAME_MS);
     if (!w.app.document().tables().loaded_current || w.app.document().tables().loaded_current->size() != types) state.SkipWithError("the set did not load");
     state.counters["grid_rows"] =
         w.main.findChild<QTableView*>(QStringLiteral("planet_child_frame"))->model()->rowCount();
@@ -71,13 +80,22 @@ void tabs_load_values_large(benchmark::State& state) {
 }
 BENCHMARK(tabs_load_values_large)->Unit(benchmark::kMillisecond);
 
+// Four times the types and about fifteen times the grid boxes: where the views cost what
+// the screen shows, this takes what the 255-type set takes.
+void tabs_load_values_1000_types(benchmark::State& state) { load_values(state, bench::grid_set(1000), 1000); }
+BENCHMARK(tabs_load_values_1000_types)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void preview(benchmark::State& state, const fs::path& folder) {
     Window w(folder);
     bench::click(w.main, "tab_planets", "override_load");
+    bench::StepTimer timer;
     for (auto _ : state) {
+        timer.start();
         bench::click(w.main, "tab_planets", "preview_refresh");
         QApplication::processEvents();
+        timer.stop();
     }
+    timer.report(state, FRAME_MS);
     if (!w.app.document().tables().preview_values) state.SkipWithError("the preview did not build");
     state.counters["VmHWM_MB"] = static_cast<double>(test::status_kib("VmHWM")) / 1024.0;
 }
@@ -96,18 +114,16 @@ void tabs_undo_step_large(benchmark::State& state) {
     QApplication::processEvents();
     const auto& cell = w.app.document().tables().override_vars.begin()->second[0];
     int i = 0;
-    std::chrono::duration<double, std::milli> spent{0};
+    bench::StepTimer timer;
     for (auto _ : state) {
         cell->set(std::to_string(++i));
-        const auto start = std::chrono::steady_clock::now();
+        timer.start();
         QTest::keyClick(&w.main, Qt::Key_Z, Qt::ControlModifier);
         QApplication::processEvents();
-        spent += std::chrono::steady_clock::now() - start;
+        timer.stop();
     }
     if (!w.app.document().can_redo()) state.SkipWithError("nothing was undone");
-    const double mean = spent.count() / static_cast<double>(state.iterations());
-    state.counters["mean_ms"] = mean;
-    state.SetLabel(mean < 16.0 ? "meets the < 16 ms target" : "MISSES the < 16 ms target");
+    timer.report(state, FRAME_MS);
 }
 BENCHMARK(tabs_undo_step_large)->Unit(benchmark::kMillisecond);
 

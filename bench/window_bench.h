@@ -10,7 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -55,6 +57,43 @@ inline void pick(QMainWindow& window, const char* name, int index) {
     combo->setCurrentIndex(index);
     emit combo->activated(index);
 }
+
+// The wall and CPU time of what runs between `start` and `stop`, summed over the
+// iterations, with each one's verdict against a target: the machine's load shows in the
+// wall time first.
+class StepTimer {
+public:
+    void start() {
+        wall_start_ = std::chrono::steady_clock::now();
+        cpu_start_ = cpu_ms();
+    }
+    void stop() {
+        wall_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall_start_).count();
+        cpu_ += cpu_ms() - cpu_start_;
+    }
+    void report(benchmark::State& state, double target_ms) const {
+        const double n = static_cast<double>(state.iterations());
+        const double wall = wall_ / n, cpu = cpu_ / n;
+        state.counters["wall_ms"] = wall;
+        state.counters["cpu_ms"] = cpu;
+        const auto verdict = [&](double ms) { return ms < target_ms ? "meets" : "MISSES"; };
+        state.SetLabel(std::string("wall ") + verdict(wall) + ", CPU " + verdict(cpu) + " the < " +
+                       std::to_string(static_cast<int>(target_ms)) + " ms target");
+    }
+
+private:
+    static double cpu_ms() {
+#ifdef CLOCK_PROCESS_CPUTIME_ID
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+#else
+        return 1e3 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+#endif
+    }
+    std::chrono::steady_clock::time_point wall_start_;
+    double cpu_start_ = 0, wall_ = 0, cpu_ = 0;
+};
 
 // Runs the registered benchmarks under an offscreen application, then `clean_up`.
 inline int run_offscreen_benchmarks(int argc, char** argv, const std::function<void()>& clean_up) {

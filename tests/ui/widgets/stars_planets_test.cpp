@@ -716,7 +716,9 @@ TEST_F(StarsPlanetsTest, three_hundred_typed_edits_on_the_large_set_keep_memory_
     EXPECT_GE(app->document().history().undo_steps() - steps_before, 300u);
     EXPECT_LT(app->document().history().bytes(), std::size_t{20} << 20);
     // Where the system tells a process its resident memory.
-    if (loaded_kib > 0) EXPECT_LT(test::status_kib("VmRSS") - loaded_kib, 20 * 1024);
+    if (loaded_kib > 0) {
+        EXPECT_LT(test::status_kib("VmRSS") - loaded_kib, 20 * 1024);
+    }
 }
 
 // The 255-type set with the keyboard alone: Ctrl+Tab walks every tab and comes round,
