@@ -408,40 +408,39 @@ void write_stress_set(const std::filesystem::path& folder, std::size_t types) {
     }
 }
 
-const std::filesystem::path& stress_set(std::size_t types) {
-    // Removes the folders when the process ends.
+namespace {
+
+// The folder `name`_<pid>_`types` in the temporary folder, written by `write` on first
+// use in this process and removed when the process ends.
+const std::filesystem::path& written_once(const std::string& name, std::size_t types,
+                                          void (*write)(const std::filesystem::path&, std::size_t)) {
     struct Folders {
-        std::map<std::size_t, std::filesystem::path> by_size;
+        std::map<std::string, std::filesystem::path> by_name;
         ~Folders() {
             std::error_code ec;
-            for (const auto& kv : by_size) std::filesystem::remove_all(kv.second, ec);
+            for (const auto& kv : by_name) std::filesystem::remove_all(kv.second, ec);
         }
     };
     static Folders folders;
-    auto it = folders.by_size.find(types);
-    if (it != folders.by_size.end()) return it->second;
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("lunavex_stress_" + std::to_string(::getpid()) + "_" + std::to_string(types));
-    write_stress_set(folder, types);
-    return folders.by_size.emplace(types, folder).first->second;
+    const std::string key = name + "_" + std::to_string(::getpid()) + "_" + std::to_string(types);
+    auto it = folders.by_name.find(key);
+    if (it != folders.by_name.end()) return it->second;
+    const auto folder = std::filesystem::temp_directory_path() / key;
+    write(folder, types);
+    return folders.by_name.emplace(key, folder).first->second;
+}
+
+}  // namespace
+
+const std::filesystem::path& stress_set(std::size_t types) {
+    return written_once("lunavex_stress", types, write_stress_set);
 }
 
 const std::filesystem::path& grid_set(int types) {
-    // Removes the folders when the process ends.
-    struct Folders {
-        std::map<int, std::filesystem::path> by_size;
-        ~Folders() {
-            std::error_code ec;
-            for (const auto& kv : by_size) std::filesystem::remove_all(kv.second, ec);
-        }
-    };
-    static Folders folders;
-    auto it = folders.by_size.find(types);
-    if (it != folders.by_size.end()) return it->second;
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("lunavex_grid_set_" + std::to_string(::getpid()) + "_" + std::to_string(types));
-    test::write_grid_set(folder, types);
-    return folders.by_size.emplace(types, folder).first->second;
+    return written_once("lunavex_grid_set", static_cast<std::size_t>(types),
+                        [](const std::filesystem::path& folder, std::size_t n) {
+                            test::write_grid_set(folder, static_cast<int>(n));
+                        });
 }
 
 }  // namespace bench

@@ -206,7 +206,9 @@ std::vector<engine::Id> ProjectDocument::distribute() {
 }
 
 void ProjectDocument::restore_defaults() {
-    whole_next(); inputs::remove_table_overrides(session_.cfg); }
+    whole_next();
+    inputs::remove_table_overrides(session_.cfg);
+}
 
 std::vector<inputs::OrbitTableRow> ProjectDocument::make_table(bool stars, const settings::Json* stored_orbit) {
     whole_next();
@@ -227,7 +229,9 @@ inputs::ChildGrid ProjectDocument::make_grid(bool stars) {
 }
 
 void ProjectDocument::forget_stored_orbit() {
-    whole_next(); session_.cfg.erase(std::string(settings::ORBIT_OVERRIDES)); }
+    whole_next();
+    session_.cfg.erase(std::string(settings::ORBIT_OVERRIDES));
+}
 
 void ProjectDocument::open_star_fields() {
     whole_next();
@@ -325,15 +329,9 @@ std::string_view ProjectDocument::table_tab_of(engine::Id id) const {
 }
 
 ProjectDocument::GridEdits ProjectDocument::grid_edits() const {
-    GridEdits edits;
-    for (const auto& [parent, children] : tables_.child_check_vars) {
-        const auto* typed = tables_.child_factor_vars.find(parent);
-        for (const auto& [child, tick] : children) {
-            const inputs::NumberVarPtr* factor = typed ? typed->find(child) : nullptr;
-            edits.push_back({parent, child, tick->get(), factor ? (*factor)->get() : std::string()});
-        }
-    }
-    return edits;
+    DocumentSnapshot s;
+    read_inputs(&s, nullptr);
+    return std::move(s.cells);
 }
 
 bool ProjectDocument::restore_grid_edits(const GridEdits& edits) {
@@ -386,32 +384,36 @@ DocumentSnapshot ProjectDocument::snapshot() const { return state(nullptr); }
 DocumentSnapshot ProjectDocument::state(ValueWatch::Vars* vars) const {
     DocumentSnapshot s;
     s.cfg = session_.cfg;
-    ValueWatch::Vars gathered;
-    gathered.fields = field_vars();
-    for (const TextVarPtr& var : gathered.fields)
-        s.fields.push_back(var ? std::optional<std::string>(var->get()) : std::nullopt);
-    s.rows.reserve(tables_.override_vars.size());
-    if (vars) gathered.rows.reserve(tables_.override_vars.size());
+    read_inputs(&s, vars);
+    s.resource_ids = resource_ids();
+    s.view = current_view();
+    return s;
+}
+
+void ProjectDocument::read_inputs(DocumentSnapshot* values, ValueWatch::Vars* vars) const {
+    const std::vector<TextVarPtr> fields = field_vars();
+    if (values)
+        for (const TextVarPtr& var : fields)
+            values->fields.push_back(var ? std::optional<std::string>(var->get()) : std::nullopt);
+    if (vars) vars->fields = fields;
+    if (values) values->rows.reserve(tables_.override_vars.size());
+    if (vars) vars->rows.reserve(tables_.override_vars.size());
     for (const auto& [id, row] : tables_.override_vars) {
-        s.rows.push_back({id, {row[0]->get(), row[1]->get(), row[2]->get(), row[3]->get()}});
-        if (vars) gathered.rows.push_back({row[0], row[1], row[2], row[3]});
+        if (values) values->rows.push_back({id, {row[0]->get(), row[1]->get(), row[2]->get(), row[3]->get()}});
+        if (vars) vars->rows.push_back({row[0], row[1], row[2], row[3]});
     }
     for (const auto& [parent, children] : tables_.child_check_vars) {
         const auto* typed = tables_.child_factor_vars.find(parent);
         for (const auto& [child, tick] : children) {
             const inputs::NumberVarPtr* factor = typed ? typed->find(child) : nullptr;
-            s.cells.push_back({parent, child, tick->get(), factor ? (*factor)->get() : std::string()});
-            if (vars) gathered.cells.emplace_back(tick, factor ? *factor : nullptr);
+            if (values) values->cells.push_back({parent, child, tick->get(), factor ? (*factor)->get() : std::string()});
+            if (vars) vars->cells.emplace_back(tick, factor ? *factor : nullptr);
         }
     }
     for (auto& [key, var] : visual_inputs(visual_)) {
-        s.visual.emplace_back(key, var->get());
-        if (vars) gathered.visual.push_back(std::move(var));
+        if (values) values->visual.emplace_back(key, var->get());
+        if (vars) vars->visual.push_back(std::move(var));
     }
-    s.resource_ids = resource_ids();
-    s.view = current_view();
-    if (vars) *vars = std::move(gathered);
-    return s;
 }
 
 std::vector<engine::Id> ProjectDocument::resource_ids() const {
@@ -432,17 +434,7 @@ DocumentSnapshot::View ProjectDocument::current_view() const {
 
 ValueWatch::Vars ProjectDocument::watched_vars() const {
     ValueWatch::Vars vars;
-    vars.fields = field_vars();
-    vars.rows.reserve(tables_.override_vars.size());
-    for (const auto& [id, row] : tables_.override_vars) vars.rows.push_back({row[0], row[1], row[2], row[3]});
-    for (const auto& [parent, children] : tables_.child_check_vars) {
-        const auto* typed = tables_.child_factor_vars.find(parent);
-        for (const auto& [child, tick] : children) {
-            const inputs::NumberVarPtr* factor = typed ? typed->find(child) : nullptr;
-            vars.cells.emplace_back(tick, factor ? *factor : nullptr);
-        }
-    }
-    for (auto& [key, var] : visual_inputs(visual_)) vars.visual.push_back(std::move(var));
+    read_inputs(nullptr, &vars);
     return vars;
 }
 

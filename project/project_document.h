@@ -227,6 +227,9 @@ private:
     ValueWatch::Vars watched_vars() const;
     // The state, and with `vars` the variables it was read from.
     DocumentSnapshot state(ValueWatch::Vars* vars) const;
+    // The inputs' values (fields, rows, boxes, visual inputs) into `values` and their
+    // variables into `vars`, in one pass; either may be null.
+    void read_inputs(DocumentSnapshot* values, ValueWatch::Vars* vars) const;
     // A step from the document as a whole: after an operation, which may have made new
     // rows, boxes or inputs or changed the configuration.
     void record_whole(std::string_view merge_key);
