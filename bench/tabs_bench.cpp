@@ -1,6 +1,8 @@
-// Times the stars and planets tabs offscreen: "Werte laden" (both tables, both grids)
-// on the game's data, the 255-type set and a 1,000-type set, a preview build, and an undo
-// step; each labels its wall and CPU time against one frame.
+// Times the window's actions offscreen: "Werte laden" (both tables, both grids) on the
+// game's data, the 255-type set and a 1,000-type set, a preview build, a star
+// distribution, restoring the defaults, a language switch, an undo and a redo step, each
+// against one frame, and Ctrl+G from the key to the written file against 100 ms. Each
+// labels its wall and CPU time.
 #include "tests/support/proc_status.h"
 #include "stress_set.h"
 #include "window_bench.h"
@@ -8,6 +10,7 @@
 #include "ui/child_grid_view.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMainWindow>
 #include <QTabWidget>
 #include <QTableView>
@@ -37,6 +40,12 @@ fs::path large_set() { return bench::grid_set(); }
 
 fs::path game_set() { return fs::path(LUNAVEX_SOURCE_DIR) / "tests/data/fixtures/dw2"; }
 
+// Answers yes where the measured action asks first ("Restore defaults").
+class YesDialogs : public bench::SilentDialogs {
+public:
+    bool ask_yes_no(QWidget*, const std::string&, const std::string&) override { return true; }
+};
+
 // The window on the planets tab with `folder` as its source folder, shown offscreen.
 struct Window {
     explicit Window(const fs::path& folder) : app(&main, dialogs, scratch() / "vantis_config.json") {
@@ -48,13 +57,37 @@ struct Window {
         if (!QTest::qWaitForWindowActive(&main)) throw std::runtime_error("the window did not become active");
         QApplication::processEvents();
     }
-    bench::SilentDialogs dialogs;
+    YesDialogs dialogs;
     QMainWindow main;
     ui::App app;
 };
 
-// The target of every action below is one frame.
+// The target of every action below is one frame, of Ctrl+G a tenth of a second.
 constexpr double FRAME_MS = 16.0;
+constexpr double GENERATE_MS = 100.0;
+
+// The window with `folder`'s values loaded into its tables and grids.
+struct LoadedWindow : Window {
+    explicit LoadedWindow(const fs::path& folder) : Window(folder) {
+        bench::click(main, "tab_planets", "override_load");
+        QApplication::processEvents();
+    }
+};
+
+// Times `action` (the events it posts included) against `target_ms`, after `before`,
+// which is not timed.
+template <typename Action, typename Before>
+void timed(benchmark::State& state, double target_ms, Before before, Action action) {
+    bench::StepTimer timer;
+    for (auto _ : state) {
+        before();
+        timer.start();
+        action();
+        QApplication::processEvents();
+        timer.stop();
+    }
+    timer.report(state, target_ms);
+}
 
 void load_values(benchmark::State& state, const fs::path& folder, std::size_t types) {
     Window w(folder);
@@ -86,16 +119,8 @@ void tabs_load_values_1000_types(benchmark::State& state) { load_values(state, b
 BENCHMARK(tabs_load_values_1000_types)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void preview(benchmark::State& state, const fs::path& folder) {
-    Window w(folder);
-    bench::click(w.main, "tab_planets", "override_load");
-    bench::StepTimer timer;
-    for (auto _ : state) {
-        timer.start();
-        bench::click(w.main, "tab_planets", "preview_refresh");
-        QApplication::processEvents();
-        timer.stop();
-    }
-    timer.report(state, FRAME_MS);
+    LoadedWindow w(folder);
+    timed(state, FRAME_MS, [] {}, [&] { bench::click(w.main, "tab_planets", "preview_refresh"); });
     if (!w.app.document().tables().preview_values) state.SkipWithError("the preview did not build");
     state.counters["VmHWM_MB"] = static_cast<double>(test::status_kib("VmHWM")) / 1024.0;
 }
@@ -107,25 +132,93 @@ void tabs_preview_large(benchmark::State& state) { preview(state, large_set()); 
 BENCHMARK(tabs_preview_large)->Unit(benchmark::kMillisecond);
 
 // One undo step on the 255-type set with its tables and grids filled: the typed edit is
-// recorded, the document goes back and the window shows it; the target is one frame (16 ms).
+// recorded, the document goes back and the window shows it.
 void tabs_undo_step_large(benchmark::State& state) {
-    Window w(large_set());
-    bench::click(w.main, "tab_planets", "override_load");
-    QApplication::processEvents();
+    LoadedWindow w(large_set());
     const auto& cell = w.app.document().tables().override_vars.begin()->second[0];
     int i = 0;
-    bench::StepTimer timer;
-    for (auto _ : state) {
-        cell->set(std::to_string(++i));
-        timer.start();
-        QTest::keyClick(&w.main, Qt::Key_Z, Qt::ControlModifier);
-        QApplication::processEvents();
-        timer.stop();
-    }
+    timed(state, FRAME_MS, [&] { cell->set(std::to_string(++i)); },
+          [&] { QTest::keyClick(&w.main, Qt::Key_Z, Qt::ControlModifier); });
     if (!w.app.document().can_redo()) state.SkipWithError("nothing was undone");
-    timer.report(state, FRAME_MS);
 }
 BENCHMARK(tabs_undo_step_large)->Unit(benchmark::kMillisecond);
+
+// The same step done again (Ctrl+Y) after it was undone, not timed.
+void tabs_redo_step_large(benchmark::State& state) {
+    LoadedWindow w(large_set());
+    const auto& cell = w.app.document().tables().override_vars.begin()->second[0];
+    int i = 0;
+    timed(state, FRAME_MS,
+          [&] {
+              cell->set(std::to_string(++i));
+              QTest::keyClick(&w.main, Qt::Key_Z, Qt::ControlModifier);
+              QApplication::processEvents();
+          },
+          [&] { QTest::keyClick(&w.main, Qt::Key_Y, Qt::ControlModifier); });
+    if (cell->get() != std::to_string(i)) state.SkipWithError("the step was not done again");
+}
+BENCHMARK(tabs_redo_step_large)->Unit(benchmark::kMillisecond);
+
+void star_distribution(benchmark::State& state, const fs::path& folder) {
+    LoadedWindow w(folder);
+    timed(state, FRAME_MS, [] {}, [&] { bench::click(w.main, "tab_stars", "star_dist_apply"); });
+    // Its status counts the stars it gave new values; "load first" has no number.
+    const std::string& status = w.app.document().star_status();
+    if (status.find_first_of("0123456789") == std::string::npos) state.SkipWithError(("not distributed: " + status).c_str());
+}
+
+void tabs_star_distribution_game(benchmark::State& state) { star_distribution(state, game_set()); }
+BENCHMARK(tabs_star_distribution_game)->Unit(benchmark::kMillisecond);
+
+void tabs_star_distribution_large(benchmark::State& state) { star_distribution(state, large_set()); }
+BENCHMARK(tabs_star_distribution_large)->Unit(benchmark::kMillisecond);
+
+// "Restore defaults", its question answered yes.
+void restore_defaults(benchmark::State& state, const fs::path& folder) {
+    LoadedWindow w(folder);
+    const auto& cell = w.app.document().tables().override_vars.begin()->second[0];
+    timed(state, FRAME_MS, [&] { cell->set("12345"); },
+          [&] { bench::click(w.main, "tab_stars", "reset_defaults"); });
+    if (cell->get() == "12345") state.SkipWithError("the defaults were not restored");
+}
+
+void tabs_restore_defaults_game(benchmark::State& state) { restore_defaults(state, game_set()); }
+BENCHMARK(tabs_restore_defaults_game)->Unit(benchmark::kMillisecond);
+
+void tabs_restore_defaults_large(benchmark::State& state) { restore_defaults(state, large_set()); }
+BENCHMARK(tabs_restore_defaults_large)->Unit(benchmark::kMillisecond);
+
+// Between English and German, the values loaded.
+void language_switch(benchmark::State& state, const fs::path& folder) {
+    LoadedWindow w(folder);
+    auto* combo = w.main.findChild<QComboBox*>(QStringLiteral("language"));
+    const int choices[] = {combo->findText(QStringLiteral("en")), combo->findText(QStringLiteral("de"))};
+    int i = 0;
+    timed(state, FRAME_MS, [] {}, [&] { bench::pick(w.main, "language", choices[i++ % 2]); });
+    if (w.app.document().session().lang_var->get().empty()) state.SkipWithError("no language");
+}
+
+void tabs_language_switch_game(benchmark::State& state) { language_switch(state, game_set()); }
+BENCHMARK(tabs_language_switch_game)->Unit(benchmark::kMillisecond);
+
+void tabs_language_switch_large(benchmark::State& state) { language_switch(state, large_set()); }
+BENCHMARK(tabs_language_switch_large)->Unit(benchmark::kMillisecond);
+
+// Ctrl+G from the key to the mod file written and its line in the log.
+void generate(benchmark::State& state, const fs::path& folder) {
+    LoadedWindow w(folder);
+    const fs::path output = scratch() / "generated_mod.xml";
+    w.app.document().session().output_var->set(output.string());
+    timed(state, GENERATE_MS, [&] { fs::remove(output); },
+          [&] { QTest::keyClick(&w.main, Qt::Key_G, Qt::ControlModifier); });
+    if (!fs::exists(output)) state.SkipWithError("no mod file was written");
+}
+
+void tabs_generate_game(benchmark::State& state) { generate(state, game_set()); }
+BENCHMARK(tabs_generate_game)->Unit(benchmark::kMillisecond);
+
+void tabs_generate_large(benchmark::State& state) { generate(state, large_set()); }
+BENCHMARK(tabs_generate_large)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -18,6 +18,10 @@
 #include <string>
 #include <vector>
 
+#ifdef CLOCK_PROCESS_CPUTIME_ID
+#include <sys/resource.h>
+#endif
+
 namespace bench {
 
 // Answers nothing: the measured paths show no box.
@@ -60,16 +64,18 @@ inline void pick(QMainWindow& window, const char* name, int index) {
 
 // The wall and CPU time of what runs between `start` and `stop`, summed over the
 // iterations, with each one's verdict against a target: the machine's load shows in the
-// wall time first.
+// wall time first. `children` counts the CPU time of the child processes waited for
+// instead of this one's.
 class StepTimer {
 public:
+    explicit StepTimer(bool children = false) : children_(children) {}
     void start() {
         wall_start_ = std::chrono::steady_clock::now();
-        cpu_start_ = cpu_ms();
+        cpu_start_ = cpu_ms(children_);
     }
     void stop() {
         wall_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall_start_).count();
-        cpu_ += cpu_ms() - cpu_start_;
+        cpu_ += cpu_ms(children_) - cpu_start_;
     }
     void report(benchmark::State& state, double target_ms) const {
         const double n = static_cast<double>(state.iterations());
@@ -82,8 +88,16 @@ public:
     }
 
 private:
-    static double cpu_ms() {
+    static double cpu_ms(bool children) {
 #ifdef CLOCK_PROCESS_CPUTIME_ID
+        if (children) {
+            rusage usage{};
+            getrusage(RUSAGE_CHILDREN, &usage);
+            const auto ms = [](const timeval& t) {
+                return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+            };
+            return ms(usage.ru_utime) + ms(usage.ru_stime);
+        }
         timespec t{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
         return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
@@ -91,6 +105,7 @@ private:
         return 1e3 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 #endif
     }
+    bool children_;
     std::chrono::steady_clock::time_point wall_start_;
     double cpu_start_ = 0, wall_ = 0, cpu_ = 0;
 };
