@@ -14,10 +14,12 @@
 #include <filesystem>
 #include <stdexcept>
 
+#ifndef _WIN32
 #include <spawn.h>
 #include <sys/wait.h>
 
 extern char** environ;
+#endif
 
 namespace {
 
@@ -39,7 +41,9 @@ void show_first_frame(SilentDialogs& dialogs) {
     benchmark::DoNotOptimize(&app);
 }
 
-// This program started anew (`FIRST_FRAME`), to its exit after the first frame.
+#ifndef _WIN32
+// This program started anew (`FIRST_FRAME`), to its exit after the first frame. On
+// Windows the smoke run times the real program's start to its window.
 void app_process_start_to_first_frame(benchmark::State& state) {
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     char* argv[] = {self.data(), const_cast<char*>(FIRST_FRAME), nullptr};
@@ -56,6 +60,7 @@ void app_process_start_to_first_frame(benchmark::State& state) {
     timer.report(state, START_MS);
 }
 BENCHMARK(app_process_start_to_first_frame)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 
 void app_start_to_first_shown_window(benchmark::State& state) {
     SilentDialogs dialogs;
@@ -93,7 +98,7 @@ BENCHMARK(app_language_switch)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], FIRST_FRAME) == 0) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication application(argc, argv);
         SilentDialogs dialogs;
         show_first_frame(dialogs);

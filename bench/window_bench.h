@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#ifdef CLOCK_PROCESS_CPUTIME_ID
+#ifndef _WIN32
 #include <sys/resource.h>
 #endif
 
@@ -88,8 +88,8 @@ public:
     }
 
 private:
-    static double cpu_ms(bool children) {
-#ifdef CLOCK_PROCESS_CPUTIME_ID
+    static double cpu_ms([[maybe_unused]] bool children) {
+#ifndef _WIN32
         if (children) {
             rusage usage{};
             getrusage(RUSAGE_CHILDREN, &usage);
@@ -98,6 +98,8 @@ private:
             };
             return ms(usage.ru_utime) + ms(usage.ru_stime);
         }
+#endif
+#ifdef CLOCK_PROCESS_CPUTIME_ID
         timespec t{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
         return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
@@ -112,7 +114,8 @@ private:
 
 // Runs the registered benchmarks under an offscreen application, then `clean_up`.
 inline int run_offscreen_benchmarks(int argc, char** argv, const std::function<void()>& clean_up) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Under wine the real platform is asked for: Qt's offscreen one has no fonts there.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

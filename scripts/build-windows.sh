@@ -37,8 +37,11 @@ sh scripts/install-missing.sh $packages
 
 mkdir -p "$deps"
 
-# expat: Debian's source package, patches applied, through a private apt setup.
-if [ ! -f "$prefix/lib/libexpat.a" ]; then
+# Debian's source package $1, patches applied, unpacked into $deps/src, through an apt
+# setup private to the build folder.
+apt_updated=no
+debian_source() {
+  package=$1
   apt_dir="$deps/apt"
   mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$deps/src"
   codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
@@ -47,14 +50,35 @@ if [ ! -f "$prefix/lib/libexpat.a" ]; then
   set -- -o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null \
     -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache" -o Debug::NoLocking=1 \
     -o APT::Sandbox::User=root
-  apt-get "$@" update -qq
-  (cd "$deps/src" && rm -rf expat-* && apt-get "$@" source -qq expat)
+  if [ "$apt_updated" = no ]; then
+    apt-get "$@" update -qq
+    apt_updated=yes
+  fi
+  (cd "$deps/src" && rm -rf "$package"-* && apt-get "$@" source -qq "$package")
+}
+
+# expat from its source package.
+if [ ! -f "$prefix/lib/libexpat.a" ]; then
+  debian_source expat
   expat_src=$(find "$deps/src" -maxdepth 1 -type d -name 'expat-*' | head -1)
   # Configured as Debian configures it, with autoreconf and the configure script:
   # Debian's patches expect the settings that script writes.
   (cd "$expat_src/expat" && ./buildconf.sh && ./configure -q --host=x86_64-w64-mingw32 CC=x86_64-w64-mingw32-gcc-posix \
     --prefix="$prefix" --disable-shared --enable-static --without-xmlwf --without-examples \
     --without-tests --without-docbook && make -s -j "$jobs" && make -s install) >/dev/null
+fi
+
+# Google Benchmark from its source package, for the benchmarks run once under wine.
+if [ ! -f "$prefix/lib/libbenchmark.a" ]; then
+  debian_source benchmark
+  benchmark_src=$(find "$deps/src" -maxdepth 1 -type d -name 'benchmark-*' | head -1)
+  # Its version as Debian's rules give it: the sources carry no Git tags to read it from.
+  cmake -S "$benchmark_src" -B "$deps/build-benchmark" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DGIT_VERSION="${benchmark_src##*/benchmark-}" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" -DBENCHMARK_ENABLE_TESTING=OFF \
+    -DBENCHMARK_ENABLE_GTEST_TESTS=OFF -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_LTO=OFF >/dev/null
+  cmake --build "$deps/build-benchmark" -j "$jobs"
+  cmake --install "$deps/build-benchmark" >/dev/null
 fi
 
 # GoogleTest from the sources Debian installs with the googletest package.
@@ -80,7 +104,7 @@ if [ ! -d "$WINEPREFIX" ]; then
   # The new Windows folder is complete only once wine's own start-up programs are gone.
   wineserver -w
 fi
-took "expat, GoogleTest and the wine folder"
+took "expat, GoogleTest, Google Benchmark and the wine folder"
 qt=$(sh scripts/build-windows-qt.sh | tail -n 1)
 took "Qt for Windows ($qt)"
 gcc_dlls=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
@@ -114,7 +138,7 @@ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=
   -DLUNAVEX_WINDOWS_PREFIX="$prefix" -DLUNAVEX_WINDOWS_QT="$qt" -DCMAKE_PREFIX_PATH="$qt;$prefix" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include \
-  -DLUNAVEX_BUILD_BENCH=OFF >/dev/null
+  -DLUNAVEX_BUILD_BENCH=ON >/dev/null
 cmake --build "$out" -j "$jobs"
 echo "built: $out/cli/lunavex-cli.exe, $out/lunavex.exe"
 took "the programs and their tests' build"
@@ -141,6 +165,32 @@ fi
 wine "$out/tests/ui/ui_widget_tests.exe" -platform windows \
   --gtest_filter='WindowFitsTest.*:ReadableTest.spawn_factors_*:ReadableTest.dragged_column_*' --gtest_brief=1
 took "the tests under wine"
+
+# The benchmarks, once, with their figures: the engine on the samples, the game data
+# and a 1,000-type set, the history, the JSON readers, and the chart, the window's
+# actions and its start on the virtual screen (Qt's offscreen platform has no fonts on
+# Windows). The largest sets are the Linux run's (scripts/bench.sh).
+run_bench() {
+  program=$1
+  shift
+  echo "-- $program"
+  status=0
+  QT_QPA_PLATFORM=windows wine "$out/bench/$program.exe" --benchmark_min_time=0.05 "$@" >"$out/bench/$program.log" 2>&1 ||
+    status=$?
+  grep -v -e '^\*\*\*WARNING' -e 'propagateSizeHints' "$out/bench/$program.log" || true
+  if [ "$status" -ne 0 ]; then
+    echo "$program failed under wine (exit status $status)" >&2
+    exit 1
+  fi
+}
+run_bench engine_bench --benchmark_filter='/(samples|dw2|stress_1000)$'
+run_bench visual_tags_bench
+run_bench history_bench --benchmark_filter=-memory
+run_bench json_bench --benchmark_filter='_reader/(1000|50000)$'
+run_bench chart_bench
+run_bench tabs_bench --benchmark_filter=-1000_types
+run_bench app_bench
+took "the benchmarks under wine"
 
 # The game's data from a folder and into a file whose names are not ASCII, once by the
 # Windows program and once by the Linux one: the two files must be the same bytes.
