@@ -194,12 +194,14 @@ void run_parser(ParseState& s, std::string_view bytes, std::string_view name, bo
     XML_SetSkippedEntityHandler(p, on_skipped_entity);
     XML_SetParamEntityParsing(p, XML_PARAM_ENTITY_PARSING_NEVER);
 
-    // Feed in slices: expat takes an int length and copies what it is given.
-    constexpr std::size_t SLICE = 1 << 16;
+    // The whole document in one call when expat's int length allows: expat then reads
+    // it where it lies, where slices would each be copied into its own buffer.
+    constexpr std::size_t MAX_CALL = std::size_t{1} << 30;
+    const std::size_t slice = std::max<std::size_t>(std::min(bytes.size(), MAX_CALL), 1);
     XML_Status status = XML_STATUS_OK;
     std::size_t pos = 0;
     do {
-        const std::size_t n = std::min(SLICE, bytes.size() - pos);
+        const std::size_t n = std::min(slice, bytes.size() - pos);
         const bool last = complete && pos + n == bytes.size();
         status = XML_Parse(p, bytes.data() + pos, static_cast<int>(n), last ? XML_TRUE : XML_FALSE);
         pos += n;
