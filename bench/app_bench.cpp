@@ -37,7 +37,7 @@ void show_first_frame(SilentDialogs& dialogs) {
     QMainWindow window;
     ui::App app(&window, dialogs, config_path());
     window.show();
-    QApplication::processEvents();
+    bench::settle();
     benchmark::DoNotOptimize(&app);
 }
 
@@ -79,7 +79,7 @@ void app_language_switch(benchmark::State& state) {
     QMainWindow window;
     ui::App app(&window, dialogs, config_path());
     window.show();
-    QApplication::processEvents();
+    bench::settle();
     const char* codes[] = {"en", "de"};
     int i = 0;
     bench::StepTimer timer;
@@ -87,7 +87,7 @@ void app_language_switch(benchmark::State& state) {
         timer.start();
         bench::pick(window, "language", window.findChild<QComboBox*>(QStringLiteral("language"))
                                             ->findText(QString::fromLatin1(codes[i++ % 2])));
-        QApplication::processEvents();
+        bench::settle();
         timer.stop();
     }
     timer.report(state, 16.0);

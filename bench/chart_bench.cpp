@@ -63,7 +63,7 @@ void chart_redraw_255_types_view_360x800_under_16ms(benchmark::State& state) {
     view.resize(360, 800);
     view.show_rows(stress_rows());
     view.show();
-    QApplication::processEvents();
+    bench::settle();
     if (view.canvas()->rows().size() != TYPES) state.SkipWithError("the stress set has not 255 rows");
     QImage image(view.size(), QImage::Format_RGB32);
     timed_redraw(state, [&] {

@@ -55,7 +55,7 @@ struct Window {
         // Shortcuts reach the active window only.
         main.activateWindow();
         if (!QTest::qWaitForWindowActive(&main)) throw std::runtime_error("the window did not become active");
-        QApplication::processEvents();
+        bench::settle();
     }
     YesDialogs dialogs;
     QMainWindow main;
@@ -70,7 +70,7 @@ constexpr double GENERATE_MS = 100.0;
 struct LoadedWindow : Window {
     explicit LoadedWindow(const fs::path& folder) : Window(folder) {
         bench::click(main, "tab_planets", "override_load");
-        QApplication::processEvents();
+        bench::settle();
     }
 };
 
@@ -83,7 +83,7 @@ void timed(benchmark::State& state, double target_ms, Before before, Action acti
         before();
         timer.start();
         action();
-        QApplication::processEvents();
+        bench::settle();
         timer.stop();
     }
     timer.report(state, target_ms);
@@ -95,7 +95,7 @@ void load_values(benchmark::State& state, const fs::path& folder, std::size_t ty
     for (auto _ : state) {
         timer.start();
         bench::click(w.main, "tab_planets", "override_load");
-        QApplication::processEvents();  // the first frame of the shown grid
+        bench::settle();  // the first frame of the shown grid
         timer.stop();
     }
     timer.report(state, FRAME_MS);
@@ -152,7 +152,7 @@ void tabs_redo_step_large(benchmark::State& state) {
           [&] {
               cell->set(std::to_string(++i));
               QTest::keyClick(&w.main, Qt::Key_Z, Qt::ControlModifier);
-              QApplication::processEvents();
+              bench::settle();
           },
           [&] { QTest::keyClick(&w.main, Qt::Key_Y, Qt::ControlModifier); });
     if (cell->get() != std::to_string(i)) state.SkipWithError("the step was not done again");

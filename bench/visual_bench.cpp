@@ -36,7 +36,7 @@ struct Editor {
         auto* notebook = window.findChild<QTabWidget*>(QStringLiteral("notebook"));
         notebook->setCurrentIndex(notebook->count() - 1);
         bench::click(window, "tab_visual", "visual_load");
-        QApplication::processEvents();
+        bench::settle();
     }
 
     void pick(int index) {
@@ -48,7 +48,7 @@ void visual_colour_channel_change(benchmark::State& state) {
     Editor editor;
     auto* canvas = editor.window.findChild<ui::ColourPreview*>(QStringLiteral("visual_preview_canvas"));
     canvas->setFixedSize(260, 700);
-    QApplication::processEvents();
+    bench::settle();
     const inputs::TextVarPtr green =
         editor.app->document().visual()._visual_vars.find(*editor.app->document().visual()._visual_current_oid)->colours.begin()->second.channels[1];
     QImage image(canvas->size(), QImage::Format_RGB32);
@@ -69,7 +69,7 @@ void visual_show_planet(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         editor.pick(i++ % 2);
-        QApplication::processEvents();
+        bench::settle();
     }
 }
 BENCHMARK(visual_show_planet)->Unit(benchmark::kMillisecond);

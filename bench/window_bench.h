@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMainWindow>
 
 #include <benchmark/benchmark.h>
@@ -45,6 +47,14 @@ public:
         return std::nullopt;
     }
 };
+
+// What the event loop does after an action: the posted events, the first frame, and
+// the objects left to deleteLater (which processEvents alone leaves, so that old
+// widgets would pile up from one iteration to the next).
+inline void settle() {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // Clicks the button `name` of the tab `tab` as the user would.
 inline void click(QMainWindow& window, const char* tab, const char* name) {
