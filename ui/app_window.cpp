@@ -142,11 +142,17 @@ std::string App::tr(std::string_view table, std::string_view key) const {
 
 void App::build_ui() {
     // The old widgets may be inside the handler that asked for the rebuild.
-    if (QWidget* old = root->takeCentralWidget()) {
-        old->hide();
+    QWidget* old = root->takeCentralWidget();
+    if (old) old->hide();
+    use_qt_translations(session_.lang_var->get());
+    // Swapping Qt's translation posts a language change to every window, which Qt hands
+    // on to every widget within. The new widgets read Qt's texts as they are made and
+    // the old ones go, so the window takes it now, while it is empty.
+    if (old) {
+        QCoreApplication::removePostedEvents(old, QEvent::LanguageChange);
         old->deleteLater();
     }
-    use_qt_translations(session_.lang_var->get());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     _update_title();
     const Pad pad;
 
