@@ -5,8 +5,8 @@
 namespace project {
 
 bool range_inverted(const inputs::OrbitRowVars& vars, std::size_t range) {
-    const std::optional<double> min = inputs::read_entry_number(vars[2 * range]->get());
-    const std::optional<double> max = inputs::read_entry_number(vars[2 * range + 1]->get());
+    const std::optional<double> min = vars[2 * range]->number();
+    const std::optional<double> max = vars[2 * range + 1]->number();
     return min && max && *min > *max;
 }
 

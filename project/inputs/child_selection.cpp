@@ -162,7 +162,7 @@ engine::ChildOverrides collect_child_overrides(const ChildCheckVars& check_vars,
         for (const auto& [child, tick] : checks) {
             if (!tick->get()) continue;
             const NumberVarPtr* text = factors ? factors->find(child) : nullptr;
-            const auto read = text ? read_entry_number((*text)->get()) : std::nullopt;
+            const auto read = text ? (*text)->number() : std::nullopt;
             const std::optional<double>* own_factor = own.find(child);
             same_set = same_set && own_factor != nullptr;
             ticked.insert_or_assign(child, read ? read : own_factor ? *own_factor : DEFAULT_CHILD_FACTOR);
@@ -194,7 +194,7 @@ engine::ChildOverrides typed_child_factors(const ChildFactorVars& factor_vars, c
                 if (before && *before) typed.insert_or_assign(child, *before);
                 continue;
             }
-            const auto factor = read_entry_number(var->get());
+            const auto factor = var->number();
             if (!factor) continue;
             const std::optional<double>* by_itself = shown ? shown->find(child) : nullptr;
             if (!by_itself || !*by_itself || std::abs(*factor - **by_itself) > FACTOR_TOLERANCE)

@@ -9,14 +9,17 @@ namespace inputs {
 
 std::optional<double> read_entry_number(std::string_view text) { return engine::read_typed_decimal(text); }
 
-NumberVar::NumberVar(std::string text) : TextVar(std::move(text)), last_number_(get()) {
-    // Registered first, so every other listener already sees the new state.
-    on_change([this](const std::string& now) {
-        settle();
-        if (!read_entry_number(now)) return;
-        held_number_ = true;
-        last_number_ = now;
-    });
+NumberVar::NumberVar(std::string text) : TextVar(std::move(text)), last_number_(get()) { own_update(&written); }
+
+// Runs before any listener, so every listener already sees the new state.
+void NumberVar::written(TextVar& var) {
+    auto& self = static_cast<NumberVar&>(var);
+    // What the text it was made with read as counts before the new one is read.
+    self.settle();
+    self.read_ = false;
+    if (!self.number()) return;
+    self.held_number_ = true;
+    self.last_number_ = self.get();
 }
 
 void NumberVar::settle() const {
@@ -24,7 +27,11 @@ void NumberVar::settle() const {
     // large grid are neither.
     if (settled_) return;
     settled_ = true;
-    held_number_ = read_entry_number(last_number_).has_value();
+    if (last_number_ == get()) {
+        held_number_ = number().has_value();
+    } else {
+        held_number_ = read_entry_number(last_number_).has_value();
+    }
     if (!held_number_) last_number_.clear();
 }
 

@@ -24,10 +24,18 @@ public:
     NumberVar(const NumberVar&) = delete;
     NumberVar& operator=(const NumberVar&) = delete;
 
+    // The number its text reads as now (read_entry_number), read once per text.
+    std::optional<double> number() const {
+        if (!read_) {
+            number_ = read_entry_number(get());
+            read_ = true;
+        }
+        return number_;
+    }
     // True when the entry held a number and its text does not read as one now.
     bool typed_wrong() const {
         settle();
-        return held_number_ && !read_entry_number(get());
+        return held_number_ && !number();
     }
     // The last text that read as a number; "" when none ever did.
     const std::string& last_number_text() const {
@@ -36,8 +44,11 @@ public:
     }
 
 private:
+    static void written(TextVar& var);
     // Until settled, `last_number_` is the text the entry was made with, not yet read.
     void settle() const;
+    mutable bool read_ = false;
+    mutable std::optional<double> number_;
     mutable bool settled_ = false;
     mutable bool held_number_ = false;
     mutable std::string last_number_;

@@ -115,7 +115,7 @@ engine::OrbitOverrides collect_overrides(const OverrideVars& override_vars) {
         engine::OrbitOverride values{};
         bool complete = true;
         for (std::size_t i = 0; i < vars.size() && complete; ++i) {
-            const auto v = read_entry_number(vars[i]->get());
+            const auto v = vars[i]->number();
             if (v) values[i] = *v;
             complete = v.has_value();
         }

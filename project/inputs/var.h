@@ -33,6 +33,7 @@ public:
     // Notifies every listener, also when the value does not change.
     void set(T value) {
         value_ = std::move(value);
+        if (own_) own_(*this);
         if (watcher_) watcher_->written(place_);
         const auto listeners = listeners_;  // a listener may add or remove listeners
         for (const auto& [id, fn] : listeners) fn(value_);
@@ -57,8 +58,15 @@ public:
     }
     bool watched_by(const VarWatcher* w) const { return watcher_ == w; }
 
+protected:
+    // A derived value's own bookkeeping, told of every write before anyone else; a
+    // plain function, so that it costs no listener (and no heap block) per value.
+    using OwnUpdate = void (*)(Var&);
+    void own_update(OwnUpdate fn) { own_ = fn; }
+
 private:
     T value_;
+    OwnUpdate own_ = nullptr;
     VarWatcher* watcher_ = nullptr;
     std::uint32_t place_ = 0;
     std::vector<std::pair<int, Listener>> listeners_;
