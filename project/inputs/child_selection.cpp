@@ -108,6 +108,10 @@ ChildGrid make_child_grid(const SourceTypes& current, Categories parent_categori
         ChildGridParent p;
         p.id = id;
         p.heading = engine::integer_text(id) + "  " + type_name(type);
+        p.own.reserve(grid.candidates.size());
+        p.ticks.reserve(grid.candidates.size());
+        p.factors.reserve(grid.candidates.size());
+        p.defaults.reserve(grid.candidates.size());
         for (std::size_t i = 0; i < grid.candidates.size(); ++i) {
             const ChildCandidate& c = grid.candidates[i];
             const std::optional<double>* own_factor = own.find(c.id);
@@ -117,8 +121,8 @@ ChildGrid make_child_grid(const SourceTypes& current, Categories parent_categori
             const std::optional<double>* typed_factor = typed_factors ? typed_factors->find(c.id) : nullptr;
             p.own.push_back(own_factor != nullptr);
             p.ticks.push_back(make_bool_var(ticked));
-            p.factors.push_back(make_number_var(typed_factor && *typed_factor ? stored_factor_text(**typed_factor)
-                                                                              : shown.text));
+            p.factors.push_back(typed_factor && *typed_factor ? make_number_var(stored_factor_text(**typed_factor))
+                                                              : make_number_var(shown.text, shown.read));
             p.defaults.push_back(shown.read);
         }
         grid.parents.push_back(std::move(p));

@@ -3,6 +3,7 @@
 #include "engine/text_forms.h"
 
 #include <algorithm>
+#include <cassert>
 #include <string>
 
 namespace inputs {
@@ -10,6 +11,12 @@ namespace inputs {
 std::optional<double> read_entry_number(std::string_view text) { return engine::read_typed_decimal(text); }
 
 NumberVar::NumberVar(std::string text) : TextVar(std::move(text)), last_number_(get()) { own_update(&written); }
+
+NumberVar::NumberVar(std::string text, std::optional<double> reading) : NumberVar(std::move(text)) {
+    assert(read_entry_number(get()) == reading);
+    read_ = true;
+    number_ = reading;
+}
 
 // Runs before any listener, so every listener already sees the new state.
 void NumberVar::written(TextVar& var) {

@@ -21,6 +21,9 @@ std::optional<double> read_entry_number(std::string_view text);
 class NumberVar : public TextVar {
 public:
     explicit NumberVar(std::string text);
+    // `reading` is what the maker knows `text` reads as (read_entry_number(text)), so
+    // that an entry made from a number costs no reading of its text.
+    NumberVar(std::string text, std::optional<double> reading);
     NumberVar(const NumberVar&) = delete;
     NumberVar& operator=(const NumberVar&) = delete;
 
@@ -57,5 +60,8 @@ private:
 using NumberVarPtr = std::shared_ptr<NumberVar>;
 
 inline NumberVarPtr make_number_var(std::string text) { return std::make_shared<NumberVar>(std::move(text)); }
+inline NumberVarPtr make_number_var(std::string text, std::optional<double> reading) {
+    return std::make_shared<NumberVar>(std::move(text), reading);
+}
 
 }  // namespace inputs
