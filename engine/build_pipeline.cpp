@@ -69,8 +69,9 @@ struct RankedTargets {
 
 using IdMapping = MoonOrigins;
 
-SourceSet load_phase(const std::filesystem::path& folder, const std::filesystem::path& output, const LogSink& log) {
-    SourceSet set = load_sources(folder, output);
+SourceSet load_phase(const std::filesystem::path& folder, const std::filesystem::path& output, const LogSink& log,
+                     SourceCache* sources) {
+    SourceSet set = load_sources(folder, output, sources);
     if (!set.skipped_files.empty()) log("Nicht gelesen (Ziel der Ausgabe): " + join_names(set.skipped_files));
     if (!set.own_outputs.empty())
         log("Nicht gelesen (frühere Ausgabe von Lunavex): " + join_names(set.own_outputs));
@@ -313,8 +314,8 @@ Element build_mod(const std::filesystem::path& folder, const BuildParams& params
 }
 
 BuiltMod build_mod_with_moons(const std::filesystem::path& folder, const BuildParams& params, const LogSink& log,
-                              const Overrides& overrides) {
-    SourceSet set = load_phase(folder, params.output_path, log);
+                              const Overrides& overrides, SourceCache* sources) {
+    SourceSet set = load_phase(folder, params.output_path, log, sources);
     // Overrides act on the loaded types before anything reads them.
     ChangedFamilies changed = apply_type_overrides(set.current, set.source_map, overrides, log);
     const Factors factors = read_factors(params, log);

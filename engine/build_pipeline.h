@@ -53,9 +53,10 @@ struct BuiltMod {
 Element build_mod(const std::filesystem::path& folder, const BuildParams& params, const LogSink& log,
                   const Overrides& overrides = {});
 
-// build_mod, with the moon duplicates it made.
+// build_mod, with the moon duplicates it made; `sources` keeps what it parsed for the
+// next build of the same files.
 BuiltMod build_mod_with_moons(const std::filesystem::path& folder, const BuildParams& params, const LogSink& log,
-                              const Overrides& overrides = {});
+                              const Overrides& overrides = {}, SourceCache* sources = nullptr);
 
 // Ids of Planet types that some Planet lists in its first ChildTypes, ascending.
 std::vector<Id> find_moon_targets(const OrderedMap<Id, Element>& current,

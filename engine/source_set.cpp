@@ -10,6 +10,7 @@
 #include "xml_reader.h"
 
 #include <algorithm>
+#include <new>
 
 namespace engine {
 
@@ -78,7 +79,34 @@ void check_output_target(const std::filesystem::path& folder, const std::filesys
     }
 }
 
-SourceSet load_sources(const std::filesystem::path& folder, const std::filesystem::path& output) {
+Element SourceCache::parse(const std::filesystem::path& path, std::vector<std::string>& root_comments) {
+    const std::string name = utf8_of(path.filename());
+    try {
+        std::string bytes = read_file_bytes(path);
+        const std::string key = utf8_of(path);
+        auto it = files_.find(key);
+        if (it == files_.end() || it->second.bytes != bytes) {
+            // Parsed aside: a file that fails leaves nothing behind.
+            if (it != files_.end()) files_.erase(it);
+            File file;
+            file.root = parse_xml(bytes, name, &file.root_comments);
+            file.bytes = std::move(bytes);
+            it = files_.insert_or_assign(key, std::move(file)).first;
+        }
+        it->second.read = true;
+        root_comments = it->second.root_comments;
+        return it->second.root;
+    } catch (const std::bad_alloc&) {
+        throw out_of_memory_reading(name);
+    }
+}
+
+void SourceCache::forget_unread() {
+    std::erase_if(files_, [](const auto& entry) { return !entry.second.read; });
+    for (auto& [key, file] : files_) file.read = false;
+}
+
+SourceSet load_sources(const std::filesystem::path& folder, const std::filesystem::path& output, SourceCache* cache) {
     auto paths = source_files(folder);
     SourceSet set;
     if (!output.empty() && !paths.empty()) {
@@ -98,7 +126,7 @@ SourceSet load_sources(const std::filesystem::path& folder, const std::filesyste
     for (const auto& path : paths) {
         const std::string name = utf8_of(path.filename());
         root_comments.clear();
-        Element root = parse_xml_file(path, &root_comments);
+        Element root = cache ? cache->parse(path, root_comments) : parse_xml_file(path, &root_comments);
         if ((path != paths.front() || !has_base) && written_by_this_program(root_comments)) {
             set.own_outputs.push_back(name);
             continue;
@@ -121,6 +149,7 @@ SourceSet load_sources(const std::filesystem::path& folder, const std::filesyste
         }
         set.loaded_files.push_back(name);
     }
+    if (cache) cache->forget_unread();
     if (set.loaded_files.empty()) {
         std::string names;
         for (const auto& n : set.own_outputs) names += (names.empty() ? "" : ", ") + n;

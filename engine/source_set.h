@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -25,13 +26,37 @@ struct SourceSet {
 // OrbTypes_*.xml sorted by code point (case-sensitive).
 std::vector<std::filesystem::path> source_files(const std::filesystem::path& folder);
 
+// Parsed source files by path, each with the bytes it was parsed from: a load that
+// reads the same bytes of a file again copies its tree instead of parsing them anew,
+// and any other bytes are parsed. For a program that loads one folder again and again
+// (the window: "Werte laden", each preview, each generate run); a load forgets the
+// files it did not read.
+class SourceCache {
+public:
+    // `path`'s root with the texts of the root's own comments, as parse_xml_file gives them.
+    Element parse(const std::filesystem::path& path, std::vector<std::string>& root_comments);
+    // Forgets every file not parsed since the last call.
+    void forget_unread();
+
+private:
+    struct File {
+        std::string bytes;
+        Element root;
+        std::vector<std::string> root_comments;
+        bool read = true;
+    };
+    std::unordered_map<std::string, File> files_;  // by the path's UTF-8
+};
+
 // Reads the base file and the extension files. An extension file that is the file
 // `output` names (through any path or link) is left out, and so is every other one
 // this program wrote: a mod written into the game folder must never be read back
 // as a source of the next build, whatever the output is now. Throws Error
 // when there is no such file, a file is no regular file, does not read or parse, or
-// an OrbType lacks an integer OrbTypeId.
-SourceSet load_sources(const std::filesystem::path& folder, const std::filesystem::path& output = {});
+// an OrbType lacks an integer OrbTypeId. With `cache`, files whose bytes it holds are
+// not parsed again.
+SourceSet load_sources(const std::filesystem::path& folder, const std::filesystem::path& output = {},
+                       SourceCache* cache = nullptr);
 
 // Throws Error when `output` is the base file or Resources.xml of `folder` (through
 // any path, link or hard link), exists and is no regular file, or is an existing

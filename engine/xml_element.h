@@ -26,6 +26,8 @@ struct Element {
     std::uint32_t line = 0;  // where the start tag stood in its file; 0 when made by the engine
     bool comment = false;
 
+    bool operator==(const Element&) const = default;
+
     // First direct child with this tag, or nullptr.
     const Element* find(std::string_view child_tag) const;
     Element* find(std::string_view child_tag);

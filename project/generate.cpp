@@ -74,7 +74,8 @@ std::vector<engine::ValueProblem> value_problems(const GenerateJob& job) {
 
 engine::BuiltMod build(const GenerateJob& job, const engine::LogSink& log) {
     const engine::LogSink quiet = [](std::string_view) {};
-    return engine::build_mod_with_moons(engine::path_from_utf8(job.folder), job.params, log ? log : quiet, job.families);
+    return engine::build_mod_with_moons(engine::path_from_utf8(job.folder), job.params, log ? log : quiet, job.families,
+                                        job.sources);
 }
 
 bool output_was_a_source(const GenerateJob& job, const fs::path& output) {

@@ -23,6 +23,8 @@ struct GenerateJob {
     std::string folder;  // the source folder as the user gave it (the export's description names it)
     engine::BuildParams params;  // params.output_path: the mod file; empty while none is chosen
     engine::Overrides families;
+    // Keeps the parsed source files for the next run over the same bytes (the window's).
+    engine::SourceCache* sources = nullptr;
 };
 
 // The families a generate run builds with from a configuration alone, as the window

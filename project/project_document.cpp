@@ -290,7 +290,7 @@ void ProjectDocument::fill_tables() {
 void ProjectDocument::load_types(const std::string& folder) {
     new_inputs_next();
     inputs::load_types(tables_, engine::path_from_utf8(folder),
-                       engine::path_from_utf8(std::string(engine::trim_blanks(session_.output_var->get()))));
+                       engine::path_from_utf8(std::string(engine::trim_blanks(session_.output_var->get()))), &sources_);
 }
 
 bool ProjectDocument::values_from_other_folder(const std::string& folder) const {
@@ -302,7 +302,7 @@ bool ProjectDocument::values_from_other_folder(const std::string& folder) const 
 void ProjectDocument::build_preview(const BuildPlan& plan) {
     whole_next();
     const engine::BuiltMod built = engine::build_mod_with_moons(engine::path_from_utf8(plan.folder), plan.params,
-                                                                [](std::string_view) {}, preview_families());
+                                                                [](std::string_view) {}, preview_families(), &sources_);
     tables_.preview_values = inputs::preview_values_from(built.root, built.moons);
 }
 

@@ -69,6 +69,8 @@ public:
     // changes through the operations below.
     const inputs::Session& session() const { return session_; }
     const inputs::Tables& tables() const { return tables_; }
+    // For a generate run's build (GenerateJob::sources).
+    engine::SourceCache* source_cache() { return &sources_; }
     const VisualInputs& visual() const { return visual_; }
     // The star rows the last distribution changed and the line that says so; undo and
     // redo bring them back with the values.
@@ -256,6 +258,9 @@ private:
     bool restore_resource_rows(const DocumentSnapshot& s);
     inputs::Session session_;
     inputs::Tables tables_;
+    // The source files last parsed, for "Werte laden", previews and generate runs that
+    // read the same bytes again.
+    engine::SourceCache sources_;
     VisualInputs visual_;
     std::vector<engine::Id> marked_stars_;
     std::string star_status_;

@@ -160,7 +160,7 @@ void App::run() { _generate(true); }
 std::optional<App::Generated> App::_generate(bool announce) {
     auto plan = _checked_plan();
     if (!plan || !_checked_ranges()) return std::nullopt;
-    project::GenerateJob job{std::move(plan->folder), std::move(plan->params), {}};
+    project::GenerateJob job{std::move(plan->folder), std::move(plan->params), {}, doc_.source_cache()};
 
     persist_config();
 

@@ -105,8 +105,9 @@ TablesShown fill_tables(Tables& tables, const StoredTables& stored, std::string_
     return shown;
 }
 
-void load_types(Tables& tables, const std::filesystem::path& folder, const std::filesystem::path& output) {
-    engine::SourceSet sources = engine::load_sources(folder, output);
+void load_types(Tables& tables, const std::filesystem::path& folder, const std::filesystem::path& output,
+                engine::SourceCache* cache) {
+    engine::SourceSet sources = engine::load_sources(folder, output, cache);
     tables.loaded_current = std::move(sources.current);
     tables.clear_vars();
 }

@@ -92,7 +92,9 @@ TablesShown fill_tables(Tables& tables, const StoredTables& stored, std::string_
 
 // Loads the source types of `folder`, never reading the output file `output`, and
 // forgets every row and tick box. Throws engine::Error; `tables` is unchanged then.
-void load_types(Tables& tables, const std::filesystem::path& folder, const std::filesystem::path& output);
+// `sources` keeps what was parsed for the next load of the same files.
+void load_types(Tables& tables, const std::filesystem::path& folder, const std::filesystem::path& output,
+                engine::SourceCache* sources = nullptr);
 
 // True when a generate run must fill the tables or grids first: one of them is not
 // filled and the configuration stores orbit or child overrides, which only they

@@ -105,6 +105,48 @@ TEST(load_sources, leaves_out_every_extension_file_this_program_wrote) {
               "Keine OrbTypes*.xml im gewählten Ordner gefunden (nur von Lunavex erzeugte Dateien: OrbTypes_mod.xml).");
 }
 
+// The window loads one folder again and again through a cache; a fresh parse is the
+// measure, whatever changed between the loads.
+TEST(load_sources, a_cache_gives_what_a_fresh_parse_gives_and_sees_every_changed_byte) {
+    test::TempDir dir;
+    const auto same_as_fresh = [&](const SourceSet& cached) {
+        const SourceSet fresh = load_sources(dir.path());
+        EXPECT_EQ(cached.current, fresh.current);
+        EXPECT_EQ(cached.source_map, fresh.source_map);
+        EXPECT_EQ(cached.loaded_files, fresh.loaded_files);
+        EXPECT_EQ(cached.own_outputs, fresh.own_outputs);
+        EXPECT_EQ(cached.root_namespaces, fresh.root_namespaces);
+    };
+    dir.write("OrbTypes.xml", "<p:Root xmlns:p=\"urn:p\"><OrbType>" + field("OrbTypeId", "1") + "</OrbType></p:Root>");
+    const std::string extension = orb_file({field("OrbTypeId", "2") + field("Name", "from a")});
+    dir.write("OrbTypes_a.xml", extension);
+    dir.write("OrbTypes_mod.xml", "<r><!-- === OrbTypes.xml === --><OrbType>" + field("OrbTypeId", "3") + "</OrbType></r>");
+    SourceCache cache;
+
+    SourceSet first = load_sources(dir.path(), {}, &cache);
+    same_as_fresh(first);
+    // What a load hands out is its own: changing it changes no later load.
+    set_text(*first.current.find(2), "Name", Value(std::string("changed")));
+
+    // One byte other, the size and the time of the last change as they were.
+    const auto when = std::filesystem::last_write_time(dir.path() / "OrbTypes_a.xml");
+    std::string edited = extension;
+    edited.replace(edited.find("from a"), 6, "from b");
+    dir.write("OrbTypes_a.xml", edited);
+    std::filesystem::last_write_time(dir.path() / "OrbTypes_a.xml", when);
+    const SourceSet second = load_sources(dir.path(), {}, &cache);
+    EXPECT_EQ(second.current.find(2)->field_text("Name"), "from b");
+    same_as_fresh(second);
+
+    // A file that no longer parses fails the load and is parsed again once mended.
+    dir.write("OrbTypes_a.xml", "<r>\n<OrbType>\n</r>");
+    EXPECT_THROW(load_sources(dir.path(), {}, &cache), Error);
+    dir.write("OrbTypes_a.xml", extension);
+    const SourceSet mended = load_sources(dir.path(), {}, &cache);
+    EXPECT_EQ(mended.current.find(2)->field_text("Name"), "from a");
+    same_as_fresh(mended);
+}
+
 TEST(load_sources, failures_name_the_file_and_line) {
     struct Case { std::vector<std::pair<std::string, std::string>> files; std::string want; };
     const Case CASES[] = {
