@@ -53,7 +53,7 @@ public:
     bool empty() const { return items_.empty(); }
     void reserve(std::size_t n) {
         items_.reserve(n);
-        if (n > LINEAR && slots_.size() < 2 * n) rehash(n);
+        if (n > LINEAR && slots_.size() < 2 * n) rehash(std::max(n, items_.size()));
     }
 
     auto begin() { return items_.begin(); }
@@ -98,7 +98,7 @@ private:
     }
 
     void rehash(std::size_t n) {
-        slots_.assign(std::bit_ceil(std::max<std::size_t>(4 * n, 32)), 0);
+        slots_.assign(std::bit_ceil(std::max<std::size_t>(2 * n, 32)), 0);
         for (std::size_t i = 0; i < items_.size(); ++i) place(i);
     }
 
