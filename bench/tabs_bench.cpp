@@ -1,8 +1,8 @@
 // Times the window's actions offscreen: "Werte laden" (both tables, both grids) on the
-// game's data, the 255-type set and a 1,000-type set, a preview build, a star
-// distribution, restoring the defaults, a language switch, an undo and a redo step, each
-// against one frame, and Ctrl+G from the key to the written file against 100 ms. Each
-// labels its wall and CPU time.
+// game's data, the 255-type set and a 1,000-type set, again and as a session's first; a
+// preview build, a star distribution, restoring the defaults, a language switch, an undo
+// and a redo step, each against one frame; and Ctrl+G from the key to the written file
+// against 100 ms. Each labels its wall and CPU time.
 #include "tests/support/proc_status.h"
 #include "stress_set.h"
 #include "window_bench.h"
@@ -105,6 +105,19 @@ void load_values(benchmark::State& state, const fs::path& folder, std::size_t ty
     state.counters["VmHWM_MB"] = static_cast<double>(test::status_kib("VmHWM")) / 1024.0;
 }
 
+// The first "Werte laden" of a session: a new window each time, nothing parsed yet.
+void load_values_first(benchmark::State& state, const fs::path& folder) {
+    bench::StepTimer timer;
+    for (auto _ : state) {
+        Window w(folder);
+        timer.start();
+        bench::click(w.main, "tab_planets", "override_load");
+        bench::settle();
+        timer.stop();
+    }
+    timer.report(state, FRAME_MS);
+}
+
 void tabs_load_values_game(benchmark::State& state) { load_values(state, game_set(), 40); }
 BENCHMARK(tabs_load_values_game)->Unit(benchmark::kMillisecond);
 
@@ -112,6 +125,12 @@ void tabs_load_values_large(benchmark::State& state) {
     load_values(state, large_set(), bench::GRID_SET_TYPES);
 }
 BENCHMARK(tabs_load_values_large)->Unit(benchmark::kMillisecond);
+
+void tabs_load_values_first_game(benchmark::State& state) { load_values_first(state, game_set()); }
+BENCHMARK(tabs_load_values_first_game)->Unit(benchmark::kMillisecond);
+
+void tabs_load_values_first_large(benchmark::State& state) { load_values_first(state, large_set()); }
+BENCHMARK(tabs_load_values_first_large)->Unit(benchmark::kMillisecond);
 
 // Four times the types and about fifteen times the grid boxes: where the views cost what
 // the screen shows, this takes what the 255-type set takes.
