@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -126,12 +127,6 @@ void tabs_load_values_large(benchmark::State& state) {
 }
 BENCHMARK(tabs_load_values_large)->Unit(benchmark::kMillisecond);
 
-void tabs_load_values_first_game(benchmark::State& state) { load_values_first(state, game_set()); }
-BENCHMARK(tabs_load_values_first_game)->Unit(benchmark::kMillisecond);
-
-void tabs_load_values_first_large(benchmark::State& state) { load_values_first(state, large_set()); }
-BENCHMARK(tabs_load_values_first_large)->Unit(benchmark::kMillisecond);
-
 // Four times the types and about fifteen times the grid boxes: where the views cost what
 // the screen shows, this takes what the 255-type set takes.
 void tabs_load_values_1000_types(benchmark::State& state) { load_values(state, bench::grid_set(1000), 1000); }
@@ -143,12 +138,6 @@ void preview(benchmark::State& state, const fs::path& folder) {
     if (!w.app.document().tables().preview_values) state.SkipWithError("the preview did not build");
     state.counters["VmHWM_MB"] = static_cast<double>(test::status_kib("VmHWM")) / 1024.0;
 }
-
-void tabs_preview_game(benchmark::State& state) { preview(state, game_set()); }
-BENCHMARK(tabs_preview_game)->Unit(benchmark::kMillisecond);
-
-void tabs_preview_large(benchmark::State& state) { preview(state, large_set()); }
-BENCHMARK(tabs_preview_large)->Unit(benchmark::kMillisecond);
 
 // One undo step on the 255-type set with its tables and grids filled: the typed edit is
 // recorded, the document goes back and the window shows it.
@@ -186,12 +175,6 @@ void star_distribution(benchmark::State& state, const fs::path& folder) {
     if (status.find_first_of("0123456789") == std::string::npos) state.SkipWithError(("not distributed: " + status).c_str());
 }
 
-void tabs_star_distribution_game(benchmark::State& state) { star_distribution(state, game_set()); }
-BENCHMARK(tabs_star_distribution_game)->Unit(benchmark::kMillisecond);
-
-void tabs_star_distribution_large(benchmark::State& state) { star_distribution(state, large_set()); }
-BENCHMARK(tabs_star_distribution_large)->Unit(benchmark::kMillisecond);
-
 // "Restore defaults", its question answered yes.
 void restore_defaults(benchmark::State& state, const fs::path& folder) {
     LoadedWindow w(folder);
@@ -200,12 +183,6 @@ void restore_defaults(benchmark::State& state, const fs::path& folder) {
           [&] { bench::click(w.main, "tab_stars", "reset_defaults"); });
     if (cell->get() == "12345") state.SkipWithError("the defaults were not restored");
 }
-
-void tabs_restore_defaults_game(benchmark::State& state) { restore_defaults(state, game_set()); }
-BENCHMARK(tabs_restore_defaults_game)->Unit(benchmark::kMillisecond);
-
-void tabs_restore_defaults_large(benchmark::State& state) { restore_defaults(state, large_set()); }
-BENCHMARK(tabs_restore_defaults_large)->Unit(benchmark::kMillisecond);
 
 // Between English and German, the values loaded.
 void language_switch(benchmark::State& state, const fs::path& folder) {
@@ -217,12 +194,6 @@ void language_switch(benchmark::State& state, const fs::path& folder) {
     if (w.app.document().session().lang_var->get().empty()) state.SkipWithError("no language");
 }
 
-void tabs_language_switch_game(benchmark::State& state) { language_switch(state, game_set()); }
-BENCHMARK(tabs_language_switch_game)->Unit(benchmark::kMillisecond);
-
-void tabs_language_switch_large(benchmark::State& state) { language_switch(state, large_set()); }
-BENCHMARK(tabs_language_switch_large)->Unit(benchmark::kMillisecond);
-
 // Ctrl+G from the key to the mod file written and its line in the log.
 void generate(benchmark::State& state, const fs::path& folder) {
     LoadedWindow w(folder);
@@ -233,11 +204,24 @@ void generate(benchmark::State& state, const fs::path& folder) {
     if (!fs::exists(output)) state.SkipWithError("no mod file was written");
 }
 
-void tabs_generate_game(benchmark::State& state) { generate(state, game_set()); }
-BENCHMARK(tabs_generate_game)->Unit(benchmark::kMillisecond);
-
-void tabs_generate_large(benchmark::State& state) { generate(state, large_set()); }
-BENCHMARK(tabs_generate_large)->Unit(benchmark::kMillisecond);
+// Each of these on the game data and on the 255-type set: tabs_<action>_game and
+// tabs_<action>_large.
+[[maybe_unused]] const bool REGISTERED = [] {
+    using Action = void (*)(benchmark::State&, const fs::path&);
+    const std::pair<const char*, Action> actions[] = {
+        {"load_values_first", load_values_first}, {"preview", preview},
+        {"star_distribution", star_distribution}, {"restore_defaults", restore_defaults},
+        {"language_switch", language_switch},     {"generate", generate},
+    };
+    for (const auto& [name, action] : actions)
+        for (const auto& [set, folder] : {std::pair{"game", &game_set}, std::pair{"large", &large_set}})
+            benchmark::RegisterBenchmark((std::string("tabs_") + name + "_" + set).c_str(),
+                                         [action = action, folder = folder](benchmark::State& state) {
+                                             action(state, folder());
+                                         })
+                ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 }  // namespace
 
