@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 
 bool stores(const settings::Json& family) { return family.is_object() && !family.empty(); }
 
-void log_unused_child_factors(const inputs::ChildCheckVars& checks, const settings::Json& stored_factors,
+void log_unused_child_factors(const inputs::ChildGrids& grids, const settings::Json& stored_factors,
                               const engine::LogSink& log) {
-    const inputs::UnusedChildFactors unused = inputs::unused_child_factors(checks, stored_factors);
+    const inputs::UnusedChildFactors unused = inputs::unused_child_factors(grids, stored_factors);
     const auto line = [&](const inputs::UnusedChildFactors::Entries& entries, std::string_view why) {
         if (entries.empty()) return;
         std::string pairs;
@@ -40,7 +40,7 @@ void log_unused_child_factors(const inputs::ChildCheckVars& checks, const settin
 engine::Overrides families_from_config(const fs::path& folder, const settings::ConfigValues& values,
                                        const fs::path& output, const engine::LogSink& log) {
     engine::Overrides families;
-    inputs::ChildCheckVars checks;
+    inputs::ChildGrids grids;
     // Only the tables and grids bring stored orbit and child values to a build.
     if (stores(values.orbit_overrides) || stores(values.child_overrides)) {
         const inputs::SourceTypes current = engine::load_sources(folder, output).current;
@@ -49,15 +49,12 @@ engine::Overrides families_from_config(const fs::path& folder, const settings::C
             inputs::enter_row_vars(rows, inputs::orbit_table_rows(current, categories, false, values.orbit_overrides,
                                                                   {}, values.language));
         families.orbit_overrides = inputs::collect_overrides(rows);
-        inputs::ChildFactorVars factors;
-        inputs::ChildDefaultFactors defaults;
-        for (const inputs::Categories categories : {inputs::Categories(inputs::STAR_GRID), inputs::Categories(inputs::PLANET_GRID)})
-            inputs::enter_child_vars(inputs::make_child_grid(current, categories, "id", values.child_overrides,
-                                                             values.child_factors),
-                                     checks, factors, defaults);
-        if (!checks.empty()) families.child_overrides = inputs::collect_child_overrides(checks, factors, current);
+        grids = {inputs::make_child_grid(current, inputs::STAR_GRID, "id", values.child_overrides, values.child_factors),
+                 inputs::make_child_grid(current, inputs::PLANET_GRID, "id", values.child_overrides,
+                                         values.child_factors)};
+        families.child_overrides = inputs::collect_child_overrides(grids);
     }
-    if (log) log_unused_child_factors(checks, values.child_factors, log);
+    if (log) log_unused_child_factors(grids, values.child_factors, log);
     families.visual_overrides = settings::visual_family_from_json(values.visual_overrides);
     families.resource_overrides = settings::resource_family_from_json(values.resource_overrides);
     return families;

@@ -219,11 +219,10 @@ std::vector<inputs::OrbitTableRow> ProjectDocument::make_table(bool stars, const
                               stored, session_.lang_var->get());
 }
 
-inputs::ChildGrid ProjectDocument::make_grid(bool stars) {
+inputs::ChildGridPtr ProjectDocument::make_grid(bool stars) {
     whole_next();
     const TextVarPtr& sort = stars ? session_.star_sort_var : session_.planet_sort_var;
-    return inputs::grid_of(tables_, stars ? Categories(inputs::STAR_GRID) : Categories(inputs::PLANET_GRID),
-                           sort && !sort->get().empty() ? sort->get() : std::string("id"),
+    return inputs::grid_of(tables_, stars, sort && !sort->get().empty() ? sort->get() : std::string("id"),
                            settings::stored_family(session_.cfg, settings::CHILD_OVERRIDES),
                            settings::stored_family(session_.cfg, settings::CHILD_FACTORS));
 }
@@ -329,22 +328,40 @@ std::string_view ProjectDocument::table_tab_of(engine::Id id) const {
 }
 
 ProjectDocument::GridEdits ProjectDocument::grid_edits() const {
-    DocumentSnapshot s;
-    read_inputs(&s, nullptr);
-    return std::move(s.cells);
+    GridEdits out;
+    read_cells(out);
+    return out;
+}
+
+void ProjectDocument::read_cells(std::vector<DocumentSnapshot::Cell>& out) const {
+    for (const inputs::ChildGridPtr& grid : tables_.grids) {
+        if (!grid) continue;
+        out.reserve(out.size() + grid->cells().size());
+        for (std::size_t p = 0; p < grid->parents().size(); ++p)
+            for (std::size_t c = 0; c < grid->candidates().size(); ++c) {
+                const inputs::GridCell& cell = grid->cell(p, c);
+                out.push_back({grid->parents()[p].id, grid->candidates()[c].id, cell.ticked, cell.factor});
+            }
+    }
 }
 
 bool ProjectDocument::restore_grid_edits(const GridEdits& edits) {
     // Values only: the watch sees them.
     bool changed = false;
-    for (const auto& cell : edits) {
-        auto* children = tables_.child_check_vars.find(cell.parent);
-        BoolVarPtr* tick = children ? children->find(cell.child) : nullptr;
-        auto* typed = tables_.child_factor_vars.find(cell.parent);
-        inputs::NumberVarPtr* factor = typed ? typed->find(cell.child) : nullptr;
-        if (tick) changed = set_if_other(*tick, cell.ticked) || changed;
-        if (factor) changed = set_if_other(*factor, cell.factor) || changed;
-    }
+    for (const auto& edit : edits)
+        for (const inputs::ChildGridPtr& grid : tables_.grids) {
+            const std::optional<std::size_t> at = grid ? grid->find(edit.parent, edit.child) : std::nullopt;
+            if (!at) continue;
+            const inputs::GridCell& cell = grid->cells()[*at];
+            if (cell.ticked != edit.ticked) {
+                grid->set_tick(*at, edit.ticked);
+                changed = true;
+            }
+            if (cell.factor != edit.factor) {
+                grid->set_factor(*at, edit.factor);
+                changed = true;
+            }
+        }
     return changed;
 }
 
@@ -402,14 +419,10 @@ void ProjectDocument::read_inputs(DocumentSnapshot* values, ValueWatch::Vars* va
         if (values) values->rows.push_back({id, {row[0]->get(), row[1]->get(), row[2]->get(), row[3]->get()}});
         if (vars) vars->rows.push_back({row[0], row[1], row[2], row[3]});
     }
-    for (const auto& [parent, children] : tables_.child_check_vars) {
-        const auto* typed = tables_.child_factor_vars.find(parent);
-        for (const auto& [child, tick] : children) {
-            const inputs::NumberVarPtr* factor = typed ? typed->find(child) : nullptr;
-            if (values) values->cells.push_back({parent, child, tick->get(), factor ? (*factor)->get() : std::string()});
-            if (vars) vars->cells.emplace_back(tick, factor ? *factor : nullptr);
-        }
-    }
+    if (values) read_cells(values->cells);
+    if (vars)
+        for (const inputs::ChildGridPtr& grid : tables_.grids)
+            if (grid) vars->grids.push_back(grid);
     for (auto& [key, var] : visual_inputs(visual_)) {
         if (values) values->visual.emplace_back(key, var->get());
         if (vars) vars->visual.push_back(std::move(var));
@@ -529,11 +542,14 @@ bool ProjectDocument::same_layout(const DocumentSnapshot& s) const {
     for (const auto& [id, vars] : tables_.override_vars)
         if (s.rows[i++].first != id) return false;
     std::size_t c = 0;
-    for (const auto& [parent, children] : tables_.child_check_vars)
-        for (const auto& [child, tick] : children) {
-            if (c >= s.cells.size() || s.cells[c].parent != parent || s.cells[c].child != child) return false;
-            ++c;
-        }
+    for (const inputs::ChildGridPtr& grid : tables_.grids) {
+        if (!grid) continue;
+        for (const inputs::ChildGridParent& parent : grid->parents())
+            for (const inputs::ChildCandidate& child : grid->candidates()) {
+                if (c >= s.cells.size() || s.cells[c].parent != parent.id || s.cells[c].child != child.id) return false;
+                ++c;
+            }
+    }
     if (c != s.cells.size()) return false;
     const auto inputs = visual_inputs(visual_);
     if (inputs.size() != s.visual.size()) return false;

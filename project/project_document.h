@@ -125,7 +125,7 @@ public:
     // the configuration's when null; rows of the stars table shown anew are unmarked),
     // a grid in its tab's sort order from the stored child choices and factors.
     std::vector<inputs::OrbitTableRow> make_table(bool stars, const settings::Json* stored_orbit = nullptr);
-    inputs::ChildGrid make_grid(bool stars);
+    inputs::ChildGridPtr make_grid(bool stars);
     // Source types already read (a test's, or a benchmark's set): as a load of them.
     void take_types(inputs::SourceTypes types);
     // What "Werte laden" draws: both tables, then both grids, each grid in its tab's
@@ -229,6 +229,8 @@ private:
     ValueWatch::Vars watched_vars() const;
     // The state, and with `vars` the variables it was read from.
     DocumentSnapshot state(ValueWatch::Vars* vars) const;
+    // Every grid cell, parent by parent, onto `out`.
+    void read_cells(std::vector<DocumentSnapshot::Cell>& out) const;
     // The inputs' values (fields, rows, boxes, visual inputs) into `values` and their
     // variables into `vars`, in one pass; either may be null.
     void read_inputs(DocumentSnapshot* values, ValueWatch::Vars* vars) const;

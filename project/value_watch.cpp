@@ -1,6 +1,7 @@
 #include "project/value_watch.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 namespace project {
@@ -21,10 +22,7 @@ void ValueWatch::stop() {
     for (const auto& var : vars_.fields) unwatch(var);
     for (const auto& row : vars_.rows)
         for (const auto& var : row) unwatch(var);
-    for (const auto& [tick, factor] : vars_.cells) {
-        unwatch(tick);
-        unwatch(factor);
-    }
+    for (const auto& grid : vars_.grids) grid->unwatch(this);
     for (const auto& var : vars_.visual) unwatch(var);
     vars_ = {};
     pending_.clear();
@@ -40,12 +38,6 @@ const void* var_at(const List& list, std::size_t i) {
 }
 const void* row_var(const ValueWatch::Vars& v, std::size_t r, std::size_t f) {
     return r < v.rows.size() ? v.rows[r][f].get() : nullptr;
-}
-const void* tick_var(const ValueWatch::Vars& v, std::size_t c) {
-    return c < v.cells.size() ? v.cells[c].first.get() : nullptr;
-}
-const void* factor_var(const ValueWatch::Vars& v, std::size_t c) {
-    return c < v.cells.size() ? v.cells[c].second.get() : nullptr;
 }
 
 }  // namespace
@@ -66,10 +58,8 @@ void ValueWatch::follow(Vars vars) {
     for (std::size_t r = 0; r < before.rows.size(); ++r)
         for (std::size_t f = 0; f < 4; ++f)
             if (row_var(now, r, f) != before.rows[r][f].get()) unwatch(before.rows[r][f]);
-    for (std::size_t c = 0; c < before.cells.size(); ++c) {
-        if (tick_var(now, c) != before.cells[c].first.get()) unwatch(before.cells[c].first);
-        if (factor_var(now, c) != before.cells[c].second.get()) unwatch(before.cells[c].second);
-    }
+    // A grid is watched as a whole: a few of them, each told its place anew.
+    for (const auto& grid : before.grids) grid->unwatch(this);
     for (std::size_t v = 0; v < before.visual.size(); ++v)
         if (var_at(now.visual, v) != before.visual[v].get()) unwatch(before.visual[v]);
 
@@ -78,13 +68,26 @@ void ValueWatch::follow(Vars vars) {
     for (std::size_t r = 0; r < now.rows.size(); ++r)
         for (std::size_t f = 0; f < 4; ++f)
             if (row_var(before, r, f) != now.rows[r][f].get()) watch(now.rows[r][f], rows, r * 4 + f);
-    for (std::size_t c = 0; c < now.cells.size(); ++c) {
-        if (tick_var(before, c) != now.cells[c].first.get()) watch(now.cells[c].first, cells, c * 2);
-        if (factor_var(before, c) != now.cells[c].second.get()) watch(now.cells[c].second, cells, c * 2 + 1);
+    std::size_t first_cell = 0;
+    for (const auto& grid : now.grids) {
+        const std::size_t end = first_cell + grid->cells().size();
+        if (grid->watched_by(this) || 2 * end > (Place{1} << SECTION_SHIFT))
+            exact_ = false;
+        else
+            grid->watch(this, (Place{cells} << SECTION_SHIFT) | static_cast<Place>(2 * first_cell));
+        first_cell = end;
     }
     for (std::size_t v = 0; v < now.visual.size(); ++v)
         if (var_at(before.visual, v) != now.visual[v].get()) watch(now.visual[v], visual, v);
     following_ = true;
+}
+
+const inputs::GridCell& ValueWatch::grid_cell(std::size_t cell) const {
+    for (const auto& grid : vars_.grids) {
+        if (cell < grid->cells().size()) return grid->cells()[cell];
+        cell -= grid->cells().size();
+    }
+    throw std::out_of_range("grid cell");
 }
 
 UndoHistory::Patch ValueWatch::take_changes(DocumentSnapshot& s) {
@@ -116,13 +119,13 @@ UndoHistory::Patch ValueWatch::take_changes(DocumentSnapshot& s) {
         }
         case cells: {
             auto& cell = s.cells.at(at / 2);
-            const auto& [tick, factor] = vars_.cells[at / 2];
+            const inputs::GridCell& now = grid_cell(at / 2);
             if (at % 2 == 0) {
-                if (cell.ticked == tick->get()) break;
-                cell.ticked = tick->get();
+                if (cell.ticked == now.ticked) break;
+                cell.ticked = now.ticked;
             } else {
-                if (cell.factor == factor->get()) break;
-                cell.factor = factor->get();
+                if (cell.factor == now.factor) break;
+                cell.factor = now.factor;
             }
             if (patch.cells.empty() || patch.cells.back().first != at / 2)
                 patch.cells.emplace_back(at / 2, cell);

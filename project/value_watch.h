@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/document_snapshot.h"
+#include "project/inputs/child_selection.h"
 #include "project/inputs/var.h"
 #include "project/undo_history.h"
 
@@ -17,11 +18,11 @@ namespace project {
 class ValueWatch : private inputs::VarWatcher {
 public:
     // The variables of a state, in its order; a null one is not there (a field whose tab
-    // is not built, a grid factor a box has none of).
+    // is not built). The grids hold the cells, one grid's after the other's.
     struct Vars {
         std::vector<inputs::TextVarPtr> fields;
         std::vector<std::array<inputs::TextVarPtr, 4>> rows;
-        std::vector<std::pair<inputs::BoolVarPtr, inputs::TextVarPtr>> cells;
+        std::vector<inputs::ChildGridPtr> grids;
         std::vector<inputs::TextVarPtr> visual;
         bool operator==(const Vars&) const = default;
     };
@@ -53,6 +54,8 @@ private:
     void written(Place place) override { pending_.push_back(place); }
     template <class T>
     void watch(const std::shared_ptr<inputs::Var<T>>& var, Section section, std::size_t at);
+    // The cell at `cell` of the grids' cells in turn.
+    const inputs::GridCell& grid_cell(std::size_t cell) const;
     template <class T>
     void unwatch(const std::shared_ptr<inputs::Var<T>>& var) {
         if (var) var->unwatch(this);

@@ -27,7 +27,12 @@ QFont sized_font(int points, bool bold) {
 
 }  // namespace
 
-void ChildGridModel::show_grid(ChildGrid grid, ChildGridTexts texts) {
+const ChildGrid& ChildGridModel::grid() const {
+    static const ChildGrid no_grid;
+    return grid_ ? *grid_ : no_grid;
+}
+
+void ChildGridModel::show_grid(ChildGridPtr grid, ChildGridTexts texts) {
     beginResetModel();
     grid_ = std::move(grid);
     texts_ = std::move(texts);
@@ -44,11 +49,11 @@ bool ChildGridModel::set_per_row(std::size_t per_row) {
 }
 
 long ChildGridModel::candidate_at(const GridRow& row, int column) const {
-    return grid_candidate(grid_, row, static_cast<std::size_t>(column / 2), per_row_);
+    return grid_candidate(grid(), row, static_cast<std::size_t>(column / 2), per_row_);
 }
 
 int ChildGridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(grid_row_count(grid_, per_row_));
+    return parent.isValid() ? 0 : static_cast<int>(grid_row_count(grid(), per_row_));
 }
 
 int ChildGridModel::columnCount(const QModelIndex& parent) const {
@@ -57,7 +62,7 @@ int ChildGridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant ChildGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    const GridRow row = grid_row(grid_, static_cast<std::size_t>(index.row()), per_row_);
+    const GridRow row = grid_row(grid(), static_cast<std::size_t>(index.row()), per_row_);
     const int column = index.column();
     switch (row.kind) {
     case GridRowKind::legend:
@@ -69,7 +74,7 @@ QVariant ChildGridModel::data(const QModelIndex& index, int role) const {
         return {};
     case GridRowKind::heading:
         if (column != 0) return {};
-        if (role == Qt::DisplayRole) return qs(grid_.parents[row.parent].heading);
+        if (role == Qt::DisplayRole) return qs(grid_->parents()[row.parent].heading);
         if (role == Qt::FontRole) return sized_font(9, true);
         // The row is taller than the others: the space stands above the text.
         if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignBottom);
@@ -83,38 +88,37 @@ QVariant ChildGridModel::data(const QModelIndex& index, int role) const {
     const long c = candidate_at(row, column);
     if (c < 0) return {};
     const auto candidate = static_cast<std::size_t>(c);
-    const ChildGridParent& parent = grid_.parents[row.parent];
+    const GridCell& cell = grid_->cell(row.parent, candidate);
     if (is_tick_column(column)) {
-        if (role == Qt::DisplayRole) return qs(candidate_label(grid_, row.parent, candidate));
-        if (role == Qt::CheckStateRole) return parent.ticks[candidate]->get() ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::DisplayRole) return qs(candidate_label(*grid_, row.parent, candidate));
+        if (role == Qt::CheckStateRole) return cell.ticked ? Qt::Checked : Qt::Unchecked;
         return {};
     }
-    if (role == Qt::DisplayRole || role == Qt::EditRole) return qs(parent.factors[candidate]->get());
-    if (role == WRONG_ENTRY_ROLE) return parent.factors[candidate]->typed_wrong();
-    if (role == Qt::ToolTipRole && parent.factors[candidate]->typed_wrong()) return qs(texts_.not_a_number);
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return qs(cell.factor);
+    if (role == WRONG_ENTRY_ROLE) return cell.typed_wrong();
+    if (role == Qt::ToolTipRole && cell.typed_wrong()) return qs(texts_.not_a_number);
     return {};
 }
 
 Qt::ItemFlags ChildGridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    const GridRow row = grid_row(grid_, static_cast<std::size_t>(index.row()), per_row_);
+    const GridRow row = grid_row(grid(), static_cast<std::size_t>(index.row()), per_row_);
     if (candidate_at(row, index.column()) < 0) return Qt::ItemIsEnabled;
     return Qt::ItemIsEnabled | (is_tick_column(index.column()) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
 }
 
 bool ChildGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid()) return false;
-    const GridRow row = grid_row(grid_, static_cast<std::size_t>(index.row()), per_row_);
+    const GridRow row = grid_row(grid(), static_cast<std::size_t>(index.row()), per_row_);
     const long c = candidate_at(row, index.column());
     if (c < 0) return false;
-    const auto candidate = static_cast<std::size_t>(c);
-    ChildGridParent& parent = grid_.parents[row.parent];
+    const std::size_t cell = grid_->cell_index(row.parent, static_cast<std::size_t>(c));
     if (is_tick_column(index.column()) && role == Qt::CheckStateRole) {
-        parent.ticks[candidate]->set(value.toInt() == Qt::Checked);
+        grid_->set_tick(cell, value.toInt() == Qt::Checked);
     } else if (!is_tick_column(index.column()) && role == Qt::EditRole) {
-        const std::string text = to_std(value.toString());
-        if (text == parent.factors[candidate]->get()) return true;
-        parent.factors[candidate]->set(text);
+        std::string text = to_std(value.toString());
+        if (text == grid_->cells()[cell].factor) return true;
+        grid_->set_factor(cell, std::move(text));
     } else {
         return false;
     }
@@ -131,7 +135,7 @@ ChildGridView::ChildGridView(QWidget* parent, int height)
     setMinimumWidth(char_width(TICK_MIN_CHARS + FACTOR_CHARS) + 40);
 }
 
-void ChildGridView::show_grid(ChildGrid grid, ChildGridTexts texts) {
+void ChildGridView::show_grid(ChildGridPtr grid, ChildGridTexts texts) {
     const int padding = 2 * fontMetrics().horizontalAdvance(QLatin1Char(' ')) + 8;
     factor_width_ =
         std::max(char_width(FACTOR_CHARS), fontMetrics().horizontalAdvance(qs(texts.factor_header))) + padding;

@@ -18,13 +18,14 @@ struct ChildGridTexts {
 };
 
 // A child grid as a flat table of `per_row` column pairs (see grid_row): tick cells
-// bound to the grid's tick variables, factor cells bound to its factor variables.
+// and factor cells that read and set the grid's cells.
 class ChildGridModel : public QAbstractTableModel {
 public:
     explicit ChildGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-    void show_grid(ChildGrid grid, ChildGridTexts texts);
-    const ChildGrid& grid() const { return grid_; }
+    // Null: an empty grid.
+    void show_grid(ChildGridPtr grid, ChildGridTexts texts);
+    const ChildGrid& grid() const;
     // Candidates side by side in a row; true when that changed and the rows were laid out again.
     bool set_per_row(std::size_t per_row);
     std::size_t per_row() const { return per_row_; }
@@ -39,7 +40,7 @@ private:
     // The candidate shown in a candidate row's cell, or -1 for an empty cell.
     long candidate_at(const GridRow& row, int column) const;
 
-    ChildGrid grid_;
+    ChildGridPtr grid_;
     ChildGridTexts texts_;
     std::size_t per_row_ = 2;
 };
@@ -51,7 +52,7 @@ class ChildGridView : public EntryTable {
 public:
     ChildGridView(QWidget* parent, int height);
 
-    void show_grid(ChildGrid grid, ChildGridTexts texts);
+    void show_grid(ChildGridPtr grid, ChildGridTexts texts);
 
     const ChildGridModel& table() const { return *model_; }
 

@@ -4,6 +4,7 @@
 #include "settings/stored_families.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <unordered_map>
 
@@ -70,17 +71,44 @@ std::string stored_factor_text(double factor) {
     return read_entry_number(fixed) == factor ? fixed : engine::double_text(factor);
 }
 
-ChildGrid make_child_grid(const SourceTypes& current, Categories parent_categories, std::string_view sort_by,
-                          const settings::Json& stored_child, const settings::Json& stored_factors) {
+ChildGrid::ChildGrid(std::vector<ChildCandidate> candidates, std::vector<ChildGridParent> parents,
+                     std::vector<GridCell> cells)
+    : candidates_(std::move(candidates)), parents_(std::move(parents)), cells_(std::move(cells)) {
+    assert(cells_.size() == candidates_.size() * parents_.size());
+    parent_at_.reserve(parents_.size());
+    for (std::size_t p = 0; p < parents_.size(); ++p) parent_at_.insert_or_assign(parents_[p].id, p);
+    candidate_at_.reserve(candidates_.size());
+    for (std::size_t c = 0; c < candidates_.size(); ++c) candidate_at_.insert_or_assign(candidates_[c].id, c);
+}
+
+std::optional<std::size_t> ChildGrid::find(engine::Id parent, engine::Id child) const {
+    const std::size_t* p = parent_at_.find(parent);
+    const std::size_t* c = p ? candidate_at_.find(child) : nullptr;
+    if (!c) return std::nullopt;
+    return cell_index(*p, *c);
+}
+
+void ChildGrid::set_tick(std::size_t cell, bool ticked) {
+    cells_.at(cell).ticked = ticked;
+    written(cell, false);
+}
+
+void ChildGrid::set_factor(std::size_t cell, std::string text) {
+    GridCell& c = cells_.at(cell);
+    c.reading.replace(c.factor, text);
+    c.factor = std::move(text);
+    written(cell, true);
+}
+
+ChildGridPtr make_child_grid(const SourceTypes& current, Categories parent_categories, std::string_view sort_by,
+                             const settings::Json& stored_child, const settings::Json& stored_factors) {
     const std::vector<engine::Id> parent_ids = ids_in_categories(current, parent_categories);
-    ChildGrid grid;
-    grid.candidates = grid_candidates(current, parent_ids);
+    std::vector<ChildCandidate> candidates = grid_candidates(current, parent_ids);
     if (sort_by == "factor")
-        std::stable_sort(grid.candidates.begin(), grid.candidates.end(),
+        std::stable_sort(candidates.begin(), candidates.end(),
                          [](const auto& a, const auto& b) { return a.average > b.average; });
     else
-        std::sort(grid.candidates.begin(), grid.candidates.end(),
-                  [](const auto& a, const auto& b) { return a.id < b.id; });
+        std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
 
     const engine::ChildOverrides stored = settings::child_family_from_json(stored_child);
     const engine::ChildOverrides typed = settings::child_factors_from_json(stored_factors);
@@ -97,140 +125,127 @@ ChildGrid make_child_grid(const SourceTypes& current, Categories parent_categori
     };
     // A candidate a parent does not list shows the same for every parent: made once.
     std::vector<Shown> by_average;
-    by_average.reserve(grid.candidates.size());
-    for (const ChildCandidate& c : grid.candidates)
+    by_average.reserve(candidates.size());
+    for (const ChildCandidate& c : candidates)
         by_average.push_back(shown_of(c.average != 0.0 ? c.average : DEFAULT_CHILD_FACTOR));
+    std::vector<ChildGridParent> parents;
+    parents.reserve(parent_ids.size());
+    std::vector<GridCell> cells;
+    cells.reserve(parent_ids.size() * candidates.size());
     for (const engine::Id id : parent_ids) {
         const engine::Element& type = *current.find(id);
         const OwnList own = own_children(type);
         const engine::ChildFactors* stored_ticks = stored.find(id);
         const engine::ChildFactors* typed_factors = typed.find(id);
-        ChildGridParent p;
-        p.id = id;
-        p.heading = engine::integer_text(id) + "  " + type_name(type);
-        p.own.reserve(grid.candidates.size());
-        p.ticks.reserve(grid.candidates.size());
-        p.factors.reserve(grid.candidates.size());
-        p.defaults.reserve(grid.candidates.size());
-        for (std::size_t i = 0; i < grid.candidates.size(); ++i) {
-            const ChildCandidate& c = grid.candidates[i];
+        parents.push_back({id, engine::integer_text(id) + "  " + type_name(type)});
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            const ChildCandidate& c = candidates[i];
             const std::optional<double>* own_factor = own.find(c.id);
             const Shown own_shown = own_factor ? shown_of(*own_factor) : Shown{};
             const Shown& shown = own_factor ? own_shown : by_average[i];
-            const bool ticked = stored_ticks ? stored_ticks->contains(c.id) : own_factor != nullptr;
             const std::optional<double>* typed_factor = typed_factors ? typed_factors->find(c.id) : nullptr;
-            p.own.push_back(own_factor != nullptr);
-            p.ticks.push_back(make_bool_var(ticked));
-            p.factors.push_back(typed_factor && *typed_factor ? make_number_var(stored_factor_text(**typed_factor))
-                                                              : make_number_var(shown.text, shown.read));
-            p.defaults.push_back(shown.read);
+            GridCell& cell = cells.emplace_back();
+            cell.ticked = stored_ticks ? stored_ticks->contains(c.id) : own_factor != nullptr;
+            cell.own = own_factor != nullptr;
+            if (own_factor) cell.own_factor = *own_factor;
+            cell.shown = shown.read;
+            if (typed_factor && *typed_factor) {
+                cell.factor = stored_factor_text(**typed_factor);
+            } else {
+                cell.factor = shown.text;
+                cell.reading = NumberReading(shown.read);
+            }
         }
-        grid.parents.push_back(std::move(p));
     }
-    return grid;
+    return std::make_shared<ChildGrid>(std::move(candidates), std::move(parents), std::move(cells));
 }
 
 std::string candidate_label(const ChildGrid& grid, std::size_t parent, std::size_t candidate) {
-    const ChildCandidate& c = grid.candidates[candidate];
-    return std::string(grid.parents[parent].own[candidate] ? "*" : " ") + " " + engine::integer_text(c.id) + " " +
-           c.name;
+    const ChildCandidate& c = grid.candidates()[candidate];
+    return std::string(grid.cell(parent, candidate).own ? "*" : " ") + " " + engine::integer_text(c.id) + " " + c.name;
 }
 
-void enter_child_vars(const ChildGrid& grid, ChildCheckVars& check_vars, ChildFactorVars& factor_vars,
-                      ChildDefaultFactors& defaults) {
-    for (const ChildGridParent& p : grid.parents) {
-        auto* shown = defaults.find(p.id);
-        if (shown == nullptr) shown = &defaults.insert_or_assign(p.id, {});
-        auto* checks = check_vars.find(p.id);
-        if (checks == nullptr) checks = &check_vars.insert_or_assign(p.id, {});
-        auto* factors = factor_vars.find(p.id);
-        if (factors == nullptr) factors = &factor_vars.insert_or_assign(p.id, {});
-        for (std::size_t i = 0; i < grid.candidates.size(); ++i) {
-            checks->insert_or_assign(grid.candidates[i].id, p.ticks[i]);
-            factors->insert_or_assign(grid.candidates[i].id, p.factors[i]);
-            shown->insert_or_assign(grid.candidates[i].id, p.defaults[i]);
-        }
-    }
-}
-
-engine::ChildOverrides collect_child_overrides(const ChildCheckVars& check_vars, const ChildFactorVars& factor_vars,
-                                               const SourceTypes& current) {
+engine::ChildOverrides collect_child_overrides(const ChildGrids& grids) {
     engine::ChildOverrides out;
-    for (const auto& [parent, checks] : check_vars) {
-        const engine::Element* type = current.find(parent);
-        const OwnList own = type ? own_children(*type) : OwnList{};
-        const auto* factors = factor_vars.find(parent);
-
-        engine::ChildFactors ticked;
-        bool same_set = true;
-        for (const auto& [child, tick] : checks) {
-            if (!tick->get()) continue;
-            const NumberVarPtr* text = factors ? factors->find(child) : nullptr;
-            const auto read = text ? (*text)->number() : std::nullopt;
-            const std::optional<double>* own_factor = own.find(child);
-            same_set = same_set && own_factor != nullptr;
-            ticked.insert_or_assign(child, read ? read : own_factor ? *own_factor : DEFAULT_CHILD_FACTOR);
-        }
-        same_set = same_set && ticked.size() == own.size();
-
-        bool changed = !same_set;
-        for (const auto& [child, factor] : ticked) {
-            if (changed) break;
-            const std::optional<double>& own_factor = *own.find(child);
-            changed = factor.has_value() != own_factor.has_value() ||
-                      (factor && std::abs(*factor - *own_factor) > FACTOR_TOLERANCE);
-        }
-        if (changed) out.insert_or_assign(parent, std::move(ticked));
-    }
-    return out;
-}
-
-engine::ChildOverrides typed_child_factors(const ChildFactorVars& factor_vars, const ChildDefaultFactors& defaults,
-                                           const engine::ChildOverrides& stored) {
-    engine::ChildOverrides out;
-    for (const auto& [parent, factors] : factor_vars) {
-        const auto* shown = defaults.find(parent);
-        const engine::ChildFactors* stored_factors = stored.find(parent);
-        engine::ChildFactors typed;
-        for (const auto& [child, var] : factors) {
-            if (var->typed_wrong()) {
-                const std::optional<double>* before = stored_factors ? stored_factors->find(child) : nullptr;
-                if (before && *before) typed.insert_or_assign(child, *before);
-                continue;
+    for (const ChildGridPtr& grid : grids) {
+        if (!grid) continue;
+        const std::size_t count = grid->candidates().size();
+        for (std::size_t p = 0; p < grid->parents().size(); ++p) {
+            engine::ChildFactors ticked;
+            bool changed = false;
+            for (std::size_t c = 0; c < count; ++c) {
+                const GridCell& cell = grid->cell(p, c);
+                // The parent's own list against what is ticked: a child more or less.
+                if (cell.ticked != cell.own) changed = true;
+                if (!cell.ticked) continue;
+                const auto read = cell.number();
+                const std::optional<double> factor = read ? read : cell.own ? cell.own_factor : DEFAULT_CHILD_FACTOR;
+                changed = changed || factor.has_value() != cell.own_factor.has_value() ||
+                          (factor && std::abs(*factor - *cell.own_factor) > FACTOR_TOLERANCE);
+                ticked.insert_or_assign(grid->candidates()[c].id, factor);
             }
-            const auto factor = var->number();
-            if (!factor) continue;
-            const std::optional<double>* by_itself = shown ? shown->find(child) : nullptr;
-            if (!by_itself || !*by_itself || std::abs(*factor - **by_itself) > FACTOR_TOLERANCE)
-                typed.insert_or_assign(child, factor);
+            if (changed) out.insert_or_assign(grid->parents()[p].id, std::move(ticked));
         }
-        if (!typed.empty()) out.insert_or_assign(parent, std::move(typed));
     }
     return out;
 }
 
-engine::ChildOverrides ticked_children(const ChildCheckVars& check_vars) {
+engine::ChildOverrides typed_child_factors(const ChildGrids& grids, const engine::ChildOverrides& stored) {
     engine::ChildOverrides out;
-    for (const auto& [parent, checks] : check_vars) {
-        engine::ChildFactors ticked;
-        for (const auto& [child, tick] : checks)
-            if (tick->get()) ticked.insert_or_assign(child, std::nullopt);
-        out.insert_or_assign(parent, std::move(ticked));
+    for (const ChildGridPtr& grid : grids) {
+        if (!grid) continue;
+        const std::size_t count = grid->candidates().size();
+        for (std::size_t p = 0; p < grid->parents().size(); ++p) {
+            const engine::ChildFactors* stored_factors = stored.find(grid->parents()[p].id);
+            engine::ChildFactors typed;
+            for (std::size_t c = 0; c < count; ++c) {
+                const GridCell& cell = grid->cell(p, c);
+                const engine::Id child = grid->candidates()[c].id;
+                if (cell.typed_wrong()) {
+                    const std::optional<double>* before = stored_factors ? stored_factors->find(child) : nullptr;
+                    if (before && *before) typed.insert_or_assign(child, *before);
+                    continue;
+                }
+                const auto factor = cell.number();
+                if (!factor) continue;
+                if (!cell.shown || std::abs(*factor - *cell.shown) > FACTOR_TOLERANCE)
+                    typed.insert_or_assign(child, factor);
+            }
+            if (!typed.empty()) out.insert_or_assign(grid->parents()[p].id, std::move(typed));
+        }
     }
     return out;
 }
 
-UnusedChildFactors unused_child_factors(const ChildCheckVars& grids, const settings::Json& stored_factors) {
+engine::ChildOverrides ticked_children(const ChildGrids& grids) {
+    engine::ChildOverrides out;
+    for (const ChildGridPtr& grid : grids) {
+        if (!grid) continue;
+        for (std::size_t p = 0; p < grid->parents().size(); ++p) {
+            engine::ChildFactors ticked;
+            for (std::size_t c = 0; c < grid->candidates().size(); ++c)
+                if (grid->cell(p, c).ticked) ticked.insert_or_assign(grid->candidates()[c].id, std::nullopt);
+            out.insert_or_assign(grid->parents()[p].id, std::move(ticked));
+        }
+    }
+    return out;
+}
+
+UnusedChildFactors unused_child_factors(const ChildGrids& grids, const settings::Json& stored_factors) {
+    const bool filled =
+        std::any_of(grids.begin(), grids.end(), [](const ChildGridPtr& g) { return g && !g->parents().empty(); });
     UnusedChildFactors out;
     for (const auto& [parent, children] : settings::child_factors_from_json(stored_factors)) {
-        const auto* checks = grids.find(parent);
+        const ChildGrid* grid = nullptr;
+        for (const ChildGridPtr& g : grids)
+            if (g && g->has_parent(parent)) grid = g.get();
         for (const auto& [child, factor] : children) {
-            const BoolVarPtr* tick = checks ? checks->find(child) : nullptr;
+            const std::optional<std::size_t> cell = grid ? grid->find(parent, child) : std::nullopt;
             UnusedChildFactors::Entries* why = nullptr;
-            if (grids.empty()) why = &out.no_grid;
-            else if (!checks) why = &out.unknown_parent;
-            else if (!tick) why = &out.unknown_child;
-            else if (!(*tick)->get()) why = &out.not_ticked;
+            if (!filled) why = &out.no_grid;
+            else if (!grid) why = &out.unknown_parent;
+            else if (!cell) why = &out.unknown_child;
+            else if (!grid->cells()[*cell].ticked) why = &out.not_ticked;
             if (why) why->emplace_back(parent, child);
         }
     }

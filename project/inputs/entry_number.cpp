@@ -10,36 +10,42 @@ namespace inputs {
 
 std::optional<double> read_entry_number(std::string_view text) { return engine::read_typed_decimal(text); }
 
-NumberVar::NumberVar(std::string text) : TextVar(std::move(text)), last_number_(get()) { own_update(&written); }
+namespace {
+const std::string NO_TEXT;
+}  // namespace
 
-NumberVar::NumberVar(std::string text, std::optional<double> reading) : NumberVar(std::move(text)) {
-    assert(read_entry_number(get()) == reading);
-    read_ = true;
-    number_ = reading;
+const std::string& NumberReading::last_number_text(const std::string& text) const {
+    if (written_) return last_number_;
+    return number(text) ? text : NO_TEXT;
 }
 
-// Runs before any listener, so every listener already sees the new state.
-void NumberVar::written(TextVar& var) {
-    auto& self = static_cast<NumberVar&>(var);
+void NumberReading::replace(std::string_view now, std::string_view next) {
     // What the text it was made with read as counts before the new one is read.
-    self.settle();
-    self.read_ = false;
-    if (!self.number()) return;
-    self.held_number_ = true;
-    self.last_number_ = self.get();
+    if (!written_) {
+        written_ = true;
+        if (number(now)) {
+            held_number_ = true;
+            last_number_ = now;
+        }
+    }
+    number_ = read_entry_number(next);
+    read_ = true;
+    if (!number_) return;
+    held_number_ = true;
+    last_number_ = next;
 }
 
-void NumberVar::settle() const {
-    // The text it was made with is judged only when asked or replaced: most entries of a
-    // large grid are neither.
-    if (settled_) return;
-    settled_ = true;
-    if (last_number_ == get()) {
-        held_number_ = number().has_value();
-    } else {
-        held_number_ = read_entry_number(last_number_).has_value();
-    }
-    if (!held_number_) last_number_.clear();
+NumberVar::NumberVar(std::string text, std::optional<double> reading)
+    : TextVar(std::move(text)), reading_(reading) {
+    assert(read_entry_number(get()) == reading);
+    own_update(&writing);
+}
+
+// Runs before the text changes and before any listener, so every listener already
+// sees the new state.
+void NumberVar::writing(TextVar& var, const std::string& next) {
+    auto& self = static_cast<NumberVar&>(var);
+    self.reading_.replace(self.get(), next);
 }
 
 }  // namespace inputs

@@ -15,46 +15,57 @@ namespace inputs {
 // collected (the configuration file could not hold a non-finite number).
 std::optional<double> read_entry_number(std::string_view text);
 
-// The text variable of a table or grid entry that holds a number. It remembers
-// whether its text read as a number at any time since it was made, so that a number
-// typed wrong can be told from a field that has been empty all along.
-class NumberVar : public TextVar {
+// What an entry's text reads as, and whether an earlier text read as a number, kept
+// beside the text by its owner, which tells it of every new text. It lets a number
+// typed wrong be told from a field that has been empty all along.
+class NumberReading {
 public:
-    explicit NumberVar(std::string text);
-    // `reading` is what the maker knows `text` reads as (read_entry_number(text)), so
+    NumberReading() = default;
+    // `reading` is what the owner knows its first text reads as (read_entry_number), so
     // that an entry made from a number costs no reading of its text.
-    NumberVar(std::string text, std::optional<double> reading);
-    NumberVar(const NumberVar&) = delete;
-    NumberVar& operator=(const NumberVar&) = delete;
+    explicit NumberReading(std::optional<double> reading) : read_(true), number_(reading) {}
 
-    // The number its text reads as now (read_entry_number), read once per text.
-    std::optional<double> number() const {
+    // The number `text`, the entry's text now, reads as: read once per text.
+    std::optional<double> number(std::string_view text) const {
         if (!read_) {
-            number_ = read_entry_number(get());
+            number_ = read_entry_number(text);
             read_ = true;
         }
         return number_;
     }
-    // True when the entry held a number and its text does not read as one now.
-    bool typed_wrong() const {
-        settle();
-        return held_number_ && !number();
-    }
+    // True when the entry held a number and `text` does not read as one.
+    bool typed_wrong(std::string_view text) const { return written_ && held_number_ && !number(text); }
     // The last text that read as a number; "" when none ever did.
-    const std::string& last_number_text() const {
-        settle();
-        return last_number_;
-    }
+    const std::string& last_number_text(const std::string& text) const;
+    // The entry's text `now` is about to become `next`.
+    void replace(std::string_view now, std::string_view next);
 
 private:
-    static void written(TextVar& var);
-    // Until settled, `last_number_` is the text the entry was made with, not yet read.
-    void settle() const;
     mutable bool read_ = false;
     mutable std::optional<double> number_;
-    mutable bool settled_ = false;
-    mutable bool held_number_ = false;
-    mutable std::string last_number_;
+    // Until the first new text, the text the entry was made with is the last number when
+    // it reads: most entries of a large grid are never written, and keep no copy.
+    bool written_ = false;
+    bool held_number_ = false;
+    std::string last_number_;
+};
+
+// The text variable of a table entry that holds a number.
+class NumberVar : public TextVar {
+public:
+    explicit NumberVar(std::string text) : TextVar(std::move(text)) { own_update(&writing); }
+    // `reading` is what the maker knows `text` reads as (read_entry_number(text)).
+    NumberVar(std::string text, std::optional<double> reading);
+    NumberVar(const NumberVar&) = delete;
+    NumberVar& operator=(const NumberVar&) = delete;
+
+    std::optional<double> number() const { return reading_.number(get()); }
+    bool typed_wrong() const { return reading_.typed_wrong(get()); }
+    const std::string& last_number_text() const { return reading_.last_number_text(get()); }
+
+private:
+    static void writing(TextVar& var, const std::string& next);
+    NumberReading reading_;
 };
 
 using NumberVarPtr = std::shared_ptr<NumberVar>;

@@ -19,21 +19,19 @@ std::string_view sort_or_id(std::string_view sort) { return sort.empty() ? std::
 
 void Tables::clear_vars() {
     override_vars.clear();
-    child_check_vars.clear();
-    child_factor_vars.clear();
-    child_default_factors.clear();
+    grids = {};
 }
 
 engine::OrbitOverrides Tables::collect_overrides() const { return inputs::collect_overrides(override_vars); }
 
 engine::ChildOverrides Tables::collect_child_overrides() const {
     if (!grids_filled() || !loaded_current) return {};
-    return inputs::collect_child_overrides(child_check_vars, child_factor_vars, *loaded_current);
+    return inputs::collect_child_overrides(grids);
 }
 
 settings::Json Tables::child_factors_to_store(const settings::Json& stored_factors) const {
-    return settings::child_factors_to_json(typed_child_factors(child_factor_vars, child_default_factors,
-                                                               settings::child_factors_from_json(stored_factors)));
+    return settings::child_factors_to_json(
+        typed_child_factors(grids, settings::child_factors_from_json(stored_factors)));
 }
 
 settings::Json Tables::orbit_family_to_store(const settings::Json& stored_orbit) const {
@@ -56,9 +54,13 @@ std::vector<Tables::WrongEntry> Tables::wrong_entries() const {
     for (const auto& [id, vars] : override_vars)
         for (std::size_t f = 0; f < vars.size(); ++f)
             if (vars[f]->typed_wrong()) out.push_back({id, std::nullopt, f, vars[f]->get()});
-    for (const auto& [parent, factors] : child_factor_vars)
-        for (const auto& [child, var] : factors)
-            if (var->typed_wrong()) out.push_back({parent, child, 0, var->get()});
+    for (const ChildGridPtr& grid : grids) {
+        if (!grid) continue;
+        for (std::size_t p = 0; p < grid->parents().size(); ++p)
+            for (std::size_t c = 0; c < grid->candidates().size(); ++c)
+                if (const GridCell& cell = grid->cell(p, c); cell.typed_wrong())
+                    out.push_back({grid->parents()[p].id, grid->candidates()[c].id, 0, cell.factor});
+    }
     return out;
 }
 
@@ -66,9 +68,12 @@ void Tables::restore_last_numbers() {
     for (const auto& [id, vars] : override_vars)
         for (const auto& var : vars)
             if (var->typed_wrong()) var->set(var->last_number_text());
-    for (const auto& [parent, factors] : child_factor_vars)
-        for (const auto& [child, var] : factors)
-            if (var->typed_wrong()) var->set(var->last_number_text());
+    for (const ChildGridPtr& grid : grids) {
+        if (!grid) continue;
+        for (std::size_t i = 0; i < grid->cells().size(); ++i)
+            if (const GridCell& cell = grid->cells()[i]; cell.typed_wrong())
+                grid->set_factor(i, cell.reading.last_number_text(cell.factor));
+    }
 }
 
 std::vector<OrbitTableRow> table_rows(Tables& tables, Categories categories, bool show_energy,
@@ -80,11 +85,12 @@ std::vector<OrbitTableRow> table_rows(Tables& tables, Categories categories, boo
     return rows;
 }
 
-ChildGrid grid_of(Tables& tables, Categories parent_categories, std::string_view sort_by,
-                  const settings::Json& stored_child, const settings::Json& stored_factors) {
-    ChildGrid grid = make_child_grid(tables.loaded_current ? *tables.loaded_current : NO_TYPES, parent_categories,
-                                     sort_by, stored_child, stored_factors);
-    enter_child_vars(grid, tables.child_check_vars, tables.child_factor_vars, tables.child_default_factors);
+ChildGridPtr grid_of(Tables& tables, bool stars, std::string_view sort_by, const settings::Json& stored_child,
+                     const settings::Json& stored_factors) {
+    ChildGridPtr& grid = tables.grids[stars ? 0 : 1];
+    grid = make_child_grid(tables.loaded_current ? *tables.loaded_current : NO_TYPES,
+                           stars ? Categories(STAR_GRID) : Categories(PLANET_GRID), sort_by, stored_child,
+                           stored_factors);
     return grid;
 }
 
@@ -100,8 +106,8 @@ TablesShown fill_tables(Tables& tables, const StoredTables& stored, std::string_
     TablesShown shown;
     shown.stars = table_rows(tables, STAR_TABLE, true, stored.orbit, lang);
     shown.planets = table_rows(tables, PLANET_TABLE, false, stored.orbit, lang);
-    shown.star_grid = grid_of(tables, STAR_GRID, sort_or_id(star_sort), stored.child, stored.child_factors);
-    shown.planet_grid = grid_of(tables, PLANET_GRID, sort_or_id(planet_sort), stored.child, stored.child_factors);
+    shown.star_grid = grid_of(tables, true, sort_or_id(star_sort), stored.child, stored.child_factors);
+    shown.planet_grid = grid_of(tables, false, sort_or_id(planet_sort), stored.child, stored.child_factors);
     return shown;
 }
 

@@ -7,6 +7,7 @@
 #include "project/inputs/type_fields.h"
 #include "settings/json.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <cstddef>
 #include <optional>
@@ -24,14 +25,14 @@ struct Tables {
     std::optional<SourceTypes> loaded_current;
     std::optional<PreviewValues> preview_values;
     OverrideVars override_vars;
-    ChildCheckVars child_check_vars;
-    ChildFactorVars child_factor_vars;
-    ChildDefaultFactors child_default_factors;
+    ChildGrids grids;
 
     // True once source types are loaded and hold at least one type.
     bool loaded() const { return loaded_current && !loaded_current->empty(); }
     bool tables_filled() const { return !override_vars.empty(); }
-    bool grids_filled() const { return !child_check_vars.empty(); }
+    bool grids_filled() const {
+        return std::any_of(grids.begin(), grids.end(), [](const ChildGridPtr& g) { return g && !g->parents().empty(); });
+    }
     // Forgets every row and tick box.
     void clear_vars();
 
@@ -48,7 +49,7 @@ struct Tables {
     // never drops what was saved.
     settings::Json orbit_family_to_store(const settings::Json& stored_orbit) const;
 
-    // Every table field and grid factor typed wrong (NumberVar::typed_wrong), tables
+    // Every table field and grid factor typed wrong (NumberReading::typed_wrong), tables
     // first, in the order of their rows and parents.
     struct WrongEntry {
         engine::Id id = 0;                // the row's type, or the grid's parent
@@ -66,16 +67,16 @@ struct Tables {
 std::vector<OrbitTableRow> table_rows(Tables& tables, Categories categories, bool show_energy,
                                       const settings::Json& stored_orbit, std::string_view lang);
 
-// One grid in the sort order `sort_by` ("factor", or ascending id), its variables
-// entered in `tables`; ticks from `stored_child` (cfg's `child_overrides`), typed
+// The stars' or planets' grid in the sort order `sort_by` ("factor", or ascending id),
+// made anew in `tables`; ticks from `stored_child` (cfg's `child_overrides`), typed
 // factors from `stored_factors` (cfg's `child_factors`).
-ChildGrid grid_of(Tables& tables, Categories parent_categories, std::string_view sort_by,
-                  const settings::Json& stored_child, const settings::Json& stored_factors);
+ChildGridPtr grid_of(Tables& tables, bool stars, std::string_view sort_by, const settings::Json& stored_child,
+                     const settings::Json& stored_factors);
 
 // What a load shows: both tables and both grids.
 struct TablesShown {
     std::vector<OrbitTableRow> stars, planets;
-    ChildGrid star_grid, planet_grid;
+    ChildGridPtr star_grid, planet_grid;
 };
 
 // The stored families the tables and grids start from.

@@ -32,8 +32,8 @@ public:
 
     // Notifies every listener, also when the value does not change.
     void set(T value) {
+        if (own_) own_(*this, value);
         value_ = std::move(value);
-        if (own_) own_(*this);
         if (watcher_) watcher_->written(place_);
         const auto listeners = listeners_;  // a listener may add or remove listeners
         for (const auto& [id, fn] : listeners) fn(value_);
@@ -59,9 +59,10 @@ public:
     bool watched_by(const VarWatcher* w) const { return watcher_ == w; }
 
 protected:
-    // A derived value's own bookkeeping, told of every write before anyone else; a
-    // plain function, so that it costs no listener (and no heap block) per value.
-    using OwnUpdate = void (*)(Var&);
+    // A derived value's own bookkeeping, told of every write before the value changes
+    // (with the value it changes to) and before anyone else; a plain function, so that
+    // it costs no listener (and no heap block) per value.
+    using OwnUpdate = void (*)(Var&, const T& next);
     void own_update(OwnUpdate fn) { own_ = fn; }
 
 private:

@@ -60,10 +60,29 @@ protected:
     }
 
     std::string row(Id id, std::size_t field) const { return (*doc.tables().override_vars.find(id))[field]->get(); }
-    std::string factor(Id parent, Id child) const {
-        return (*doc.tables().child_factor_vars.find(parent)->find(child))->get();
+    // The grid that holds a parent's child, and the cell's place in it.
+    std::pair<inputs::ChildGrid*, std::size_t> cell_at(Id parent, Id child) const {
+        for (const auto& grid : doc.tables().grids)
+            if (const auto at = grid ? grid->find(parent, child) : std::nullopt) return {grid.get(), *at};
+        throw std::out_of_range("no cell");
     }
-    bool ticked(Id parent, Id child) const { return (*doc.tables().child_check_vars.find(parent)->find(child))->get(); }
+    std::string factor(Id parent, Id child) const {
+        const auto [grid, at] = cell_at(parent, child);
+        return grid->cells()[at].factor;
+    }
+    bool ticked(Id parent, Id child) const {
+        const auto [grid, at] = cell_at(parent, child);
+        return grid->cells()[at].ticked;
+    }
+    // As the grid's view sets a cell.
+    void set_tick(Id parent, Id child, bool value) const {
+        const auto [grid, at] = cell_at(parent, child);
+        grid->set_tick(at, value);
+    }
+    void set_factor(Id parent, Id child, std::string text) const {
+        const auto [grid, at] = cell_at(parent, child);
+        grid->set_factor(at, std::move(text));
+    }
     inputs::TextVar& field(const std::string& key) const { return **doc.session().fields.find(key); }
 
     project::ProjectDocument doc;
@@ -75,7 +94,7 @@ TEST_F(ProjectDocumentTest, each_edit_is_a_step_that_undo_and_redo_walk) {
     EXPECT_FALSE(doc.can_redo());
     (*doc.tables().override_vars.find(3))[0]->set("0.15");
     doc.record();
-    (*doc.tables().child_check_vars.find(3)->find(6))->set(false);
+    set_tick(3, 6, false);
     doc.record();
     field("max_id").set("200");
     doc.record();
@@ -104,9 +123,8 @@ TEST_F(ProjectDocumentTest, each_edit_is_a_step_that_undo_and_redo_walk) {
 }
 
 TEST_F(ProjectDocumentTest, typing_in_one_field_is_one_step_and_a_change_not_recorded_is_undone_first) {
-    auto& cell = *doc.tables().child_factor_vars.find(3)->find(4);
     for (const char* text : {"0", "0.", "0.0", "0.05"}) {
-        cell->set(text);
+        set_factor(3, 4, text);
         doc.record("grid 3/4");
     }
     (*doc.tables().override_vars.find(4))[1]->set("0.5");
@@ -191,9 +209,15 @@ TEST_F(ProjectDocumentTest, steps_made_from_what_was_typed_are_the_whole_documen
         [&] {  // two fields of one row and a box in one step
             (*doc.tables().override_vars.find(3))[2]->set("260");
             (*doc.tables().override_vars.find(3))[3]->set("270");
-            (*doc.tables().child_check_vars.find(3)->find(4))->set(false);
+            set_tick(3, 4, false);
         },
-        [&] { (*doc.tables().child_factor_vars.find(3)->find(4))->set("0.7"); },
+        [&] { set_factor(3, 4, "0.7"); },
+        [&] {  // a grid made anew: a box of the one it replaced is no step
+            const inputs::ChildGridPtr replaced_grid = doc.tables().grids[1];
+            doc.make_grid(false);
+            replaced_grid->set_tick(0, !replaced_grid->cells()[0].ticked);
+            set_factor(4, 3, "0.9");
+        },
         [&] { field("max_id").set("120"); },
         [&] {  // an operation that keeps every input and sets values of its own
             doc.session().star_max_var->set("0.5");
@@ -302,7 +326,7 @@ TEST_F(ProjectDocumentTest, saved_forms_and_the_mark_of_unsaved_changes) {
     EXPECT_EQ(saved["orbit_overrides"].size(), 5u);
 
     field("max_id").set("200");
-    (*doc.tables().child_factor_vars.find(3)->find(6))->set("0,02");
+    set_factor(3, 6, "0,02");
     doc.record();
     EXPECT_TRUE(doc.modified());
     saved = doc.compose_saved();

@@ -28,29 +28,35 @@ const inputs::SourceTypes TYPES = uitest::types_of({
 
 std::vector<Id> candidate_ids(const ui::ChildGrid& grid) {
     std::vector<Id> ids;
-    for (const auto& c : grid.candidates) ids.push_back(c.id);
+    for (const auto& c : grid.candidates()) ids.push_back(c.id);
     return ids;
 }
 
 // Every cell of a parent as "label | factor | ticked".
 std::vector<std::string> cells(const ui::ChildGrid& grid, std::size_t parent) {
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < grid.candidates.size(); ++i)
-        out.push_back(ui::candidate_label(grid, parent, i) + " | " + grid.parents[parent].factors[i]->get() + " | " +
-                      (grid.parents[parent].ticks[i]->get() ? "x" : "-"));
+    for (std::size_t i = 0; i < grid.candidates().size(); ++i)
+        out.push_back(ui::candidate_label(grid, parent, i) + " | " + grid.cell(parent, i).factor + " | " +
+                      (grid.cell(parent, i).ticked ? "x" : "-"));
     return out;
 }
 
-struct Vars {
-    ui::ChildCheckVars checks;
-    ui::ChildFactorVars factors;
-    ui::ChildDefaultFactors defaults;
-};
+// The planets' grid alone, as the document holds it.
+ui::ChildGrids planets_only(ui::ChildGridPtr grid) { return {nullptr, std::move(grid)}; }
 
-Vars entered(const ui::ChildGrid& grid) {
-    Vars v;
-    ui::enter_child_vars(grid, v.checks, v.factors, v.defaults);
-    return v;
+// Sets the tick or factor of a parent's child, as a view does.
+void tick(const ui::ChildGrids& grids, Id parent, Id child, bool ticked) {
+    for (const auto& grid : grids)
+        if (const auto at = grid ? grid->find(parent, child) : std::nullopt) return grid->set_tick(*at, ticked);
+    FAIL() << "no cell " << parent << "/" << child;
+}
+void type(const ui::ChildGrids& grids, Id parent, Id child, std::string factor) {
+    for (const auto& grid : grids)
+        if (const auto at = grid ? grid->find(parent, child) : std::nullopt) return grid->set_factor(*at, std::move(factor));
+    FAIL() << "no cell " << parent << "/" << child;
+}
+const std::string& factor_of(const ui::ChildGrid& grid, Id parent, Id child) {
+    return grid.cells().at(grid.find(parent, child).value()).factor;
 }
 
 // child id -> factor as text ("keep" for an absent factor), for comparing results.
@@ -66,11 +72,12 @@ std::map<Id, std::map<Id, std::string>> shown(const engine::ChildOverrides& fami
 }  // namespace
 
 TEST(child_selection, grid_lists_candidates_marks_defaults_and_ticks) {
-    const ui::ChildGrid grid = ui::make_child_grid(TYPES, ui::PLANET_GRID, "id", Json::object(), Json::object());
+    const ui::ChildGridPtr made = ui::make_child_grid(TYPES, ui::PLANET_GRID, "id", Json::object(), Json::object());
+    const ui::ChildGrid& grid = *made;
 
     EXPECT_EQ(candidate_ids(grid), (std::vector<Id>{3, 5, 6, 7, 8, 9, 12}));
-    ASSERT_EQ(grid.parents.size(), 5u);
-    EXPECT_EQ(grid.parents[0].heading, "3  Rock");
+    ASSERT_EQ(grid.parents().size(), 5u);
+    EXPECT_EQ(grid.parents()[0].heading, "3  Rock");
 
     EXPECT_EQ(cells(grid, 0), (std::vector<std::string>{
                                   "  3 Rock | 0.0500 | -",
@@ -91,8 +98,8 @@ TEST(child_selection, grid_lists_candidates_marks_defaults_and_ticks) {
                                   "* 12 Id 12 (?) | 0.4000 | x",
                               }));
     // Every entry counts for the average, also a repeat: (0.1 + 0.3 + 0.2) / 3.
-    EXPECT_DOUBLE_EQ(grid.candidates[5].average, 0.2);
-    EXPECT_EQ(grid.candidates[2].average, 0.0);
+    EXPECT_DOUBLE_EQ(grid.candidates()[5].average, 0.2);
+    EXPECT_EQ(grid.candidates()[2].average, 0.0);
 }
 
 TEST(child_selection, grid_sorts_by_descending_average_keeping_ties_in_candidate_order) {
@@ -108,21 +115,22 @@ TEST(child_selection, grid_sorts_by_descending_average_keeping_ties_in_candidate
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sort_by);
-        EXPECT_EQ(candidate_ids(ui::make_child_grid(TYPES, ui::PLANET_GRID, c.sort_by, Json::object(), Json::object())), c.want);
+        EXPECT_EQ(candidate_ids(*ui::make_child_grid(TYPES, ui::PLANET_GRID, c.sort_by, Json::object(), Json::object())), c.want);
     }
     // The stars grid: the star's own children, then every other planet and asteroid.
-    EXPECT_EQ(candidate_ids(ui::make_child_grid(TYPES, ui::STAR_GRID, "factor", Json::object(), Json::object())),
+    EXPECT_EQ(candidate_ids(*ui::make_child_grid(TYPES, ui::STAR_GRID, "factor", Json::object(), Json::object())),
               (std::vector<Id>{6, 9, 5, 3, 7, 8}));
 }
 
 TEST(child_selection, stored_choice_replaces_own_list_ticks) {
     // Parent 5 stored with nothing ticked, 8 with an extra child; bad entries are skipped.
     const Json stored = Json::parse(R"({"5": [], "8": [7, 99], "3": "nonsense", "03": [7]})");
-    const ui::ChildGrid grid = ui::make_child_grid(TYPES, ui::PLANET_GRID, "id", stored, Json::object());
+    const ui::ChildGridPtr made = ui::make_child_grid(TYPES, ui::PLANET_GRID, "id", stored, Json::object());
+    const ui::ChildGrid& grid = *made;
     auto ticked = [&](std::size_t parent) {
         std::vector<Id> ids;
-        for (std::size_t i = 0; i < grid.candidates.size(); ++i)
-            if (grid.parents[parent].ticks[i]->get()) ids.push_back(grid.candidates[i].id);
+        for (std::size_t i = 0; i < grid.candidates().size(); ++i)
+            if (grid.cell(parent, i).ticked) ids.push_back(grid.candidates()[i].id);
         return ids;
     };
     EXPECT_EQ(ticked(0), (std::vector<Id>{5, 9}));
@@ -130,8 +138,7 @@ TEST(child_selection, stored_choice_replaces_own_list_ticks) {
     EXPECT_EQ(ticked(3), (std::vector<Id>{7}));
 
     // Collected again, such a grid reports exactly the stored parents.
-    const Vars v = entered(grid);
-    const auto family = ui::collect_child_overrides(v.checks, v.factors, TYPES);
+    const auto family = ui::collect_child_overrides(planets_only(made));
     EXPECT_EQ(settings::child_family_to_json(family).dump(), R"({"3":[5,9],"5":[],"8":[7]})");
 }
 
@@ -161,25 +168,25 @@ TEST(child_selection, collect_reports_parents_whose_choice_differs_from_the_sour
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ui::ChildGrid grid = ui::make_child_grid(TYPES, ui::PLANET_GRID, "id", Json::object(), Json::object());
-        const Vars v = entered(grid);
+        const ui::ChildGrids v =
+            planets_only(ui::make_child_grid(TYPES, ui::PLANET_GRID, "id", Json::object(), Json::object()));
         for (const Edit& e : c.edits) {
-            if (e.tick) v.checks.find(e.parent)->find(e.child)->get()->set(*e.tick);
-            if (e.factor) v.factors.find(e.parent)->find(e.child)->get()->set(*e.factor);
+            if (e.tick) tick(v, e.parent, e.child, *e.tick);
+            if (e.factor) type(v, e.parent, e.child, *e.factor);
         }
-        EXPECT_EQ(shown(ui::collect_child_overrides(v.checks, v.factors, TYPES)), c.want);
+        EXPECT_EQ(shown(ui::collect_child_overrides(v)), c.want);
     }
 }
 
 TEST(child_selection, typed_factors_are_those_that_differ_from_the_shown_ones_and_come_back_when_stored) {
-    const ui::ChildGrid grid = ui::make_child_grid(TYPES, ui::PLANET_GRID, "id", Json::object(), Json::object());
-    const Vars v = entered(grid);
+    const ui::ChildGrids v =
+        planets_only(ui::make_child_grid(TYPES, ui::PLANET_GRID, "id", Json::object(), Json::object()));
     // Untouched: parent 3 is reported with its shown 0.1235, which nobody typed.
-    EXPECT_TRUE(ui::typed_child_factors(v.factors, v.defaults).empty());
+    EXPECT_TRUE(ui::typed_child_factors(v).empty());
 
-    auto edit = [&](Id parent, Id child, bool tick, std::string factor) {
-        v.checks.find(parent)->find(child)->get()->set(tick);
-        v.factors.find(parent)->find(child)->get()->set(std::move(factor));
+    auto edit = [&](Id parent, Id child, bool ticked, std::string factor) {
+        tick(v, parent, child, ticked);
+        type(v, parent, child, std::move(factor));
     };
     edit(5, 9, true, "0,25");     // own 0.3
     edit(8, 12, true, "0.4");     // newly ticked at its shown average
@@ -187,30 +194,29 @@ TEST(child_selection, typed_factors_are_those_that_differ_from_the_shown_ones_an
     edit(8, 7, true, "0.0500");   // newly ticked at the shown 0.05
     edit(3, 9, false, "0.7");     // typed, then unticked
     edit(8, 6, false, "0.9");     // typed and never ticked
-    const engine::ChildOverrides collected = ui::collect_child_overrides(v.checks, v.factors, TYPES);
-    const engine::ChildOverrides typed = ui::typed_child_factors(v.factors, v.defaults);
+    const engine::ChildOverrides collected = ui::collect_child_overrides(v);
+    const engine::ChildOverrides typed = ui::typed_child_factors(v);
     EXPECT_EQ(shown(typed), (std::map<Id, std::map<Id, std::string>>{
                                 {3, {{9, "0.7"}}}, {5, {{9, "0.25"}}}, {8, {{6, "0.9"}, {9, "0.00425"}}}}));
 
     // Rendered again from the stored forms (a restart), the grid shows and reports the
     // same; the unticked children show their typed factors and bring them when ticked.
-    const ui::ChildGrid again = ui::make_child_grid(TYPES, ui::PLANET_GRID, "factor",
-                                                    settings::child_family_to_json(collected),
-                                                    settings::child_factors_to_json(typed));
-    const Vars w = entered(again);
-    EXPECT_EQ(w.factors.find(5)->find(9)->get()->get(), "0.2500");
-    EXPECT_EQ(w.factors.find(8)->find(9)->get()->get(), "0.00425");
-    EXPECT_EQ(w.factors.find(8)->find(12)->get()->get(), "0.4000");
-    EXPECT_EQ(shown(ui::collect_child_overrides(w.checks, w.factors, TYPES)), shown(collected));
-    EXPECT_EQ(shown(ui::typed_child_factors(w.factors, w.defaults)), shown(typed));
-    w.checks.find(3)->find(9)->get()->set(true);
-    EXPECT_EQ(shown(ui::collect_child_overrides(w.checks, w.factors, TYPES))[3][9], "0.7");
+    const ui::ChildGrids w = planets_only(ui::make_child_grid(TYPES, ui::PLANET_GRID, "factor",
+                                                              settings::child_family_to_json(collected),
+                                                              settings::child_factors_to_json(typed)));
+    EXPECT_EQ(factor_of(*w[1], 5, 9), "0.2500");
+    EXPECT_EQ(factor_of(*w[1], 8, 9), "0.00425");
+    EXPECT_EQ(factor_of(*w[1], 8, 12), "0.4000");
+    EXPECT_EQ(shown(ui::collect_child_overrides(w)), shown(collected));
+    EXPECT_EQ(shown(ui::typed_child_factors(w)), shown(typed));
+    tick(w, 3, 9, true);
+    EXPECT_EQ(shown(ui::collect_child_overrides(w))[3][9], "0.7");
 
     // A factor typed wrong keeps what was stored for it; one stored for nothing is dropped.
-    w.factors.find(8)->find(6)->get()->set("0,9x");
-    w.factors.find(5)->find(9)->get()->set("");
-    w.factors.find(8)->find(7)->get()->set("x");
-    EXPECT_EQ(shown(ui::typed_child_factors(w.factors, w.defaults, typed)), shown(typed));
+    type(w, 8, 6, "0,9x");
+    type(w, 5, 9, "");
+    type(w, 8, 7, "x");
+    EXPECT_EQ(shown(ui::typed_child_factors(w, typed)), shown(typed));
 }
 
 TEST(child_selection, a_source_factor_that_does_not_read_is_kept_by_the_build) {
@@ -219,34 +225,33 @@ TEST(child_selection, a_source_factor_that_does_not_read_is_kept_by_the_build) {
         bare("9", "Moon", "Planet"),
         bare("7", "Belt", "Asteroid"),
     });
-    const ui::ChildGrid grid = ui::make_child_grid(types, ui::PLANET_GRID, "id", Json::object(), Json::object());
-    EXPECT_EQ(cells(grid, 0), (std::vector<std::string>{"  3 Rock | 0.0500 | -", "* 7 Belt | 0.5000 | x",
-                                                            "* 9 Moon | ? | x"}));
+    const ui::ChildGrids v =
+        planets_only(ui::make_child_grid(types, ui::PLANET_GRID, "id", Json::object(), Json::object()));
+    EXPECT_EQ(cells(*v[1], 0), (std::vector<std::string>{"  3 Rock | 0.0500 | -", "* 7 Belt | 0.5000 | x",
+                                                             "* 9 Moon | ? | x"}));
 
-    const Vars v = entered(grid);
-    EXPECT_TRUE(ui::collect_child_overrides(v.checks, v.factors, types).empty());
-    v.checks.find(3)->find(7)->get()->set(false);
-    EXPECT_EQ(shown(ui::collect_child_overrides(v.checks, v.factors, types)),
+    EXPECT_TRUE(ui::collect_child_overrides(v).empty());
+    tick(v, 3, 7, false);
+    EXPECT_EQ(shown(ui::collect_child_overrides(v)),
               (std::map<Id, std::map<Id, std::string>>{{3, {{9, "keep"}}}}));
 }
 
 TEST(child_selection, stored_forms_of_the_auto_save_and_the_profile) {
-    const ui::ChildGrid stars = ui::make_child_grid(TYPES, ui::STAR_GRID, "factor", Json::object(), Json::object());
-    const ui::ChildGrid planets = ui::make_child_grid(TYPES, ui::PLANET_GRID, "factor", Json::object(), Json::object());
-    Vars v = entered(stars);
-    ui::enter_child_vars(planets, v.checks, v.factors, v.defaults);
-    v.checks.find(1)->find(3)->get()->set(true);
-    for (const Id child : {9, 12}) v.checks.find(5)->find(child)->get()->set(false);
+    const ui::ChildGrids v = {ui::make_child_grid(TYPES, ui::STAR_GRID, "factor", Json::object(), Json::object()),
+                              ui::make_child_grid(TYPES, ui::PLANET_GRID, "factor", Json::object(), Json::object())};
+    tick(v, 1, 3, true);
+    for (const Id child : {9, 12}) tick(v, 5, child, false);
 
-    const auto collected = ui::collect_child_overrides(v.checks, v.factors, TYPES);
+    const auto collected = ui::collect_child_overrides(v);
     EXPECT_EQ(settings::child_family_to_json(collected).dump(), R"({"1":[3,6,9],"3":[5,9],"5":[]})");
     // The profile holds every parent with a ticked child, in the order the grids made them.
-    EXPECT_EQ(settings::profile_child_family(ui::ticked_children(v.checks)).dump(), R"({"1":[3,6,9],"3":[5,9]})");
+    EXPECT_EQ(settings::profile_child_family(ui::ticked_children(v)).dump(), R"({"1":[3,6,9],"3":[5,9]})");
 }
 
 TEST(child_selection, grid_rows_lay_out_parents_and_candidates_down_the_columns) {
-    const ui::ChildGrid grid = ui::make_child_grid(TYPES, ui::PLANET_GRID, "id", Json::object(), Json::object());
-    ASSERT_EQ(grid.candidates.size(), 7u);
+    const ui::ChildGridPtr made = ui::make_child_grid(TYPES, ui::PLANET_GRID, "id", Json::object(), Json::object());
+    const ui::ChildGrid& grid = *made;
+    ASSERT_EQ(grid.candidates().size(), 7u);
     // Legend, then per parent: heading, header and the candidate rows.
     struct Want {
         std::size_t per_row, rows;
@@ -277,5 +282,5 @@ TEST(child_selection, grid_rows_lay_out_parents_and_candidates_down_the_columns)
         EXPECT_EQ(last.kind, ui::GridRowKind::heading);
         EXPECT_EQ(last.parent, 4u);
     }
-    EXPECT_EQ(ui::grid_row_count(ui::make_child_grid(uitest::types_of({}), ui::STAR_GRID, "id", Json::object(), Json::object())), 1u);
+    EXPECT_EQ(ui::grid_row_count(*ui::make_child_grid(uitest::types_of({}), ui::STAR_GRID, "id", Json::object(), Json::object())), 1u);
 }

@@ -204,7 +204,8 @@ TEST_F(StarsPlanetsTest, load_fills_both_tables_and_grids_from_the_source_and_th
     EXPECT_EQ(column(planet_table(), NAME), std::vector<std::string>{"Lone"});
     EXPECT_EQ(star_table()->model()->rowCount(), 0);
     EXPECT_EQ(app->document().tables().override_vars.size(), 1u);
-    EXPECT_EQ(app->document().tables().child_check_vars.size(), 1u);
+    const auto& grids = app->document().tables().grids;
+    EXPECT_EQ(grids[0]->parents().size() + grids[1]->parents().size(), 1u);
 }
 
 TEST_F(StarsPlanetsTest, preview_before_a_load_builds_without_orbit_values_and_keeps_the_stored_ones) {
