@@ -44,14 +44,16 @@ engine::Overrides families_from_config(const fs::path& folder, const settings::C
     // Only the tables and grids bring stored orbit and child values to a build.
     if (stores(values.orbit_overrides) || stores(values.child_overrides)) {
         const inputs::SourceTypes current = engine::load_sources(folder, output).current;
+        const inputs::ChildLists lists = inputs::child_lists(current);
         inputs::OverrideVars rows;
         for (const inputs::Categories categories : {inputs::Categories(inputs::STAR_TABLE), inputs::Categories(inputs::PLANET_TABLE)})
             inputs::enter_row_vars(rows, inputs::orbit_table_rows(current, categories, false, values.orbit_overrides,
-                                                                  {}, values.language));
+                                                                  {}, values.language, &lists));
         families.orbit_overrides = inputs::collect_overrides(rows);
-        grids = {inputs::make_child_grid(current, inputs::STAR_GRID, "id", values.child_overrides, values.child_factors),
+        grids = {inputs::make_child_grid(current, inputs::STAR_GRID, "id", values.child_overrides,
+                                         values.child_factors, &lists),
                  inputs::make_child_grid(current, inputs::PLANET_GRID, "id", values.child_overrides,
-                                         values.child_factors)};
+                                         values.child_factors, &lists)};
         families.child_overrides = inputs::collect_child_overrides(grids);
     }
     if (log) log_unused_child_factors(grids, values.child_factors, log);

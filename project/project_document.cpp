@@ -273,8 +273,7 @@ CopyOutcome ProjectDocument::copy_visual_to_moon(std::string_view lang) {
 
 void ProjectDocument::take_types(inputs::SourceTypes types) {
     new_inputs_next();
-    tables_.loaded_current = std::move(types);
-    tables_.clear_vars();
+    tables_.take_types(std::move(types));
 }
 
 void ProjectDocument::fill_tables() {

@@ -30,7 +30,8 @@ std::string candidate_name(const SourceTypes& current, engine::Id id) {
 
 // Listed children first, in parent and entry order, then the unlisted planets and
 // asteroids in source order.
-std::vector<ChildCandidate> grid_candidates(const SourceTypes& current, const std::vector<engine::Id>& parents) {
+std::vector<ChildCandidate> grid_candidates(const SourceTypes& current, const ChildLists& lists,
+                                            const std::vector<engine::Id>& parents) {
     struct Sum {
         double total = 0.0;
         int count = 0;
@@ -38,7 +39,7 @@ std::vector<ChildCandidate> grid_candidates(const SourceTypes& current, const st
     std::vector<engine::Id> order;
     std::unordered_map<engine::Id, Sum> sums;
     for (const engine::Id parent : parents)
-        for (const ChildEntry& entry : child_entries(*current.find(parent))) {
+        for (const ChildEntry& entry : *lists.find(parent)) {
             auto [it, fresh] = sums.try_emplace(entry.child);
             if (fresh) order.push_back(entry.child);
             if (entry.factor) {
@@ -58,13 +59,15 @@ std::vector<ChildCandidate> grid_candidates(const SourceTypes& current, const st
     return out;
 }
 
-}  // namespace
-
-OwnList own_children(const engine::Element& parent) {
+OwnList own_list(const std::vector<ChildEntry>& entries) {
     OwnList own;
-    for (const ChildEntry& entry : child_entries(parent)) own.insert_or_assign(entry.child, entry.factor);
+    for (const ChildEntry& entry : entries) own.insert_or_assign(entry.child, entry.factor);
     return own;
 }
+
+}  // namespace
+
+OwnList own_children(const engine::Element& parent) { return own_list(child_entries(parent)); }
 
 std::string stored_factor_text(double factor) {
     const std::string fixed = engine::fixed_text(factor, 4);
@@ -101,9 +104,12 @@ void ChildGrid::set_factor(std::size_t cell, std::string text) {
 }
 
 ChildGridPtr make_child_grid(const SourceTypes& current, Categories parent_categories, std::string_view sort_by,
-                             const settings::Json& stored_child, const settings::Json& stored_factors) {
+                             const settings::Json& stored_child, const settings::Json& stored_factors,
+                             const ChildLists* lists) {
+    const ChildLists read = lists ? ChildLists{} : child_lists(current);
+    const ChildLists& all_lists = lists ? *lists : read;
     const std::vector<engine::Id> parent_ids = ids_in_categories(current, parent_categories);
-    std::vector<ChildCandidate> candidates = grid_candidates(current, parent_ids);
+    std::vector<ChildCandidate> candidates = grid_candidates(current, all_lists, parent_ids);
     if (sort_by == "factor")
         std::stable_sort(candidates.begin(), candidates.end(),
                          [](const auto& a, const auto& b) { return a.average > b.average; });
@@ -134,7 +140,7 @@ ChildGridPtr make_child_grid(const SourceTypes& current, Categories parent_categ
     cells.reserve(parent_ids.size() * candidates.size());
     for (const engine::Id id : parent_ids) {
         const engine::Element& type = *current.find(id);
-        const OwnList own = own_children(type);
+        const OwnList own = own_list(*all_lists.find(id));
         const engine::ChildFactors* stored_ticks = stored.find(id);
         const engine::ChildFactors* typed_factors = typed.find(id);
         parents.push_back({id, engine::integer_text(id) + "  " + type_name(type)});

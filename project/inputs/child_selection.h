@@ -114,8 +114,10 @@ engine::OrderedMap<engine::Id, std::optional<double>> own_children(const engine:
 // own list; factors as 4-decimal text of the own factor, else the candidate's
 // non-zero average, else 0.05 ("?" for an own factor that does not read), or the
 // factor `stored_factors` (cfg's `child_factors`) holds for the parent and child.
+// `lists` are the types' child lists when already read.
 ChildGridPtr make_child_grid(const SourceTypes& current, Categories parent_categories, std::string_view sort_by,
-                             const settings::Json& stored_child, const settings::Json& stored_factors);
+                             const settings::Json& stored_child, const settings::Json& stored_factors,
+                             const ChildLists* lists = nullptr);
 
 // A stored factor as the grid shows it: 4 decimals when they hold it exactly, else in
 // full, so that a typed 0.00425 comes back unchanged.

@@ -22,10 +22,10 @@ std::string field_or_missing(const engine::Element& type, std::string_view tag) 
 
 }  // namespace
 
-SpawnFactors spawn_factor_record(const SourceTypes& current) {
+SpawnFactors spawn_factor_record(const ChildLists& lists) {
     SpawnFactors record;
-    for (const auto& [parent, type] : current)
-        for (const ChildEntry& entry : child_entries(type))
+    for (const auto& [parent, entries] : lists)
+        for (const ChildEntry& entry : entries)
             if (entry.factor) {
                 auto* parents = record.find(entry.child);
                 if (parents == nullptr) parents = &record.insert_or_assign(entry.child, {});
@@ -87,8 +87,8 @@ StoredDifference rows_differing_from_source(const SourceTypes& current, const se
 
 std::vector<OrbitTableRow> orbit_table_rows(const SourceTypes& current, Categories categories, bool show_energy,
                                             const settings::Json& stored_orbit, const PreviewValues& preview_values,
-                                            std::string_view lang) {
-    const SpawnFactors record = spawn_factor_record(current);
+                                            std::string_view lang, const ChildLists* lists) {
+    const SpawnFactors record = spawn_factor_record(lists ? *lists : child_lists(current));
     std::vector<OrbitTableRow> rows;
     for (const engine::Id id : ids_in_categories(current, categories)) {
         const engine::Element& type = *current.find(id);

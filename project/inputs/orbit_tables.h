@@ -37,7 +37,7 @@ using SpawnFactors = engine::OrderedMap<engine::Id, engine::OrderedMap<engine::I
 
 // The spawn factors with which the types of any category list their children; an
 // entry whose OrbTypeId or Factor does not read is left out.
-SpawnFactors spawn_factor_record(const SourceTypes& current);
+SpawnFactors spawn_factor_record(const ChildLists& lists);
 
 // "0.1500 (n=3)": the mean of the parents' factors for `id`, or "–" when no parent lists it.
 std::string spawn_factor_text(const SpawnFactors& record, engine::Id id);
@@ -73,10 +73,11 @@ struct OrbitTableRow {
     std::string preview;
 };
 
-// The rows of the table for `categories`, in ascending id order, with fresh variables.
+// The rows of the table for `categories`, in ascending id order, with fresh variables;
+// `lists` are the types' child lists when already read.
 std::vector<OrbitTableRow> orbit_table_rows(const SourceTypes& current, Categories categories, bool show_energy,
                                             const settings::Json& stored_orbit, const PreviewValues& preview_values,
-                                            std::string_view lang);
+                                            std::string_view lang, const ChildLists* lists = nullptr);
 
 // Enters the rows' variables in `override_vars`; a shown id keeps its place.
 void enter_row_vars(OverrideVars& override_vars, const std::vector<OrbitTableRow>& rows);

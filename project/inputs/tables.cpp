@@ -22,6 +22,12 @@ void Tables::clear_vars() {
     grids = {};
 }
 
+void Tables::take_types(SourceTypes types) {
+    loaded_children = child_lists(types);
+    loaded_current = std::move(types);
+    clear_vars();
+}
+
 engine::OrbitOverrides Tables::collect_overrides() const { return inputs::collect_overrides(override_vars); }
 
 engine::ChildOverrides Tables::collect_child_overrides() const {
@@ -80,7 +86,8 @@ std::vector<OrbitTableRow> table_rows(Tables& tables, Categories categories, boo
                                       const settings::Json& stored_orbit, std::string_view lang) {
     std::vector<OrbitTableRow> rows =
         orbit_table_rows(tables.loaded_current ? *tables.loaded_current : NO_TYPES, categories, show_energy,
-                         stored_orbit, tables.preview_values ? *tables.preview_values : NO_PREVIEW, lang);
+                         stored_orbit, tables.preview_values ? *tables.preview_values : NO_PREVIEW, lang,
+                         &tables.loaded_children);
     enter_row_vars(tables.override_vars, rows);
     return rows;
 }
@@ -90,7 +97,7 @@ ChildGridPtr grid_of(Tables& tables, bool stars, std::string_view sort_by, const
     ChildGridPtr& grid = tables.grids[stars ? 0 : 1];
     grid = make_child_grid(tables.loaded_current ? *tables.loaded_current : NO_TYPES,
                            stars ? Categories(STAR_GRID) : Categories(PLANET_GRID), sort_by, stored_child,
-                           stored_factors);
+                           stored_factors, &tables.loaded_children);
     return grid;
 }
 
@@ -114,8 +121,7 @@ TablesShown fill_tables(Tables& tables, const StoredTables& stored, std::string_
 void load_types(Tables& tables, const std::filesystem::path& folder, const std::filesystem::path& output,
                 engine::SourceCache* cache) {
     engine::SourceSet sources = engine::load_sources(folder, output, cache);
-    tables.loaded_current = std::move(sources.current);
-    tables.clear_vars();
+    tables.take_types(std::move(sources.current));
 }
 
 bool fill_before_generate(const Tables& tables, const settings::Json& stored_orbit, const settings::Json& stored_child) {

@@ -23,6 +23,8 @@ namespace inputs {
 // box shown. The window draws them; the command line only collects them.
 struct Tables {
     std::optional<SourceTypes> loaded_current;
+    // The child lists of `loaded_current`, read once per load.
+    ChildLists loaded_children;
     std::optional<PreviewValues> preview_values;
     OverrideVars override_vars;
     ChildGrids grids;
@@ -35,6 +37,8 @@ struct Tables {
     }
     // Forgets every row and tick box.
     void clear_vars();
+    // `types` are the loaded types from now on; every row and tick box is forgotten.
+    void take_types(SourceTypes types);
 
     // The orbit family of every row whose four fields read.
     engine::OrbitOverrides collect_overrides() const;

@@ -23,6 +23,13 @@ std::vector<ChildEntry> child_entries(const engine::Element& type) {
     return out;
 }
 
+ChildLists child_lists(const SourceTypes& current) {
+    ChildLists out;
+    out.reserve(current.size());
+    for (const auto& [id, type] : current) out.insert_or_assign(id, child_entries(type));
+    return out;
+}
+
 std::string type_name(const engine::Element& type) {
     return std::string(type.field_text(fields::NAME).value_or(engine::NO_NAME));
 }

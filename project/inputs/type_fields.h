@@ -32,6 +32,11 @@ struct ChildEntry {
 // OrbTypeId does not read; empty without ChildTypes.
 std::vector<ChildEntry> child_entries(const engine::Element& type);
 
+// Every type's child entries by id, in the types' order: read once for all the tables
+// and grids that need them.
+using ChildLists = engine::OrderedMap<engine::Id, std::vector<ChildEntry>>;
+ChildLists child_lists(const SourceTypes& current);
+
 // The Name text, or "(ohne Namen)" as in the build's log lines when the type has none.
 std::string type_name(const engine::Element& type);
 
