@@ -28,6 +28,8 @@ const QColor MARKED_COLOUR(QStringLiteral("#fff2b3"));
 // Typing room of an entry, in digits; the least width of the name.
 constexpr int FIELD_CHARS = 7;
 constexpr int NAME_CHARS = 8;
+// Texts whose widths a table keeps across fits; past this it measures afresh.
+constexpr qsizetype MAX_MEASURED = 50000;
 
 bool may_stack(Column kind) { return kind == Column::spawn_factor || kind == Column::preview; }
 
@@ -223,12 +225,16 @@ void OrbitTableView::fit_columns() {
         for (const QString& line : text.split(QLatin1Char('\n'))) width = std::max(width, metrics.horizontalAdvance(line));
         return width;
     };
-    // Shaping a text is what costs; many cells repeat one (a factor, a dash).
-    QHash<QString, int> measured;
-    auto cell_width = [&](const QString& text) {
-        const auto it = measured.constFind(text);
-        if (it != measured.constEnd()) return *it;
-        return *measured.insert(text, widest(cells, text));
+    // Many cells repeat one text (a factor, a dash), and most texts come back in the
+    // next fit; the widths go with the font, its size and the screen's resolution.
+    if (!(widths_metrics_ == cells) || widths_.size() > MAX_MEASURED) {
+        widths_.clear();
+        widths_metrics_ = cells;
+    }
+    auto measured = [&](const QString& text) -> TextWidths& {
+        auto it = widths_.find(text);
+        if (it == widths_.end()) it = widths_.insert(text, {widest(cells, text), -1});
+        return *it;
     };
     const auto n = static_cast<std::size_t>(columns);
     // The widest text of each column on one line, and the column's width with its texts
@@ -242,8 +248,11 @@ void OrbitTableView::fit_columns() {
         // An entry's width does not follow its text (see below): nothing to measure.
         for (int r = 0; kind != Column::field && r < model_->rowCount(); ++r) {
             const QString cell = model_->full_text(r, c);
-            text[i] = std::max(text[i], cell_width(cell));
-            if (may_stack(kind)) two = std::max(two, cell_width(qs(two_lines(to_std(cell)))));
+            TextWidths& width = measured(cell);
+            text[i] = std::max(text[i], width.one);
+            if (!may_stack(kind)) continue;
+            if (width.two < 0) width.two = widest(cells, qs(two_lines(to_std(cell))));
+            two = std::max(two, width.two);
         }
         // An entry keeps room for typing whatever it holds; a header may take two lines,
         // but no column is narrower than a header word.

@@ -5,6 +5,8 @@
 #include "ui/logic/input_names.h"
 
 #include <QAbstractTableModel>
+#include <QFontMetrics>
+#include <QHash>
 
 #include <array>
 #include <set>
@@ -96,6 +98,15 @@ protected:
 
 private:
     OrbitTableModel* model_;
+    // Each cell text's width on one line and (-1 until asked) on two, in the metrics they
+    // were measured with: shaping a text is what costs, and a fit after a preview or a
+    // new load of the same types measures only texts it has not seen.
+    struct TextWidths {
+        int one = 0;
+        int two = -1;
+    };
+    QHash<QString, TextWidths> widths_;
+    QFontMetrics widths_metrics_{QFont()};
 };
 
 }  // namespace ui

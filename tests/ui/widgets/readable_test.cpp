@@ -151,6 +151,42 @@ TEST_F(ReadableTest, dragged_column_widths_hold_over_new_rows_and_come_back_at_t
     EXPECT_EQ(planets()->columnWidth(PLANET_PREVIEW), narrow);
 }
 
+// A table keeps the widths of the texts it measured for its next fit, but not over a
+// font of another size: it fits its columns as a table made in that font does.
+TEST(OrbitTableView, a_font_of_another_size_fits_the_columns_as_a_table_made_in_it) {
+    SKIP_WITHOUT_FONTS();
+    const auto rows = [] {
+        std::vector<inputs::OrbitTableRow> out;
+        for (const char* preview : {"→ 0.192-0.448 / 3500-5500", "→ 0.21-0.5 / 80-120", "–"}) {
+            inputs::OrbitTableRow row;
+            row.id = static_cast<engine::Id>(out.size() + 1);
+            row.name = "Rocky Desert";
+            for (auto& var : row.vars) var = inputs::make_number_var("0.25");
+            row.spawn_factor = "0.1500 (n=3)";
+            row.preview = preview;
+            out.push_back(std::move(row));
+        }
+        return out;
+    };
+    // Short headers: the cells' texts decide the widths.
+    const ui::OrbitTableHeaders headers{"Id", "Name", {"a", "b", "c", "d"}, "E", "S", "P", "", ""};
+    QFont larger = QApplication::font();
+    larger.setPointSize(larger.pointSize() * 2);
+    ui::OrbitTableView changed(nullptr, 200), made_in_it(nullptr, 200);
+    made_in_it.setFont(larger);
+    for (ui::OrbitTableView* table : {&changed, &made_in_it}) {
+        table->resize(1600, 400);
+        table->show();
+        table->show_rows(rows(), false, headers);
+    }
+    changed.setFont(larger);
+    changed.show_rows(rows(), false, headers);
+    // The fields, the spawn factor and the preview (Qt's header takes the id column's new
+    // width in a new font for one the user set, and the name takes what is left).
+    for (int c = 2; c < changed.model()->columnCount(); ++c)
+        EXPECT_EQ(changed.columnWidth(c), made_in_it.columnWidth(c)) << "column " << c;
+}
+
 TEST_F(ReadableTest, ctrl_tab_switches_tabs_from_anywhere_and_f5_acts_on_every_tab) {
     write_one_planet_source();
     start_in("de", source);
