@@ -174,11 +174,16 @@ void ChildGridView::fit_to_width() {
     const int heading_height = rows->defaultSectionSize() * 8 / 5;
     const ChildGrid& shown = model_->grid();
     const int block = 2 + static_cast<int>(candidate_rows(shown, model_->per_row()));
+    // A header that draws looks up where each resized row stands, which costs the rows
+    // above it: quiet, a grid of a thousand parents takes its heights at once.
+    rows->setUpdatesEnabled(false);
     for (int r = 1; r < model_->rowCount(); r += block) {
         assert(grid_row(shown, static_cast<std::size_t>(r), model_->per_row()).kind == GridRowKind::heading);
         setSpan(r, 0, 1, columns);
         rows->resizeSection(r, heading_height);
     }
+    rows->setUpdatesEnabled(true);
+    viewport()->update();
 }
 
 }  // namespace ui
