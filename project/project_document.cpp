@@ -364,6 +364,27 @@ bool ProjectDocument::restore_grid_edits(const GridEdits& edits) {
     return changed;
 }
 
+bool ProjectDocument::restore_cells_in_place(const std::vector<DocumentSnapshot::Cell>& cells) {
+    bool changed = false;
+    std::size_t k = 0;
+    for (const inputs::ChildGridPtr& grid : tables_.grids) {
+        if (!grid) continue;
+        for (std::size_t i = 0; i < grid->cells().size(); ++i, ++k) {
+            const inputs::GridCell& cell = grid->cells()[i];
+            const DocumentSnapshot::Cell& then = cells.at(k);
+            if (cell.ticked != then.ticked) {
+                grid->set_tick(i, then.ticked);
+                changed = true;
+            }
+            if (cell.factor != then.factor) {
+                grid->set_factor(i, then.factor);
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
 bool ProjectDocument::restore_resource_rows(const DocumentSnapshot& s) {
     bool any = false;
     for (const engine::Id id : s.resource_ids) {
@@ -567,7 +588,7 @@ void ProjectDocument::restore(const DocumentSnapshot& s) {
     for (const auto& [id, texts] : s.rows)
         if (const auto* row = tables_.override_vars.find(id))
             for (std::size_t f = 0; f < texts.size(); ++f) change.rows = set_if_other((*row)[f], texts[f]) || change.rows;
-    change.cells = restore_grid_edits(s.cells);
+    change.cells = in_place ? restore_cells_in_place(s.cells) : restore_grid_edits(s.cells);
     change.resources = restore_resource_rows(s);
     std::map<std::string_view, const std::string*> typed;
     for (const auto& [key, text] : s.visual) typed.emplace(key, &text);

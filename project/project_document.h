@@ -255,6 +255,9 @@ private:
         watch_.stop();
         whole_step_next_ = true;
     }
+    // The grid cells of a state with the same boxes (same_layout), cell by cell in
+    // their order; true when a tick or factor changed.
+    bool restore_cells_in_place(const std::vector<DocumentSnapshot::Cell>& cells);
     // The resource rows of `s` for every id it held rows of: rows added since go, rows
     // taken away come back in their place. True when any row went or came.
     bool restore_resource_rows(const DocumentSnapshot& s);
