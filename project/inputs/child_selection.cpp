@@ -134,34 +134,41 @@ ChildGridPtr make_child_grid(const SourceTypes& current, Categories parent_categ
     by_average.reserve(candidates.size());
     for (const ChildCandidate& c : candidates)
         by_average.push_back(shown_of(c.average != 0.0 ? c.average : DEFAULT_CHILD_FACTOR));
+    std::unordered_map<engine::Id, std::size_t> candidate_at;
+    for (std::size_t i = 0; i < candidates.size(); ++i) candidate_at.emplace(candidates[i].id, i);
     std::vector<ChildGridParent> parents;
     parents.reserve(parent_ids.size());
     std::vector<GridCell> cells;
     cells.reserve(parent_ids.size() * candidates.size());
     for (const engine::Id id : parent_ids) {
         const engine::Element& type = *current.find(id);
-        const OwnList own = own_list(*all_lists.find(id));
-        const engine::ChildFactors* stored_ticks = stored.find(id);
-        const engine::ChildFactors* typed_factors = typed.find(id);
         parents.push_back({id, engine::integer_text(id) + "  " + type_name(type)});
-        for (std::size_t i = 0; i < candidates.size(); ++i) {
-            const ChildCandidate& c = candidates[i];
-            const std::optional<double>* own_factor = own.find(c.id);
-            const Shown own_shown = own_factor ? shown_of(*own_factor) : Shown{};
-            const Shown& shown = own_factor ? own_shown : by_average[i];
-            const std::optional<double>* typed_factor = typed_factors ? typed_factors->find(c.id) : nullptr;
-            GridCell& cell = cells.emplace_back();
-            cell.ticked = stored_ticks ? stored_ticks->contains(c.id) : own_factor != nullptr;
-            cell.own = own_factor != nullptr;
-            if (own_factor) cell.own_factor = *own_factor;
+        // Every cell as a candidate the parent does not list shows it, then the parent's
+        // own list, the stored ticks and the typed factors over them.
+        const std::size_t first = cells.size();
+        const auto cell_of = [&](std::size_t candidate) -> GridCell& { return cells[first + candidate]; };
+        for (const Shown& shown : by_average)
+            cells.push_back({false, false, std::nullopt, shown.read, shown.text, NumberReading(shown.read)});
+        const engine::ChildFactors* stored_ticks = stored.find(id);
+        for (const auto& [child, factor] : own_list(*all_lists.find(id))) {
+            GridCell& cell = cell_of(candidate_at.at(child));
+            Shown shown = shown_of(factor);
+            cell.ticked = stored_ticks == nullptr;
+            cell.own = true;
+            cell.own_factor = factor;
             cell.shown = shown.read;
-            if (typed_factor && *typed_factor) {
-                cell.factor = stored_factor_text(**typed_factor);
-            } else {
-                cell.factor = shown.text;
-                cell.reading = NumberReading(shown.read);
-            }
+            cell.factor = std::move(shown.text);
+            cell.reading = NumberReading(shown.read);
         }
+        if (stored_ticks)
+            for (const auto& [child, factor] : *stored_ticks)
+                if (const auto at = candidate_at.find(child); at != candidate_at.end()) cell_of(at->second).ticked = true;
+        if (const engine::ChildFactors* typed_factors = typed.find(id))
+            for (const auto& [child, factor] : *typed_factors)
+                if (const auto at = candidate_at.find(child); factor && at != candidate_at.end()) {
+                    cell_of(at->second).factor = stored_factor_text(*factor);
+                    cell_of(at->second).reading = NumberReading();
+                }
     }
     return std::make_shared<ChildGrid>(std::move(candidates), std::move(parents), std::move(cells));
 }
