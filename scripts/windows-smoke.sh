@@ -30,21 +30,27 @@ wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "Courier New" /t REG_SZ 
 wine reg delete 'HKCU\Software\Lunavex\Lunavex' /f >/dev/null 2>&1 || true
 
 
-# Waits up to $1 seconds for a window whose title holds "Lunavex", looking every tenth
-# of a second; prints its id.
+# Waits up to $1 seconds for a window whose title holds "Lunavex", looking every 20 ms
+# (the time to the window is measured by it); prints its id.
 wait_window() {
-  tenths=0
-  while [ "$tenths" -lt $(($1 * 10)) ]; do
+  looks=0
+  while [ "$looks" -lt $(($1 * 50)) ]; do
     id=$(xdotool search --onlyvisible --name "Lunavex" 2>/dev/null | head -n 1 || true)
     if [ -n "$id" ]; then
       echo "$id"
       return 0
     fi
-    sleep 0.1
-    tenths=$((tenths + 1))
+    sleep 0.02
+    looks=$((looks + 1))
   done
   return 1
 }
+
+# What wine itself takes to start a Windows program that does nothing, beside the times
+# to the window below.
+started=$(date +%s%N)
+wine cmd /c exit >/dev/null 2>&1 || true
+echo "wine ran a program that does nothing in $((($(date +%s%N) - started) / 1000000)) ms" >&2
 
 # Starts the window of folder $1 in the background and waits for it; prints the id.
 # The time from the start to the window shown is printed with its verdict against one
