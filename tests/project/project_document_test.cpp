@@ -399,6 +399,34 @@ TEST_F(ProjectDocumentTest, a_build_is_planned_from_the_fields_or_stopped_by_the
     EXPECT_EQ(doc.table_tab_of(6), "tab_planets");
 }
 
+// Entries typed wrong are named, tables first, and can each take back the last text of
+// theirs that read: a table field, a grid factor typed over and one never typed before.
+TEST_F(ProjectDocumentTest, entries_typed_wrong_are_named_and_take_back_their_last_number) {
+    const std::string shown = factor(1, 3);
+    (*doc.tables().override_vars.find(3))[1]->set("0,45");
+    (*doc.tables().override_vars.find(3))[1]->set("0,4x");
+    set_factor(3, 4, "0.3");
+    set_factor(3, 4, "");
+    set_factor(1, 3, "?");
+    doc.record();
+    std::vector<std::string> named;
+    for (const auto& w : doc.tables().wrong_entries())
+        named.push_back(std::to_string(w.id) + (w.child ? "/" + std::to_string(*w.child) : "#" + std::to_string(w.field)) +
+                        " '" + w.text + "'");
+    EXPECT_EQ(named, (std::vector<std::string>{"3#1 '0,4x'", "1/3 '?'", "3/4 ''"}));
+
+    doc.restore_last_numbers();
+    doc.record();
+    EXPECT_TRUE(doc.tables().wrong_entries().empty());
+    EXPECT_EQ(row(3, 1), "0,45");
+    EXPECT_EQ(factor(3, 4), "0.3");
+    EXPECT_EQ(factor(1, 3), shown);
+    // One step, which undo takes back.
+    show(doc.undo());
+    EXPECT_EQ(factor(3, 4), "");
+    EXPECT_EQ(factor(1, 3), "?");
+}
+
 TEST_F(ProjectDocumentTest, distribute_and_restore_change_the_rows_and_the_stored_values) {
     doc.session().star_min_var->set("0.5");
     EXPECT_EQ(doc.distribute(), (std::vector<Id>{2, 1}));  // the larger star gets the outer range
