@@ -120,8 +120,8 @@ public:
     std::vector<engine::Id> distribute();
     // Forgets the stored orbit and child values: the tables show the source again.
     void restore_defaults();
-    // What the views of the tables and grids show, made anew with fresh variables from
-    // the loaded types: a table's rows from the stored orbit values (`stored_orbit`, or
+    // What the views of the tables and grids show, made anew (fresh variables, a new
+    // grid) from the loaded types: a table's rows from the stored orbit values (`stored_orbit`, or
     // the configuration's when null; rows of the stars table shown anew are unmarked),
     // a grid in its tab's sort order from the stored child choices and factors.
     std::vector<inputs::OrbitTableRow> make_table(bool stars, const settings::Json* stored_orbit = nullptr);
@@ -129,7 +129,7 @@ public:
     // Source types already read (a test's, or a benchmark's set): as a load of them.
     void take_types(inputs::SourceTypes types);
     // What "Werte laden" draws: both tables, then both grids, each grid in its tab's
-    // sort order, with fresh variables.
+    // sort order, made anew.
     void fill_tables();
     // No row and no box: the tables and grids as before the first "Werte laden".
     void clear_tables() { new_inputs_next(); tables_.clear_vars(); }

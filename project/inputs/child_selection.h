@@ -108,13 +108,13 @@ using ChildGrids = std::array<ChildGridPtr, 2>;
 // Factor does not read). Empty without ChildTypes.
 engine::OrderedMap<engine::Id, std::optional<double>> own_children(const engine::Element& parent);
 
-// The grid for `parent_categories`: candidates sorted by
-// descending average (stable) for "factor", by ascending id otherwise; ticks from
-// `stored_child` (cfg's `child_overrides`) where it holds the parent, else from the
-// own list; factors as 4-decimal text of the own factor, else the candidate's
-// non-zero average, else 0.05 ("?" for an own factor that does not read), or the
-// factor `stored_factors` (cfg's `child_factors`) holds for the parent and child.
-// `lists` are the types' child lists when already read.
+// The grid for `parent_categories`: candidates sorted by descending average (stable)
+// for "factor", by ascending id otherwise; ticks from `stored_child` (cfg's
+// `child_overrides`) where it holds the parent, else from the own list; factors as
+// 4-decimal text of the own factor, else the candidate's non-zero average, else 0.05
+// ("?" for an own factor that does not read), or the factor `stored_factors` (cfg's
+// `child_factors`) holds for the parent and child. `lists` are the types' child lists
+// when already read.
 ChildGridPtr make_child_grid(const SourceTypes& current, Categories parent_categories, std::string_view sort_by,
                              const settings::Json& stored_child, const settings::Json& stored_factors,
                              const ChildLists* lists = nullptr);

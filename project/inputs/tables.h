@@ -19,8 +19,8 @@
 namespace inputs {
 
 // The orbit tables and child grids of the stars and planets tabs without their
-// widgets: the loaded types, the last preview and the variables of every row and tick
-// box shown. The window draws them; the command line only collects them.
+// widgets: the loaded types, the last preview, the variables of every row and the
+// grids' tick boxes. The window draws them; the command line only collects them.
 struct Tables {
     std::optional<SourceTypes> loaded_current;
     // The child lists of `loaded_current`, read once per load.
