@@ -21,6 +21,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iomanip>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -49,7 +51,8 @@ public:
 
 // The window on the planets tab with `folder` as its source folder, shown offscreen.
 struct Window {
-    explicit Window(const fs::path& folder) : app(&main, dialogs, scratch() / "vantis_config.json") {
+    explicit Window(const fs::path& folder, const fs::path& config = scratch() / "vantis_config.json")
+        : app(&main, dialogs, config) {
         app.document().session().folder_var->set(folder.string());
         main.findChild<QTabWidget*>(QStringLiteral("notebook"))->setCurrentIndex(2);
         main.show();
@@ -106,17 +109,32 @@ void load_values(benchmark::State& state, const fs::path& folder, std::size_t ty
     state.counters["VmHWM_MB"] = static_cast<double>(test::status_kib("VmHWM")) / 1024.0;
 }
 
-// The first "Werte laden" of a session: a new window each time, nothing parsed yet.
-void load_values_first(benchmark::State& state, const fs::path& folder) {
+// The first "Werte laden" of a session: a new window each time on a configuration that
+// names the folder. The window parses the folder's files on a worker from its start;
+// clicked at once, the click waits for what the worker has left; `after_a_look`, the
+// worker is done first, as when a user takes a moment before clicking.
+void load_values_first(benchmark::State& state, const fs::path& folder, bool after_a_look) {
+    const fs::path config = scratch() / "first" / "vantis_config.json";
     bench::StepTimer timer;
     for (auto _ : state) {
-        Window w(folder);
+        fs::create_directories(config.parent_path());
+        std::ofstream(config) << "{\n  \"source_folder\": " << std::quoted(folder.string()) << "\n}";
+        Window w(folder, config);
+        if (after_a_look) w.app.document().wait_for_sources_ahead();
         timer.start();
         bench::click(w.main, "tab_planets", "override_load");
         bench::settle();
         timer.stop();
     }
     timer.report(state, FRAME_MS);
+}
+
+void load_values_first_at_once(benchmark::State& state, const fs::path& folder) {
+    load_values_first(state, folder, false);
+}
+
+void load_values_first_after_a_look(benchmark::State& state, const fs::path& folder) {
+    load_values_first(state, folder, true);
 }
 
 void tabs_load_values_game(benchmark::State& state) { load_values(state, game_set(), 40); }
@@ -209,7 +227,8 @@ void generate(benchmark::State& state, const fs::path& folder) {
 [[maybe_unused]] const bool REGISTERED = [] {
     using Action = void (*)(benchmark::State&, const fs::path&);
     const std::pair<const char*, Action> actions[] = {
-        {"load_values_first", load_values_first}, {"preview", preview},
+        {"load_values_first", load_values_first_at_once},
+        {"load_values_first_after_a_look", load_values_first_after_a_look}, {"preview", preview},
         {"star_distribution", star_distribution}, {"restore_defaults", restore_defaults},
         {"language_switch", language_switch},     {"generate", generate},
     };

@@ -101,6 +101,37 @@ Element SourceCache::parse(const std::filesystem::path& path, std::vector<std::s
     }
 }
 
+void SourceCache::offer(std::vector<Parsed> parsed) {
+    for (Parsed& p : parsed) {
+        File& file = files_[utf8_of(p.path)];
+        if (file.bytes == p.bytes && !p.bytes.empty()) {
+            file.read = true;
+            continue;
+        }
+        file = File{std::move(p.bytes), std::move(p.root), std::move(p.root_comments), true};
+    }
+}
+
+std::vector<SourceCache::Parsed> parse_sources_ahead(const std::filesystem::path& folder) {
+    std::vector<SourceCache::Parsed> parsed;
+    try {
+        for (auto& path : source_files(folder)) {
+            try {
+                SourceCache::Parsed p;
+                p.bytes = read_file_bytes(path);
+                p.root = parse_xml(p.bytes, utf8_of(path.filename()), &p.root_comments);
+                p.path = std::move(path);
+                parsed.push_back(std::move(p));
+            } catch (const std::exception&) {
+                // The load names it.
+            }
+        }
+    } catch (const std::exception&) {
+        // No folder, or one that does not list: the load says so.
+    }
+    return parsed;
+}
+
 void SourceCache::forget_unread() {
     std::erase_if(files_, [](const auto& entry) { return !entry.second.read; });
     for (auto& [key, file] : files_) file.read = false;

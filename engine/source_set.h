@@ -33,10 +33,21 @@ std::vector<std::filesystem::path> source_files(const std::filesystem::path& fol
 // files it did not read.
 class SourceCache {
 public:
+    // One source file read and parsed ahead of a load (parse_sources_ahead).
+    struct Parsed {
+        std::filesystem::path path;
+        std::string bytes;
+        Element root;
+        std::vector<std::string> root_comments;
+    };
+
     // `path`'s root with the texts of the root's own comments, as parse_xml_file gives them.
     Element parse(const std::filesystem::path& path, std::vector<std::string>& root_comments);
     // Forgets every file not parsed since the last call.
     void forget_unread();
+    // Takes files parsed ahead. A load still reads each file and uses a tree only for
+    // the very bytes it was parsed from; until then they count as read.
+    void offer(std::vector<Parsed> parsed);
 
 private:
     struct File {
@@ -47,6 +58,11 @@ private:
     };
     std::unordered_map<std::string, File> files_;  // by the path's UTF-8
 };
+
+// Reads and parses the source files of `folder` as a load would, for a worker thread to
+// run before the load is asked for (SourceCache::offer). A file that does not read or
+// parse is left out: the load meets it again and names the fault. Never throws.
+std::vector<SourceCache::Parsed> parse_sources_ahead(const std::filesystem::path& folder);
 
 // Reads the base file and the extension files. An extension file that is the file
 // `output` names (through any path or link) is left out, and so is every other one

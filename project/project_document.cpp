@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include <map>
+#include <system_error>
 #include <utility>
 
 namespace project {
@@ -285,8 +286,27 @@ void ProjectDocument::fill_tables() {
     make_grid(false);
 }
 
+engine::SourceCache* ProjectDocument::source_cache() {
+    if (sources_ahead_.valid()) sources_.offer(sources_ahead_.get());
+    return &sources_;
+}
+
+void ProjectDocument::parse_sources_ahead(const std::string& folder) {
+    source_cache();
+    std::string trimmed(engine::trim_blanks(folder));
+    if (trimmed.empty()) return;
+    try {
+        sources_ahead_ = std::async(std::launch::async, [path = engine::path_from_utf8(trimmed)] {
+            return engine::parse_sources_ahead(path);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the load parses as it always did.
+    }
+}
+
 void ProjectDocument::load_types(const std::string& folder) {
     new_inputs_next();
+    source_cache();
     inputs::load_types(tables_, engine::path_from_utf8(folder),
                        engine::path_from_utf8(std::string(engine::trim_blanks(session_.output_var->get()))), &sources_);
 }
@@ -299,6 +319,7 @@ bool ProjectDocument::values_from_other_folder(const std::string& folder) const 
 
 void ProjectDocument::build_preview(const BuildPlan& plan) {
     whole_next();
+    source_cache();
     const engine::BuiltMod built = engine::build_mod_with_moons(engine::path_from_utf8(plan.folder), plan.params,
                                                                 [](std::string_view) {}, preview_families(), &sources_);
     tables_.preview_values = inputs::preview_values_from(built.root, built.moons);

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,7 +71,15 @@ public:
     const inputs::Session& session() const { return session_; }
     const inputs::Tables& tables() const { return tables_; }
     // For a generate run's build (GenerateJob::sources).
-    engine::SourceCache* source_cache() { return &sources_; }
+    engine::SourceCache* source_cache();
+    // Reads and parses the source files of `folder` on a worker thread while the window
+    // waits for the user; the next load, preview or generate run takes them, waiting for
+    // the worker if it is still at work. Changes no state the user sees.
+    void parse_sources_ahead(const std::string& folder);
+    // Returns once the worker of parse_sources_ahead, if any, is done.
+    void wait_for_sources_ahead() const {
+        if (sources_ahead_.valid()) sources_ahead_.wait();
+    }
     const VisualInputs& visual() const { return visual_; }
     // The star rows the last distribution changed and the line that says so; undo and
     // redo bring them back with the values.
@@ -266,6 +275,7 @@ private:
     // The source files last parsed, for "Werte laden", previews and generate runs that
     // read the same bytes again.
     engine::SourceCache sources_;
+    std::future<std::vector<engine::SourceCache::Parsed>> sources_ahead_;
     VisualInputs visual_;
     std::vector<engine::Id> marked_stars_;
     std::string star_status_;

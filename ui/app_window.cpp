@@ -91,6 +91,8 @@ App::App(QMainWindow* main_window, Dialogs& dialogs, std::filesystem::path confi
     _make_shortcuts();
     _watch_edits();
     close_guard_ = std::make_unique<CloseGuard>(root, [this] { return _may_close(); });
+    // The first "Werte laden" finds the folder's files parsed while the user looked.
+    doc_.parse_sources_ahead(session_.folder_var->get());
 }
 
 App::~App() {
@@ -266,6 +268,7 @@ void App::choose_folder() {
     if (chosen.empty()) return;
     session_.folder_var->set(chosen);
     persist_config();
+    doc_.parse_sources_ahead(chosen);
 }
 
 void App::choose_output() {

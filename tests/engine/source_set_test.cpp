@@ -147,6 +147,27 @@ TEST(load_sources, a_cache_gives_what_a_fresh_parse_gives_and_sees_every_changed
     same_as_fresh(mended);
 }
 
+TEST(load_sources, files_parsed_ahead_serve_only_the_bytes_they_were_parsed_from) {
+    test::TempDir dir;
+    dir.write("OrbTypes.xml", orb_file({field("OrbTypeId", "1") + field("Name", "base")}));
+    dir.write("OrbTypes_a.xml", orb_file({field("OrbTypeId", "2") + field("Name", "from a")}));
+    dir.write("OrbTypes_bad.xml", "<r>\n<OrbType>\n</r>");
+    auto ahead = parse_sources_ahead(dir.path());
+    // The broken file is left for the load to name.
+    ASSERT_EQ(ahead.size(), 2u);
+    // Marks in the trees show which of them a load took.
+    for (auto& parsed : ahead) set_text(parsed.root.children.front(), "Name", Value(std::string("ahead")));
+    dir.write("OrbTypes_a.xml", orb_file({field("OrbTypeId", "2") + field("Name", "changed since")}));
+    std::filesystem::remove(dir.path() / "OrbTypes_bad.xml");
+    SourceCache cache;
+    cache.offer(std::move(ahead));
+
+    const SourceSet set = load_sources(dir.path(), {}, &cache);
+    EXPECT_EQ(set.current.find(1)->field_text("Name"), "ahead");
+    EXPECT_EQ(set.current.find(2)->field_text("Name"), "changed since");
+    EXPECT_TRUE(parse_sources_ahead(dir.path() / "missing").empty());
+}
+
 TEST(load_sources, failures_name_the_file_and_line) {
     struct Case { std::vector<std::pair<std::string, std::string>> files; std::string want; };
     const Case CASES[] = {

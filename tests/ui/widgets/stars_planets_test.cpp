@@ -208,6 +208,26 @@ TEST_F(StarsPlanetsTest, load_fills_both_tables_and_grids_from_the_source_and_th
     EXPECT_EQ(grids[0]->parents().size() + grids[1]->parents().size(), 1u);
 }
 
+TEST_F(StarsPlanetsTest, the_folder_parsed_since_the_start_is_read_again_at_the_load_and_changes_are_seen) {
+    settings::save_config(config, Json{{"source_folder", source.string()}});
+    start();
+    app->document().wait_for_sources_ahead();
+    tmp.write("src/OrbTypes.xml", test::orb_file({test::body("8", "Lone", "Planet", "1", "2", "3", "4")}));
+    click("tab_planets", "override_load");
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(column(planet_table(), NAME), std::vector<std::string>{"Lone"});
+
+    // A folder chosen later is parsed ahead too.
+    fs::create_directories(tmp.path() / "other");
+    tmp.write("other/OrbTypes.xml", small_set());
+    dialogs.paths.push_back((tmp.path() / "other").string());
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("folder_entry_choose")), Qt::LeftButton);
+    app->document().wait_for_sources_ahead();
+    tmp.write("other/OrbTypes_b.xml", test::orb_file({test::body("9", "Late", "Planet", "1", "2", "3", "4")}));
+    click("tab_planets", "override_load");
+    EXPECT_EQ(column(planet_table(), NAME), (std::vector<std::string>{"Rock", "Gas", "Ice", "Belt", "Late"}));
+}
+
 TEST_F(StarsPlanetsTest, preview_before_a_load_builds_without_orbit_values_and_keeps_the_stored_ones) {
     const Json stored = Json::parse(R"({"orbit_overrides": {"5": {"min": 0.3, "max": 0.35, "dmin": 5.0,
                                         "dmax": 6.0}}})");
