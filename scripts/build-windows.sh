@@ -116,10 +116,13 @@ for lang in de en zh_CN ja ru; do cp /usr/share/qt6/translations/qtbase_$lang.qm
 # from the display its server first met, so the server starts anew on this one, and
 # stays for the whole run: left to itself it quits a few seconds after its last program,
 # and a program started while it is quitting is cut off with "wine client error: ...
-# Connection reset by peer" before it runs a line of its own.
+# Connection reset by peer" before it runs a line of its own. The screen itself never
+# starts anew either (-noreset): by default it resets whenever its last program leaves,
+# as after every window the smoke run ends, and a program that connects while it resets
+# can be refused ("Can't open display").
 display=77
 while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
 export DISPLAY=":$display"

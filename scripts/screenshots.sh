@@ -7,8 +7,10 @@
 # Writes OUT_FOLDER/<lang>-<tab>.png; every tab but the overview after "Werte laden"
 # and "Vorschau aktualisieren" (Ctrl+L, F5).
 set -eu
+# The screen never starts anew when its last program leaves (-noreset): each tab's
+# window is ended before the next, and one started while the screen reset was refused.
 if [ -z "${LUNAVEX_SHOTS_DISPLAY:-}" ]; then
-  LUNAVEX_SHOTS_DISPLAY=1 exec xvfb-run -a -s "-screen 0 ${LUNAVEX_SHOTS_SCREEN:-1000x900}x24" "$0" "$@"
+  LUNAVEX_SHOTS_DISPLAY=1 exec xvfb-run -a -s "-screen 0 ${LUNAVEX_SHOTS_SCREEN:-1000x900}x24 -noreset" "$0" "$@"
 fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 source_folder=$(cd "$1" && pwd)

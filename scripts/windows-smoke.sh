@@ -30,17 +30,19 @@ wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "Courier New" /t REG_SZ 
 wine reg delete 'HKCU\Software\Lunavex\Lunavex' /f >/dev/null 2>&1 || true
 
 
-# Waits up to $1 seconds for a window whose title holds "Lunavex", looking every 20 ms
-# (the time to the window is measured by it); prints its id.
+# Waits up to $1 seconds for a window whose title holds "Lunavex", looking every 100 ms
+# (the time to the window is measured by it: looking more often slows the start it
+# measures, each look being a program of its own that asks the screen for every window);
+# prints its id.
 wait_window() {
   looks=0
-  while [ "$looks" -lt $(($1 * 50)) ]; do
+  while [ "$looks" -lt $(($1 * 10)) ]; do
     id=$(xdotool search --onlyvisible --name "Lunavex" 2>/dev/null | head -n 1 || true)
     if [ -n "$id" ]; then
       echo "$id"
       return 0
     fi
-    sleep 0.02
+    sleep 0.1
     looks=$((looks + 1))
   done
   return 1
