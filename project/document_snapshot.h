@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core_types.h"
+#include "project/inputs/grid_layout.h"
 #include "project/inputs/preview_values.h"
 #include "settings/json.h"
 
@@ -18,6 +19,7 @@ namespace project {
 // is left out: it is how the window speaks, and switching it is no edit.
 struct DocumentSnapshot {
     struct Cell {
+        std::size_t at = 0;  // its place among the cells of all grids, one grid's after the other's
         engine::Id parent = 0, child = 0;
         bool ticked = false;
         std::string factor;
@@ -28,6 +30,10 @@ struct DocumentSnapshot {
     // for a field whose tab has not been built yet
     std::vector<std::optional<std::string>> fields;
     std::vector<std::pair<engine::Id, std::array<std::string, 4>>> rows;
+    // The grids filled, in order, and their cells that differ from what their candidate
+    // shows by itself, by ascending place: every other cell is as its candidate shows it,
+    // so a state costs what the user changed, not parents times candidates.
+    std::vector<inputs::GridLayoutPtr> grids;
     std::vector<Cell> cells;
     std::vector<std::pair<std::string, std::string>> visual;  // "id/tag/channel" -> text
     // The ids whose resource rows the editor held, so that a row added since is taken
@@ -44,7 +50,8 @@ struct DocumentSnapshot {
     View view;
     // The values alone: a state differs from another only by what the user can edit.
     bool operator==(const DocumentSnapshot& o) const {
-        return cfg == o.cfg && fields == o.fields && rows == o.rows && cells == o.cells && visual == o.visual;
+        return cfg == o.cfg && fields == o.fields && rows == o.rows &&
+               inputs::same_layouts(grids, o.grids) && cells == o.cells && visual == o.visual;
     }
 };
 

@@ -16,8 +16,11 @@
 
 #include <filesystem>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 
 namespace project {
@@ -349,59 +352,96 @@ std::string_view ProjectDocument::table_tab_of(engine::Id id) const {
 
 ProjectDocument::GridEdits ProjectDocument::grid_edits() const {
     GridEdits out;
-    read_cells(out);
+    read_cells(out.grids, out.cells);
     return out;
 }
 
-void ProjectDocument::read_cells(std::vector<DocumentSnapshot::Cell>& out) const {
+void ProjectDocument::read_cells(std::vector<inputs::GridLayoutPtr>& grids,
+                                 std::vector<DocumentSnapshot::Cell>& out) const {
+    std::size_t first = 0;
     for (const inputs::ChildGridPtr& grid : tables_.grids) {
         if (!grid) continue;
-        out.reserve(out.size() + grid->cells().size());
-        for (std::size_t p = 0; p < grid->parents().size(); ++p)
-            for (std::size_t c = 0; c < grid->candidates().size(); ++c) {
-                const inputs::GridCell& cell = grid->cell(p, c);
-                out.push_back({grid->parents()[p].id, grid->candidates()[c].id, cell.ticked, cell.factor});
-            }
+        grids.push_back(grid->layout());
+        const std::size_t count = grid->candidates().size();
+        grid->for_each_made([&](std::size_t i, const inputs::GridCell& cell) {
+            const inputs::GridCell& shown = grid->default_cell(i);
+            if (cell.ticked == shown.ticked && cell.factor == shown.factor) return;
+            out.push_back({first + i, grid->parents()[i / count].id, grid->candidates()[i % count].id, cell.ticked,
+                           cell.factor});
+        });
+        first += grid->size();
     }
 }
 
+namespace {
+
+// Sets a cell's tick and factor where they differ; true when one did.
+bool put_cell(inputs::ChildGrid& grid, std::size_t i, bool ticked, const std::string& factor) {
+    const inputs::GridCell& now = grid.cell(i);
+    const bool tick = now.ticked != ticked;
+    const bool text = now.factor != factor;
+    // A write may make the cell anew: `now` is not read after it.
+    if (tick) grid.set_tick(i, ticked);
+    if (text) grid.set_factor(i, factor);
+    return tick || text;
+}
+
+bool put_default(inputs::ChildGrid& grid, std::size_t i) {
+    const inputs::GridCell& shown = grid.default_cell(i);
+    return put_cell(grid, i, shown.ticked, shown.factor);
+}
+
+}  // namespace
+
 bool ProjectDocument::restore_grid_edits(const GridEdits& edits) {
     // Values only: the watch sees them.
+    std::set<std::pair<engine::Id, engine::Id>> listed;
+    for (const auto& edit : edits.cells) listed.emplace(edit.parent, edit.child);
+    std::vector<std::pair<std::unordered_set<engine::Id>, std::unordered_set<engine::Id>>> layouts;
+    for (const auto& layout : edits.grids)
+        layouts.emplace_back(std::unordered_set<engine::Id>(layout->parents.begin(), layout->parents.end()),
+                             std::unordered_set<engine::Id>(layout->candidates.begin(), layout->candidates.end()));
+    const auto had = [&](engine::Id parent, engine::Id child) {
+        return std::any_of(layouts.begin(), layouts.end(),
+                           [&](const auto& l) { return l.first.contains(parent) && l.second.contains(child); });
+    };
     bool changed = false;
-    for (const auto& edit : edits)
-        for (const inputs::ChildGridPtr& grid : tables_.grids) {
-            const std::optional<std::size_t> at = grid ? grid->find(edit.parent, edit.child) : std::nullopt;
-            if (!at) continue;
-            const inputs::GridCell& cell = grid->cells()[*at];
-            if (cell.ticked != edit.ticked) {
-                grid->set_tick(*at, edit.ticked);
-                changed = true;
-            }
-            if (cell.factor != edit.factor) {
-                grid->set_factor(*at, edit.factor);
-                changed = true;
-            }
+    for (const inputs::ChildGridPtr& grid : tables_.grids) {
+        if (!grid) continue;
+        const std::size_t count = grid->candidates().size();
+        for (const std::size_t i : grid->made_cells()) {
+            const engine::Id parent = grid->parents()[i / count].id;
+            const engine::Id child = grid->candidates()[i % count].id;
+            if (!listed.contains({parent, child}) && had(parent, child)) changed = put_default(*grid, i) || changed;
         }
+    }
+    for (const auto& edit : edits.cells)
+        for (const inputs::ChildGridPtr& grid : tables_.grids)
+            if (const auto at = grid ? grid->find(edit.parent, edit.child) : std::nullopt)
+                changed = put_cell(*grid, *at, edit.ticked, edit.factor) || changed;
     return changed;
 }
 
 bool ProjectDocument::restore_cells_in_place(const std::vector<DocumentSnapshot::Cell>& cells) {
     bool changed = false;
-    std::size_t k = 0;
+    std::size_t first = 0;
+    auto then = cells.begin();
     for (const inputs::ChildGridPtr& grid : tables_.grids) {
         if (!grid) continue;
-        for (std::size_t i = 0; i < grid->cells().size(); ++i, ++k) {
-            const inputs::GridCell& cell = grid->cells()[i];
-            const DocumentSnapshot::Cell& then = cells.at(k);
-            if (cell.ticked != then.ticked) {
-                grid->set_tick(i, then.ticked);
-                changed = true;
+        const std::size_t end = first + grid->size();
+        // The cells the state lists, and every cell of the grid's own that it does not:
+        // those are as their candidate shows itself there.
+        for (const std::size_t i : grid->made_cells()) {
+            while (then != cells.end() && then->at < first + i) {
+                changed = put_cell(*grid, then->at - first, then->ticked, then->factor) || changed;
+                ++then;
             }
-            if (cell.factor != then.factor) {
-                grid->set_factor(i, then.factor);
-                changed = true;
-            }
+            if (then != cells.end() && then->at == first + i) continue;
+            changed = put_default(*grid, i) || changed;
         }
+        for (; then != cells.end() && then->at < end; ++then)
+            changed = put_cell(*grid, then->at - first, then->ticked, then->factor) || changed;
+        first = end;
     }
     return changed;
 }
@@ -460,7 +500,7 @@ void ProjectDocument::read_inputs(DocumentSnapshot* values, ValueWatch::Vars* va
         if (values) values->rows.push_back({id, {row[0]->get(), row[1]->get(), row[2]->get(), row[3]->get()}});
         if (vars) vars->rows.push_back({row[0], row[1], row[2], row[3]});
     }
-    if (values) read_cells(values->cells);
+    if (values) read_cells(values->grids, values->cells);
     if (vars)
         for (const inputs::ChildGridPtr& grid : tables_.grids)
             if (grid) vars->grids.push_back(grid);
@@ -535,7 +575,8 @@ void ProjectDocument::record_whole(std::string_view merge_key) {
     // An auto-save rewrites the configuration from the inputs, and a mark or a preview
     // goes with the values: neither alone is a step.
     const bool values_same = now.fields == current_.fields && now.rows == current_.rows &&
-                             now.cells == current_.cells && now.visual == current_.visual;
+                             inputs::same_layouts(now.grids, current_.grids) && now.cells == current_.cells &&
+                             now.visual == current_.visual;
     UndoHistory::Stored next = UndoHistory::store(now, &current_stored_);
     current_ = std::move(now);
     if (values_same) {
@@ -582,16 +623,10 @@ bool ProjectDocument::same_layout(const DocumentSnapshot& s) const {
     std::size_t i = 0;
     for (const auto& [id, vars] : tables_.override_vars)
         if (s.rows[i++].first != id) return false;
-    std::size_t c = 0;
-    for (const inputs::ChildGridPtr& grid : tables_.grids) {
-        if (!grid) continue;
-        for (const inputs::ChildGridParent& parent : grid->parents())
-            for (const inputs::ChildCandidate& child : grid->candidates()) {
-                if (c >= s.cells.size() || s.cells[c].parent != parent.id || s.cells[c].child != child.id) return false;
-                ++c;
-            }
-    }
-    if (c != s.cells.size()) return false;
+    std::vector<inputs::GridLayoutPtr> grids;
+    for (const inputs::ChildGridPtr& grid : tables_.grids)
+        if (grid) grids.push_back(grid->layout());
+    if (!inputs::same_layouts(grids, s.grids)) return false;
     const auto inputs = visual_inputs(visual_);
     if (inputs.size() != s.visual.size()) return false;
     for (std::size_t v = 0; v < inputs.size(); ++v)
@@ -609,7 +644,7 @@ void ProjectDocument::restore(const DocumentSnapshot& s) {
     for (const auto& [id, texts] : s.rows)
         if (const auto* row = tables_.override_vars.find(id))
             for (std::size_t f = 0; f < texts.size(); ++f) change.rows = set_if_other((*row)[f], texts[f]) || change.rows;
-    change.cells = in_place ? restore_cells_in_place(s.cells) : restore_grid_edits(s.cells);
+    change.cells = in_place ? restore_cells_in_place(s.cells) : restore_grid_edits({s.grids, s.cells});
     change.resources = restore_resource_rows(s);
     std::map<std::string_view, const std::string*> typed;
     for (const auto& [key, text] : s.visual) typed.emplace(key, &text);

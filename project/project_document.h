@@ -192,10 +192,16 @@ public:
     std::string_view table_tab_of(engine::Id id) const;
 
     // Ticks and factor texts of the grids by parent and child, so that a new order of a
-    // grid, which makes fresh boxes, keeps what was ticked and typed.
-    using GridEdits = std::vector<DocumentSnapshot::Cell>;
+    // grid, which makes fresh boxes, keeps what was ticked and typed: the grids' layouts
+    // and their cells that differ from what their candidate shows by itself.
+    struct GridEdits {
+        std::vector<inputs::GridLayoutPtr> grids;
+        std::vector<DocumentSnapshot::Cell> cells;
+    };
     GridEdits grid_edits() const;
-    // True when a tick or factor changed.
+    // Every cell of the grids that `edits` also had takes its value there: a cell it
+    // lists, that value; any other, what its candidate shows by itself. True when a tick
+    // or factor changed.
     bool restore_grid_edits(const GridEdits& edits);
 
     // Undo and redo. A step is recorded after a change: `record` compares the document
@@ -238,8 +244,9 @@ private:
     ValueWatch::Vars watched_vars() const;
     // The state, and with `vars` the variables it was read from.
     DocumentSnapshot state(ValueWatch::Vars* vars) const;
-    // Every grid cell, parent by parent, onto `out`.
-    void read_cells(std::vector<DocumentSnapshot::Cell>& out) const;
+    // The grids' layouts, and their cells that differ from what their candidate shows
+    // by itself by ascending place.
+    void read_cells(std::vector<inputs::GridLayoutPtr>& grids, std::vector<DocumentSnapshot::Cell>& out) const;
     // The inputs' values (fields, rows, boxes, visual inputs) into `values` and their
     // variables into `vars`, in one pass; either may be null.
     void read_inputs(DocumentSnapshot* values, ValueWatch::Vars* vars) const;
@@ -264,8 +271,9 @@ private:
         watch_.stop();
         whole_step_next_ = true;
     }
-    // The grid cells of a state with the same boxes (same_layout), cell by cell in
-    // their order; true when a tick or factor changed.
+    // The grid cells of a state with the same boxes (same_layout): the cells it lists
+    // take their values, every other cell what its candidate shows by itself; true when
+    // a tick or factor changed.
     bool restore_cells_in_place(const std::vector<DocumentSnapshot::Cell>& cells);
     // The resource rows of `s` for every id it held rows of: rows added since go, rows
     // taken away come back in their place. True when any row went or came.

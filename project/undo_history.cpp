@@ -47,24 +47,9 @@ std::size_t page_bytes(const std::vector<UndoHistory::Piece<T>>& page) {
     return sizeof(page) + page.size() * sizeof(UndoHistory::Piece<T>);
 }
 
-// `all` in pages of pieces; a piece or page equal to the one at its place in `like`
-// is that one.
+// `pieces` in pages; a page equal to the one at its place in `like` is that one.
 template <class T>
-UndoHistory::Pages<T> paged(const std::vector<T>& all, const UndoHistory::Pages<T>* like) {
-    std::vector<const UndoHistory::Piece<T>*> like_pieces;
-    if (like)
-        for (const auto& page : *like)
-            for (const auto& piece : *page) like_pieces.push_back(&piece);
-    std::vector<UndoHistory::Piece<T>> pieces;
-    pieces.reserve((all.size() + PIECE - 1) / PIECE);
-    for (std::size_t at = 0, k = 0; at < all.size(); at += PIECE, ++k) {
-        const auto first = all.begin() + static_cast<std::ptrdiff_t>(at);
-        const auto last = all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), at + PIECE));
-        if (k < like_pieces.size() && std::equal(first, last, (*like_pieces[k])->begin(), (*like_pieces[k])->end()))
-            pieces.push_back(*like_pieces[k]);
-        else
-            pieces.push_back(std::make_shared<const std::vector<T>>(first, last));
-    }
+UndoHistory::Pages<T> pages_of(const std::vector<UndoHistory::Piece<T>>& pieces, const UndoHistory::Pages<T>* like) {
     UndoHistory::Pages<T> out;
     out.reserve((pieces.size() + PAGE - 1) / PAGE);
     for (std::size_t at = 0, k = 0; at < pieces.size(); at += PAGE, ++k) {
@@ -74,6 +59,99 @@ UndoHistory::Pages<T> paged(const std::vector<T>& all, const UndoHistory::Pages<
             out.push_back((*like)[k]);
         else
             out.push_back(std::make_shared<const std::vector<UndoHistory::Piece<T>>>(first, last));
+    }
+    return out;
+}
+
+// The pieces of `like`, in order.
+template <class T>
+std::vector<const UndoHistory::Piece<T>*> pieces_of(const UndoHistory::Pages<T>* like) {
+    std::vector<const UndoHistory::Piece<T>*> out;
+    if (like)
+        for (const auto& page : *like)
+            for (const auto& piece : *page) out.push_back(&piece);
+    return out;
+}
+
+// The piece of `first`..`last`, or the piece of `like` at `k` when it holds the same.
+template <class T, class It>
+UndoHistory::Piece<T> piece_of(It first, It last, const std::vector<const UndoHistory::Piece<T>*>& like, std::size_t k) {
+    if (k < like.size() && std::equal(first, last, (*like[k])->begin(), (*like[k])->end())) return *like[k];
+    return std::make_shared<const std::vector<T>>(first, last);
+}
+
+// `all` in pages of pieces; a piece or page equal to the one at its place in `like`
+// is that one.
+template <class T>
+UndoHistory::Pages<T> paged(const std::vector<T>& all, const UndoHistory::Pages<T>* like) {
+    const auto like_pieces = pieces_of(like);
+    std::vector<UndoHistory::Piece<T>> pieces;
+    pieces.reserve((all.size() + PIECE - 1) / PIECE);
+    for (std::size_t at = 0, k = 0; at < all.size(); at += PIECE, ++k)
+        pieces.push_back(piece_of<T>(all.begin() + static_cast<std::ptrdiff_t>(at),
+                                     all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), at + PIECE)),
+                                     like_pieces, k));
+    return pages_of(pieces, like);
+}
+
+// Grid cells are paged by their places, not by their rank among the listed ones: a
+// cell listed or dropped changes the piece of its place only.
+constexpr std::size_t CELL_PIECE = 64;
+using Cell = DocumentSnapshot::Cell;
+
+std::size_t cell_places(const std::vector<inputs::GridLayoutPtr>& grids) {
+    std::size_t n = 0;
+    for (const auto& grid : grids) n += grid->size();
+    return n;
+}
+
+UndoHistory::Piece<Cell> no_cells() {
+    static const UndoHistory::Piece<Cell> none = std::make_shared<const std::vector<Cell>>();
+    return none;
+}
+
+UndoHistory::Pages<Cell> paged_cells(const std::vector<Cell>& all, std::size_t places, const UndoHistory::Pages<Cell>* like) {
+    const auto like_pieces = pieces_of(like);
+    std::vector<UndoHistory::Piece<Cell>> pieces;
+    pieces.reserve((places + CELL_PIECE - 1) / CELL_PIECE);
+    auto from = all.begin();
+    for (std::size_t k = 0; k * CELL_PIECE < places; ++k) {
+        auto to = from;
+        while (to != all.end() && to->at < (k + 1) * CELL_PIECE) ++to;
+        pieces.push_back(from == to && (k >= like_pieces.size() || !(*like_pieces[k])->empty())
+                             ? no_cells()
+                             : piece_of<Cell>(from, to, like_pieces, k));
+        from = to;
+    }
+    return pages_of(pieces, like);
+}
+
+UndoHistory::Pages<Cell> patch_cells(const UndoHistory::Pages<Cell>& from,
+                                     const std::vector<std::pair<std::size_t, std::optional<Cell>>>& changes) {
+    UndoHistory::Pages<Cell> out = from;
+    std::size_t i = 0;
+    while (i < changes.size()) {
+        const std::size_t page_at = changes[i].first / (CELL_PIECE * PAGE);
+        auto page = std::make_shared<std::vector<UndoHistory::Piece<Cell>>>(*out.at(page_at));
+        while (i < changes.size() && changes[i].first / (CELL_PIECE * PAGE) == page_at) {
+            const std::size_t piece_at = changes[i].first / CELL_PIECE % PAGE;
+            auto piece = std::make_shared<std::vector<Cell>>(*page->at(piece_at));
+            for (; i < changes.size() && changes[i].first / CELL_PIECE == page_at * PAGE + piece_at; ++i) {
+                const auto& [place, cell] = changes[i];
+                auto it = std::lower_bound(piece->begin(), piece->end(), place,
+                                           [](const Cell& c, std::size_t p) { return c.at < p; });
+                const bool listed = it != piece->end() && it->at == place;
+                if (!cell) {
+                    if (listed) piece->erase(it);
+                } else if (listed) {
+                    *it = *cell;
+                } else {
+                    piece->insert(it, *cell);
+                }
+            }
+            (*page)[piece_at] = std::move(piece);
+        }
+        out[page_at] = std::move(page);
     }
     return out;
 }
@@ -172,7 +250,8 @@ UndoHistory::Stored UndoHistory::store(const DocumentSnapshot& s, const Stored* 
     put_config(out, s.cfg, like);
     out.fields = s.fields;
     out.rows = paged(s.rows, like ? &like->rows : nullptr);
-    out.cells = paged(s.cells, like ? &like->cells : nullptr);
+    out.grids = s.grids;
+    out.cells = paged_cells(s.cells, cell_places(s.grids), like ? &like->cells : nullptr);
     out.visual = paged(s.visual, like ? &like->visual : nullptr);
     out.resource_ids = s.resource_ids;
     out.view = s.view;
@@ -183,14 +262,14 @@ UndoHistory::Stored UndoHistory::patched(const Stored& from, const Patch& p) {
     Stored out = from;
     for (const auto& [at, value] : p.fields) out.fields.at(at) = value;
     out.rows = patch_pages(from.rows, p.rows);
-    out.cells = patch_pages(from.cells, p.cells);
+    out.cells = patch_cells(from.cells, p.cells);
     out.visual = patch_pages(from.visual, p.visual);
     return out;
 }
 
 bool UndoHistory::same_values(const Stored& a, const Stored& b) {
     return a.cfg_is_object == b.cfg_is_object && a.fields == b.fields && same_pages(a.cfg, b.cfg) &&
-           same_pages(a.rows, b.rows) && same_pages(a.cells, b.cells) && same_pages(a.visual, b.visual);
+           same_pages(a.rows, b.rows) && inputs::same_layouts(a.grids, b.grids) && same_pages(a.cells, b.cells) && same_pages(a.visual, b.visual);
 }
 
 DocumentSnapshot UndoHistory::restore(const Stored& s) {
@@ -210,6 +289,7 @@ DocumentSnapshot UndoHistory::restore(const Stored& s) {
     }
     out.fields = s.fields;
     append(out.rows, s.rows);
+    out.grids = s.grids;
     append(out.cells, s.cells);
     append(out.visual, s.visual);
     out.resource_ids = s.resource_ids;

@@ -87,6 +87,9 @@ public:
         bool cfg_is_object = true;
         std::vector<std::optional<std::string>> fields;
         Pages<Row> rows;
+        std::vector<inputs::GridLayoutPtr> grids;
+        // The listed cells by their places: piece k holds those of places k * 64 up to
+        // the next piece's, so a cell listed or dropped changes one piece.
         Pages<DocumentSnapshot::Cell> cells;
         Pages<Visual> visual;
         std::vector<engine::Id> resource_ids;
@@ -97,7 +100,8 @@ public:
     struct Patch {
         std::vector<std::pair<std::size_t, std::optional<std::string>>> fields;
         std::vector<std::pair<std::size_t, Row>> rows;
-        std::vector<std::pair<std::size_t, DocumentSnapshot::Cell>> cells;
+        // A cell by its place; nullopt: it is as its candidate shows itself again.
+        std::vector<std::pair<std::size_t, std::optional<DocumentSnapshot::Cell>>> cells;
         std::vector<std::pair<std::size_t, Visual>> visual;
         bool empty() const { return fields.empty() && rows.empty() && cells.empty() && visual.empty(); }
     };

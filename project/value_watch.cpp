@@ -70,7 +70,7 @@ void ValueWatch::follow(Vars vars) {
             if (row_var(before, r, f) != now.rows[r][f].get()) watch(now.rows[r][f], rows, r * 4 + f);
     std::size_t first_cell = 0;
     for (const auto& grid : now.grids) {
-        const std::size_t end = first_cell + grid->cells().size();
+        const std::size_t end = first_cell + grid->size();
         if (grid->watched_by(this) || 2 * end > (Place{1} << SECTION_SHIFT))
             exact_ = false;
         else
@@ -82,10 +82,10 @@ void ValueWatch::follow(Vars vars) {
     following_ = true;
 }
 
-const inputs::GridCell& ValueWatch::grid_cell(std::size_t cell) const {
+std::pair<const inputs::ChildGrid*, std::size_t> ValueWatch::grid_cell(std::size_t cell) const {
     for (const auto& grid : vars_.grids) {
-        if (cell < grid->cells().size()) return grid->cells()[cell];
-        cell -= grid->cells().size();
+        if (cell < grid->size()) return {grid.get(), cell};
+        cell -= grid->size();
     }
     throw std::out_of_range("grid cell");
 }
@@ -118,19 +118,31 @@ UndoHistory::Patch ValueWatch::take_changes(DocumentSnapshot& s) {
             break;
         }
         case cells: {
-            auto& cell = s.cells.at(at / 2);
-            const inputs::GridCell& now = grid_cell(at / 2);
-            if (at % 2 == 0) {
-                if (cell.ticked == now.ticked) break;
-                cell.ticked = now.ticked;
-            } else {
-                if (cell.factor == now.factor) break;
-                cell.factor = now.factor;
+            // A cell's tick and factor are looked at together: the state lists the cells
+            // that differ from what their candidate shows by itself.
+            const std::size_t index = at / 2;
+            if (!patch.cells.empty() && patch.cells.back().first == index) break;
+            const auto [grid, local] = grid_cell(index);
+            const inputs::GridCell& now = grid->cell(local);
+            const inputs::GridCell& shown = grid->default_cell(local);
+            auto it = std::lower_bound(s.cells.begin(), s.cells.end(), index,
+                                       [](const DocumentSnapshot::Cell& c, std::size_t i) { return c.at < i; });
+            const bool listed = it != s.cells.end() && it->at == index;
+            if (now.ticked == shown.ticked && now.factor == shown.factor) {
+                if (!listed) break;
+                s.cells.erase(it);
+                patch.cells.emplace_back(index, std::nullopt);
+                break;
             }
-            if (patch.cells.empty() || patch.cells.back().first != at / 2)
-                patch.cells.emplace_back(at / 2, cell);
+            const std::size_t count = grid->candidates().size();
+            DocumentSnapshot::Cell cell{index, grid->parents()[local / count].id, grid->candidates()[local % count].id,
+                                        now.ticked, now.factor};
+            if (listed && *it == cell) break;
+            if (listed)
+                *it = cell;
             else
-                patch.cells.back().second = cell;
+                s.cells.insert(it, cell);
+            patch.cells.emplace_back(index, std::move(cell));
             break;
         }
         case visual: {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace project {
@@ -54,8 +55,8 @@ private:
     void written(Place place) override { pending_.push_back(place); }
     template <class T>
     void watch(const std::shared_ptr<inputs::Var<T>>& var, Section section, std::size_t at);
-    // The cell at `cell` of the grids' cells in turn.
-    const inputs::GridCell& grid_cell(std::size_t cell) const;
+    // The grid of the cell at `cell` of the grids' cells in turn, and its place there.
+    std::pair<const inputs::ChildGrid*, std::size_t> grid_cell(std::size_t cell) const;
     template <class T>
     void unwatch(const std::shared_ptr<inputs::Var<T>>& var) {
         if (var) var->unwatch(this);

@@ -49,7 +49,7 @@ void App::_show_snapshot(const DocumentSnapshot& s) {
     // Rows and boxes that a reload or a language switch replaced come back first, and
     // the tables of a state before any load are empty again.
     if (!doc_.same_layout(s) && star_override_frame) {
-        if (s.rows.empty() && s.cells.empty()) {
+        if (s.rows.empty() && s.grids.empty()) {
             _show_empty_tables();
         } else if (tables_.loaded()) {
             doc_.set_config(s.cfg);

@@ -117,7 +117,7 @@ bool ChildGridModel::setData(const QModelIndex& index, const QVariant& value, in
         grid_->set_tick(cell, value.toInt() == Qt::Checked);
     } else if (!is_tick_column(index.column()) && role == Qt::EditRole) {
         std::string text = to_std(value.toString());
-        if (text == grid_->cells()[cell].factor) return true;
+        if (text == grid_->cell(cell).factor) return true;
         grid_->set_factor(cell, std::move(text));
     } else {
         return false;

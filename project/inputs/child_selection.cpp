@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace inputs {
@@ -75,13 +77,56 @@ std::string stored_factor_text(double factor) {
 }
 
 ChildGrid::ChildGrid(std::vector<ChildCandidate> candidates, std::vector<ChildGridParent> parents,
-                     std::vector<GridCell> cells)
-    : candidates_(std::move(candidates)), parents_(std::move(parents)), cells_(std::move(cells)) {
-    assert(cells_.size() == candidates_.size() * parents_.size());
+                     std::vector<GridCell> defaults, std::vector<std::vector<MadeCell>> made)
+    : candidates_(std::move(candidates)),
+      parents_(std::move(parents)),
+      defaults_(std::move(defaults)),
+      made_(std::move(made)) {
+    assert(defaults_.size() == candidates_.size());
+    made_.resize(parents_.size());
+    auto layout = std::make_shared<GridLayout>();
+    layout->parents.reserve(parents_.size());
+    layout->candidates.reserve(candidates_.size());
     parent_at_.reserve(parents_.size());
-    for (std::size_t p = 0; p < parents_.size(); ++p) parent_at_.insert_or_assign(parents_[p].id, p);
+    for (std::size_t p = 0; p < parents_.size(); ++p) {
+        parent_at_.insert_or_assign(parents_[p].id, p);
+        layout->parents.push_back(parents_[p].id);
+    }
     candidate_at_.reserve(candidates_.size());
-    for (std::size_t c = 0; c < candidates_.size(); ++c) candidate_at_.insert_or_assign(candidates_[c].id, c);
+    for (std::size_t c = 0; c < candidates_.size(); ++c) {
+        candidate_at_.insert_or_assign(candidates_[c].id, c);
+        layout->candidates.push_back(candidates_[c].id);
+    }
+    layout_ = std::move(layout);
+}
+
+namespace {
+
+bool before_candidate(const ChildGrid::MadeCell& made, std::uint32_t candidate) { return made.first < candidate; }
+
+}  // namespace
+
+const GridCell& ChildGrid::cell(std::size_t index) const {
+    const std::size_t count = candidates_.size();
+    const auto& made = made_.at(index / count);
+    const auto candidate = static_cast<std::uint32_t>(index % count);
+    const auto it = std::lower_bound(made.begin(), made.end(), candidate, before_candidate);
+    return it != made.end() && it->first == candidate ? it->second : defaults_[candidate];
+}
+
+GridCell& ChildGrid::own_cell(std::size_t index) {
+    const std::size_t count = candidates_.size();
+    auto& made = made_.at(index / count);
+    const auto candidate = static_cast<std::uint32_t>(index % count);
+    auto it = std::lower_bound(made.begin(), made.end(), candidate, before_candidate);
+    if (it == made.end() || it->first != candidate) it = made.insert(it, {candidate, defaults_[candidate]});
+    return it->second;
+}
+
+std::vector<std::size_t> ChildGrid::made_cells() const {
+    std::vector<std::size_t> out;
+    for_each_made([&](std::size_t index, const GridCell&) { out.push_back(index); });
+    return out;
 }
 
 std::optional<std::size_t> ChildGrid::find(engine::Id parent, engine::Id child) const {
@@ -92,12 +137,14 @@ std::optional<std::size_t> ChildGrid::find(engine::Id parent, engine::Id child) 
 }
 
 void ChildGrid::set_tick(std::size_t cell, bool ticked) {
-    cells_.at(cell).ticked = ticked;
+    if (cell >= size()) throw std::out_of_range("grid cell");
+    own_cell(cell).ticked = ticked;
     written(cell, false);
 }
 
 void ChildGrid::set_factor(std::size_t cell, std::string text) {
-    GridCell& c = cells_.at(cell);
+    if (cell >= size()) throw std::out_of_range("grid cell");
+    GridCell& c = own_cell(cell);
     c.reading.replace(c.factor, text);
     c.factor = std::move(text);
     written(cell, true);
@@ -118,47 +165,47 @@ ChildGridPtr make_child_grid(const SourceTypes& current, Categories parent_categ
 
     const engine::ChildOverrides stored = settings::child_family_from_json(stored_child);
     const engine::ChildOverrides typed = settings::child_factors_from_json(stored_factors);
-    // What an entry shows and reads as when left alone, for a factor shown.
-    struct Shown {
-        std::string text;
-        std::optional<double> read;
-    };
-    const auto shown_of = [](const std::optional<double>& factor) {
-        Shown out{factor_text(factor), std::nullopt};
-        // The collector sees the 4-decimal text.
-        if (factor) out.read = read_entry_number(out.text);
-        return out;
+    // A cell showing `factor` untyped; the collector sees the 4-decimal text.
+    const auto shown_cell = [](const std::optional<double>& factor) {
+        GridCell cell;
+        cell.factor = factor_text(factor);
+        if (factor) cell.shown = read_entry_number(cell.factor);
+        cell.reading = NumberReading(cell.shown);
+        return cell;
     };
     // A candidate a parent does not list shows the same for every parent: made once.
-    std::vector<Shown> by_average;
-    by_average.reserve(candidates.size());
+    std::vector<GridCell> defaults;
+    defaults.reserve(candidates.size());
     for (const ChildCandidate& c : candidates)
-        by_average.push_back(shown_of(c.average != 0.0 ? c.average : DEFAULT_CHILD_FACTOR));
-    std::unordered_map<engine::Id, std::size_t> candidate_at;
-    for (std::size_t i = 0; i < candidates.size(); ++i) candidate_at.emplace(candidates[i].id, i);
+        defaults.push_back(shown_cell(c.average != 0.0 ? c.average : DEFAULT_CHILD_FACTOR));
+    std::unordered_map<engine::Id, std::uint32_t> candidate_at;
+    for (std::size_t i = 0; i < candidates.size(); ++i) candidate_at.emplace(candidates[i].id, static_cast<std::uint32_t>(i));
     std::vector<ChildGridParent> parents;
     parents.reserve(parent_ids.size());
-    std::vector<GridCell> cells;
-    cells.reserve(parent_ids.size() * candidates.size());
+    std::vector<std::vector<ChildGrid::MadeCell>> made;
+    made.reserve(parent_ids.size());
+    // Where a candidate's cell stands among the parent's cells while they are made.
+    constexpr std::uint32_t NOT_MADE = UINT32_MAX;
+    std::vector<std::uint32_t> made_at(candidates.size(), NOT_MADE);
     for (const engine::Id id : parent_ids) {
         const engine::Element& type = *current.find(id);
         parents.push_back({id, engine::integer_text(id) + "  " + type_name(type)});
-        // Every cell as a candidate the parent does not list shows it, then the parent's
-        // own list, the stored ticks and the typed factors over them.
-        const std::size_t first = cells.size();
-        const auto cell_of = [&](std::size_t candidate) -> GridCell& { return cells[first + candidate]; };
-        for (const Shown& shown : by_average)
-            cells.push_back({false, false, std::nullopt, shown.read, shown.text, NumberReading(shown.read)});
+        // The parent's own list, the stored ticks and the typed factors over the defaults.
+        std::vector<ChildGrid::MadeCell>& cells = made.emplace_back();
+        const auto cell_of = [&](std::uint32_t candidate) -> GridCell& {
+            if (made_at[candidate] == NOT_MADE) {
+                made_at[candidate] = static_cast<std::uint32_t>(cells.size());
+                cells.emplace_back(candidate, defaults[candidate]);
+            }
+            return cells[made_at[candidate]].second;
+        };
         const engine::ChildFactors* stored_ticks = stored.find(id);
         for (const auto& [child, factor] : own_list(*all_lists.find(id))) {
             GridCell& cell = cell_of(candidate_at.at(child));
-            Shown shown = shown_of(factor);
+            cell = shown_cell(factor);
             cell.ticked = stored_ticks == nullptr;
             cell.own = true;
             cell.own_factor = factor;
-            cell.shown = shown.read;
-            cell.factor = std::move(shown.text);
-            cell.reading = NumberReading(shown.read);
         }
         if (stored_ticks)
             for (const auto& [child, factor] : *stored_ticks)
@@ -166,11 +213,14 @@ ChildGridPtr make_child_grid(const SourceTypes& current, Categories parent_categ
         if (const engine::ChildFactors* typed_factors = typed.find(id))
             for (const auto& [child, factor] : *typed_factors)
                 if (const auto at = candidate_at.find(child); factor && at != candidate_at.end()) {
-                    cell_of(at->second).factor = stored_factor_text(*factor);
-                    cell_of(at->second).reading = NumberReading();
+                    GridCell& cell = cell_of(at->second);
+                    cell.factor = stored_factor_text(*factor);
+                    cell.reading = NumberReading();
                 }
+        for (const auto& [candidate, cell] : cells) made_at[candidate] = NOT_MADE;
+        std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     }
-    return std::make_shared<ChildGrid>(std::move(candidates), std::move(parents), std::move(cells));
+    return std::make_shared<ChildGrid>(std::move(candidates), std::move(parents), std::move(defaults), std::move(made));
 }
 
 std::string candidate_label(const ChildGrid& grid, std::size_t parent, std::size_t candidate) {
@@ -178,16 +228,16 @@ std::string candidate_label(const ChildGrid& grid, std::size_t parent, std::size
     return std::string(grid.cell(parent, candidate).own ? "*" : " ") + " " + engine::integer_text(c.id) + " " + c.name;
 }
 
+// Every collector reads only a grid's cells of their own: a cell as its candidate shows
+// itself is neither ticked, nor on the parent's list, nor typed.
 engine::ChildOverrides collect_child_overrides(const ChildGrids& grids) {
     engine::ChildOverrides out;
     for (const ChildGridPtr& grid : grids) {
         if (!grid) continue;
-        const std::size_t count = grid->candidates().size();
         for (std::size_t p = 0; p < grid->parents().size(); ++p) {
             engine::ChildFactors ticked;
             bool changed = false;
-            for (std::size_t c = 0; c < count; ++c) {
-                const GridCell& cell = grid->cell(p, c);
+            for (const auto& [c, cell] : grid->made(p)) {
                 // The parent's own list against what is ticked: a child more or less.
                 if (cell.ticked != cell.own) changed = true;
                 if (!cell.ticked) continue;
@@ -207,12 +257,10 @@ engine::ChildOverrides typed_child_factors(const ChildGrids& grids, const engine
     engine::ChildOverrides out;
     for (const ChildGridPtr& grid : grids) {
         if (!grid) continue;
-        const std::size_t count = grid->candidates().size();
         for (std::size_t p = 0; p < grid->parents().size(); ++p) {
             const engine::ChildFactors* stored_factors = stored.find(grid->parents()[p].id);
             engine::ChildFactors typed;
-            for (std::size_t c = 0; c < count; ++c) {
-                const GridCell& cell = grid->cell(p, c);
+            for (const auto& [c, cell] : grid->made(p)) {
                 const engine::Id child = grid->candidates()[c].id;
                 if (cell.typed_wrong()) {
                     const std::optional<double>* before = stored_factors ? stored_factors->find(child) : nullptr;
@@ -236,8 +284,8 @@ engine::ChildOverrides ticked_children(const ChildGrids& grids) {
         if (!grid) continue;
         for (std::size_t p = 0; p < grid->parents().size(); ++p) {
             engine::ChildFactors ticked;
-            for (std::size_t c = 0; c < grid->candidates().size(); ++c)
-                if (grid->cell(p, c).ticked) ticked.insert_or_assign(grid->candidates()[c].id, std::nullopt);
+            for (const auto& [c, cell] : grid->made(p))
+                if (cell.ticked) ticked.insert_or_assign(grid->candidates()[c].id, std::nullopt);
             out.insert_or_assign(grid->parents()[p].id, std::move(ticked));
         }
     }
@@ -258,7 +306,7 @@ UnusedChildFactors unused_child_factors(const ChildGrids& grids, const settings:
             if (!filled) why = &out.no_grid;
             else if (!grid) why = &out.unknown_parent;
             else if (!cell) why = &out.unknown_child;
-            else if (!grid->cells()[*cell].ticked) why = &out.not_ticked;
+            else if (!grid->cell(*cell).ticked) why = &out.not_ticked;
             if (why) why->emplace_back(parent, child);
         }
     }

@@ -3,6 +3,7 @@
 #include "engine/fields.h"
 #include "engine/overrides.h"
 #include "project/inputs/entry_number.h"
+#include "project/inputs/grid_layout.h"
 #include "project/inputs/type_fields.h"
 #include "project/inputs/var.h"
 #include "settings/json.h"
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace inputs {
@@ -51,25 +53,48 @@ struct GridCell {
 };
 
 // One grid: the same candidates, in display order, for every parent (ascending id), and
-// a cell for each parent and candidate. Its views set cells through it, which tells the
-// one watcher (the document's history) the place of each write.
+// a cell for each parent and candidate. Most cells are as their candidate shows itself
+// to a parent that does not list it, so a grid holds one such cell per candidate and
+// makes a cell of its own only where a parent lists the candidate, a stored tick or
+// factor says otherwise, or a view set it: a grid of a thousand parents costs what
+// differs, not parents times candidates. Its views set cells through it, which tells
+// the one watcher (the document's history) the place of each write.
 class ChildGrid {
 public:
+    // A cell of its own at `candidate` of a parent.
+    using MadeCell = std::pair<std::uint32_t, GridCell>;
     ChildGrid() = default;
+    // `defaults`: the cell of each candidate; `made`: for each parent, its own cells by
+    // ascending candidate.
     ChildGrid(std::vector<ChildCandidate> candidates, std::vector<ChildGridParent> parents,
-              std::vector<GridCell> cells);
+              std::vector<GridCell> defaults, std::vector<std::vector<MadeCell>> made);
     ChildGrid(const ChildGrid&) = delete;
     ChildGrid& operator=(const ChildGrid&) = delete;
 
     const std::vector<ChildCandidate>& candidates() const { return candidates_; }
     const std::vector<ChildGridParent>& parents() const { return parents_; }
-    // Every cell, parent by parent, each parent's in candidate order.
-    const std::vector<GridCell>& cells() const { return cells_; }
+    const GridLayoutPtr& layout() const { return layout_; }
+    // Parents times candidates: the places of the cells, parent by parent, each parent's
+    // in candidate order.
+    std::size_t size() const { return parents_.size() * candidates_.size(); }
     std::size_t cell_index(std::size_t parent, std::size_t candidate) const {
         return parent * candidates_.size() + candidate;
     }
+    const GridCell& cell(std::size_t index) const;
     const GridCell& cell(std::size_t parent, std::size_t candidate) const {
-        return cells_[cell_index(parent, candidate)];
+        return cell(cell_index(parent, candidate));
+    }
+    // The cell at `index` as its candidate shows itself, whatever it holds now.
+    const GridCell& default_cell(std::size_t index) const { return defaults_[index % candidates_.size()]; }
+    // The places of the cells of their own, ascending; every other cell is its default.
+    std::vector<std::size_t> made_cells() const;
+    // A parent's cells of their own, by ascending candidate.
+    const std::vector<MadeCell>& made(std::size_t parent) const { return made_.at(parent); }
+    // Calls `f(index, cell)` for each cell of its own, by ascending place.
+    template <class F>
+    void for_each_made(F&& f) const {
+        for (std::size_t p = 0; p < made_.size(); ++p)
+            for (const auto& [candidate, cell] : made_[p]) f(cell_index(p, candidate), cell);
     }
     bool has_parent(engine::Id parent) const { return parent_at_.contains(parent); }
     // The index of the cell of a parent and child id, or nullopt when the grid has none.
@@ -92,9 +117,15 @@ private:
     void written(std::size_t cell, bool factor) {
         if (watcher_) watcher_->written(base_ + static_cast<std::uint32_t>(2 * cell + (factor ? 1 : 0)));
     }
+    // The cell of its own at `index`, made from the default when there is none yet.
+    GridCell& own_cell(std::size_t index);
     std::vector<ChildCandidate> candidates_;
     std::vector<ChildGridParent> parents_;
-    std::vector<GridCell> cells_;
+    GridLayoutPtr layout_;
+    std::vector<GridCell> defaults_;
+    // Per parent, its cells of their own by ascending candidate. Few per parent: a
+    // search finds one, and an insertion moves only that parent's.
+    std::vector<std::vector<MadeCell>> made_;
     engine::OrderedMap<engine::Id, std::size_t> parent_at_, candidate_at_;
     VarWatcher* watcher_ = nullptr;
     std::uint32_t base_ = 0;

@@ -63,9 +63,8 @@ std::vector<Tables::WrongEntry> Tables::wrong_entries() const {
     for (const ChildGridPtr& grid : grids) {
         if (!grid) continue;
         for (std::size_t p = 0; p < grid->parents().size(); ++p)
-            for (std::size_t c = 0; c < grid->candidates().size(); ++c)
-                if (const GridCell& cell = grid->cell(p, c); cell.typed_wrong())
-                    out.push_back({grid->parents()[p].id, grid->candidates()[c].id, 0, cell.factor});
+            for (const auto& [c, cell] : grid->made(p))
+                if (cell.typed_wrong()) out.push_back({grid->parents()[p].id, grid->candidates()[c].id, 0, cell.factor});
     }
     return out;
 }
@@ -76,8 +75,8 @@ void Tables::restore_last_numbers() {
             if (var->typed_wrong()) var->set(var->last_number_text());
     for (const ChildGridPtr& grid : grids) {
         if (!grid) continue;
-        for (std::size_t i = 0; i < grid->cells().size(); ++i)
-            if (const GridCell& cell = grid->cells()[i]; cell.typed_wrong())
+        for (const std::size_t i : grid->made_cells())
+            if (const GridCell& cell = grid->cell(i); cell.typed_wrong())
                 grid->set_factor(i, cell.reading.last_number_text(cell.factor));
     }
 }

@@ -68,11 +68,11 @@ protected:
     }
     std::string factor(Id parent, Id child) const {
         const auto [grid, at] = cell_at(parent, child);
-        return grid->cells()[at].factor;
+        return grid->cell(at).factor;
     }
     bool ticked(Id parent, Id child) const {
         const auto [grid, at] = cell_at(parent, child);
-        return grid->cells()[at].ticked;
+        return grid->cell(at).ticked;
     }
     // As the grid's view sets a cell.
     void set_tick(Id parent, Id child, bool value) const {
@@ -215,7 +215,7 @@ TEST_F(ProjectDocumentTest, steps_made_from_what_was_typed_are_the_whole_documen
         [&] {  // a grid made anew: a box of the one it replaced is no step
             const inputs::ChildGridPtr replaced_grid = doc.tables().grids[1];
             doc.make_grid(false);
-            replaced_grid->set_tick(0, !replaced_grid->cells()[0].ticked);
+            replaced_grid->set_tick(0, !replaced_grid->cell(0).ticked);
             set_factor(4, 3, "0.9");
         },
         [&] { field("max_id").set("120"); },

@@ -7,14 +7,24 @@ namespace {
 using project::DocumentSnapshot;
 using project::UndoHistory;
 
-// A document with a configuration, rows, `cells` grid boxes and visual inputs.
+// A grid of `parents` parents with 100 candidates each.
+inputs::GridLayoutPtr layout(std::size_t parents) {
+    auto out = std::make_shared<inputs::GridLayout>();
+    for (std::size_t p = 0; p < parents; ++p) out->parents.push_back(static_cast<engine::Id>(p));
+    for (engine::Id c = 0; c < 100; ++c) out->candidates.push_back(c);
+    return out;
+}
+
+// A document with a configuration, rows, `cells` grid boxes that all differ from what
+// their candidates show, and visual inputs.
 DocumentSnapshot document(std::size_t cells) {
     DocumentSnapshot s;
     s.cfg = settings::Json::parse(R"({"language": "de", "factors": {"max_id": "255"}, "visual_overrides": {}, "orbit_overrides": {"3": [1, 2]}})");
     s.fields = {"/spiel/data", std::nullopt, "1.0"};
     for (engine::Id id = 1; id <= 300; ++id) s.rows.push_back({id, {"0.1", "0.4", "100", "200"}});
+    s.grids = {layout((cells + 99) / 100)};
     for (std::size_t i = 0; i < cells; ++i)
-        s.cells.push_back({static_cast<engine::Id>(i / 100), static_cast<engine::Id>(i % 100), i % 3 == 0,
+        s.cells.push_back({i, static_cast<engine::Id>(i / 100), static_cast<engine::Id>(i % 100), i % 3 == 0,
                            "a factor long enough to leave the string's own buffer " + std::to_string(i)});
     for (int i = 0; i < 500; ++i) s.visual.emplace_back("3/Colour/" + std::to_string(i), "128");
     s.view.marked_stars = {2, 5};
@@ -31,7 +41,10 @@ TEST(undo_history, gives_back_each_state_whole_in_both_directions) {
         s.rows[static_cast<std::size_t>(k)].second[2] = std::to_string(k);
         s.cfg["factors"]["max_id"] = std::to_string(200 + k);
         s.view.star_status = "status " + std::to_string(k);
-        if (k == 2) s.cells.resize(700);  // a grid drawn anew with fewer boxes
+        if (k == 2) {  // a grid drawn anew with fewer boxes
+            s.grids = {layout(7)};
+            s.cells.resize(700);
+        }
         states.push_back(s);
         history.push_undo(s);
     }
@@ -60,6 +73,38 @@ TEST(undo_history, a_step_that_changed_one_cell_costs_one_piece_not_the_document
     // Each of 1,000 edits of a document of 20,000 boxes costs under 1 % of the document.
     EXPECT_LT((history.bytes() - first) / 999, first / 100);
     EXPECT_EQ(history.undo_steps(), 1000u);  // the limit
+}
+
+TEST(undo_history, cells_listed_dropped_or_changed_by_a_patch_are_the_state_that_lists_them) {
+    using Cell = DocumentSnapshot::Cell;
+    DocumentSnapshot s = document(0);
+    s.grids = {layout(20), layout(3)};  // 2,300 places, few of them listed
+    s.cells = {{5, 0, 5, true, "0.1"}, {300, 3, 0, false, "0.2"}, {1999, 19, 99, true, "0.3"}, {2100, 1, 0, true, ""}};
+    const UndoHistory::Stored before = UndoHistory::store(s, nullptr);
+
+    UndoHistory::Patch patch;
+    patch.cells.emplace_back(5, std::nullopt);                     // as its candidate shows itself again
+    patch.cells.emplace_back(301, Cell{301, 3, 1, true, "0.5"});   // listed anew, beside a listed one
+    patch.cells.emplace_back(1999, Cell{1999, 19, 99, false, "0.3"});
+    patch.cells.emplace_back(2299, Cell{2299, 2, 99, true, "1"});  // the last place of the second grid
+    const UndoHistory::Stored after = UndoHistory::patched(before, patch);
+
+    DocumentSnapshot want = s;
+    want.cells = {{300, 3, 0, false, "0.2"}, {301, 3, 1, true, "0.5"}, {1999, 19, 99, false, "0.3"},
+                  {2100, 1, 0, true, ""}, {2299, 2, 99, true, "1"}};
+    EXPECT_EQ(UndoHistory::restore(after), want);
+    EXPECT_TRUE(UndoHistory::same_values(after, UndoHistory::store(want, &before)));
+    EXPECT_FALSE(UndoHistory::same_values(after, before));
+    EXPECT_EQ(UndoHistory::restore(before), s);
+
+    // The same cells on grids of other ids are other values.
+    DocumentSnapshot other = s;
+    other.grids = {layout(20), layout(3)};
+    EXPECT_TRUE(UndoHistory::same_values(UndoHistory::store(other, nullptr), before));
+    auto moved = std::make_shared<inputs::GridLayout>(*layout(3));
+    moved->candidates.back() = 500;
+    other.grids[1] = moved;
+    EXPECT_FALSE(UndoHistory::same_values(UndoHistory::store(other, nullptr), before));
 }
 
 TEST(undo_history, a_stored_family_that_changed_in_one_entry_costs_one_piece) {

@@ -56,7 +56,7 @@ void type(const ui::ChildGrids& grids, Id parent, Id child, std::string factor) 
     FAIL() << "no cell " << parent << "/" << child;
 }
 const std::string& factor_of(const ui::ChildGrid& grid, Id parent, Id child) {
-    return grid.cells().at(grid.find(parent, child).value()).factor;
+    return grid.cell(grid.find(parent, child).value()).factor;
 }
 
 // child id -> factor as text ("keep" for an absent factor), for comparing results.
