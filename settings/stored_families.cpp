@@ -140,6 +140,18 @@ std::optional<double> stored_orbit_value(const Json& stored, engine::Id id, std:
     return number_of(member(member(stored, id_key(id)), field));
 }
 
+StoredOrbitIndex::StoredOrbitIndex(const Json& stored) {
+    if (!stored.is_object()) return;
+    entries_.reserve(stored.size());
+    // The first of a key, as a search finds it.
+    for (auto it = stored.begin(); it != stored.end(); ++it) entries_.try_emplace(it.key(), &it.value());
+}
+
+std::optional<double> StoredOrbitIndex::value(engine::Id id, std::string_view field) const {
+    const auto it = entries_.find(id_key(id));
+    return it == entries_.end() ? std::nullopt : number_of(member(it->second, field));
+}
+
 Json orbit_family_to_json(const engine::OrbitOverrides& family) {
     Json out = Json::object();
     for (const auto& [id, values] : family) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace settings {
 
@@ -34,6 +35,18 @@ engine::ResourceOverrides resource_family_from_json(const Json& stored);
 // One number of a stored orbit entry ("min", "max", "dmin" or "dmax"), or nullopt
 // when the family holds no such number for `id`.
 std::optional<double> stored_orbit_value(const Json& stored, engine::Id id, std::string_view field);
+
+// The same for many ids: the family's entries found by key once, where a search of the
+// whole family for each row and field made a table of a thousand types quadratic.
+// `stored` must outlive it.
+class StoredOrbitIndex {
+public:
+    explicit StoredOrbitIndex(const Json& stored);
+    std::optional<double> value(engine::Id id, std::string_view field) const;
+
+private:
+    std::unordered_map<std::string_view, const Json*> entries_;
+};
 
 // Build shape -> stored form, in the family's order.
 

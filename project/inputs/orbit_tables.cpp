@@ -54,10 +54,10 @@ std::string preview_text(const PreviewValues& preview_values, engine::Id id, std
 }
 
 std::array<std::string, 4> row_start_texts(const engine::Element& type, engine::Id id,
-                                           const settings::Json& stored_orbit) {
+                                           const settings::StoredOrbitIndex& stored_orbit) {
     std::array<std::string, 4> out;
     for (std::size_t i = 0; i < out.size(); ++i) {
-        if (const auto stored = settings::stored_orbit_value(stored_orbit, id, ORBIT_KEYS[i]))
+        if (const auto stored = stored_orbit.value(id, ORBIT_KEYS[i]))
             out[i] = engine::double_text(*stored);
         else
             out[i] = std::string(type.field_text(ORBIT_TAGS[i]).value_or(""));
@@ -66,12 +66,14 @@ std::array<std::string, 4> row_start_texts(const engine::Element& type, engine::
 }
 
 StoredDifference rows_differing_from_source(const SourceTypes& current, const settings::Json& stored_orbit) {
-    static const settings::Json NOTHING_STORED = settings::Json::object();
+    static const settings::Json NOTHING = settings::Json::object();
+    const settings::StoredOrbitIndex NOTHING_STORED(NOTHING);
+    const settings::StoredOrbitIndex stored_index(stored_orbit);
     StoredDifference out;
     for (Categories table : {Categories(STAR_TABLE), Categories(PLANET_TABLE)})
         for (const engine::Id id : ids_in_categories(current, table)) {
             const engine::Element& type = *current.find(id);
-            const auto stored = row_start_texts(type, id, stored_orbit);
+            const auto stored = row_start_texts(type, id, stored_index);
             const auto own = row_start_texts(type, id, NOTHING_STORED);
             ++out.rows;
             for (std::size_t i = 0; i < stored.size(); ++i) {
@@ -89,13 +91,14 @@ std::vector<OrbitTableRow> orbit_table_rows(const SourceTypes& current, Categori
                                             const settings::Json& stored_orbit, const PreviewValues& preview_values,
                                             std::string_view lang, const ChildLists* lists) {
     const SpawnFactors record = spawn_factor_record(lists ? *lists : child_lists(current));
+    const settings::StoredOrbitIndex stored_index(stored_orbit);
     std::vector<OrbitTableRow> rows;
     for (const engine::Id id : ids_in_categories(current, categories)) {
         const engine::Element& type = *current.find(id);
         OrbitTableRow row;
         row.id = id;
         row.name = type_name(type);
-        const auto start = row_start_texts(type, id, stored_orbit);
+        const auto start = row_start_texts(type, id, stored_index);
         for (std::size_t i = 0; i < start.size(); ++i) row.vars[i] = make_number_var(start[i]);
         if (show_energy) row.energy = energy_text(type);
         row.spawn_factor = spawn_factor_text(record, id);

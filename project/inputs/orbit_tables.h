@@ -7,6 +7,7 @@
 #include "project/inputs/type_fields.h"
 #include "project/inputs/var.h"
 #include "settings/json.h"
+#include "settings/stored_families.h"
 
 #include <array>
 #include <string>
@@ -52,7 +53,8 @@ std::string preview_text(const PreviewValues& preview_values, engine::Id id, std
 // The four start texts of a row: the number stored for the id and field in
 // `stored_orbit` (cfg's `orbit_overrides`) as double text, else the source text
 // exactly as read, else "" (an empty field is not collected).
-std::array<std::string, 4> row_start_texts(const engine::Element& type, engine::Id id, const settings::Json& stored_orbit);
+std::array<std::string, 4> row_start_texts(const engine::Element& type, engine::Id id,
+                                           const settings::StoredOrbitIndex& stored_orbit);
 
 // The star and planet table rows of `current` whose stored orbit or diameter values
 // (in `stored_orbit`) differ from the type's own, as a source folder other than the one

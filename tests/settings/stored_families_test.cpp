@@ -109,10 +109,24 @@ TEST(stored_families, only_exact_decimal_texts_are_id_keys) {
     }
 }
 
-TEST(stored_families, stored_orbit_value_looks_up_one_number) {
+TEST(stored_families, stored_orbit_value_looks_up_one_number_alone_and_by_the_index) {
     const Json& orbit = STORED["orbit_overrides"];
-    EXPECT_EQ(settings::stored_orbit_value(orbit, 12, "dmax"), 250.0);
-    EXPECT_EQ(settings::stored_orbit_value(orbit, 12, "depth"), std::nullopt);
-    EXPECT_EQ(settings::stored_orbit_value(orbit, 99, "min"), std::nullopt);
-    EXPECT_EQ(settings::stored_orbit_value(Json::parse(R"({"1": {"min": "0.5"}})"), 1, "min"), std::nullopt);
+    const Json text_value = Json::parse(R"({"1": {"min": "0.5"}})");
+    const Json not_an_object = Json::array({1, 2});
+    const struct {
+        const Json& family;
+        engine::Id id;
+        std::string_view field;
+        std::optional<double> want;
+    } cases[] = {
+        {orbit, 12, "dmax", 250.0},
+        {orbit, 12, "depth", std::nullopt},
+        {orbit, 99, "min", std::nullopt},
+        {text_value, 1, "min", std::nullopt},
+        {not_an_object, 1, "min", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(settings::stored_orbit_value(c.family, c.id, c.field), c.want) << c.id << " " << c.field;
+        EXPECT_EQ(settings::StoredOrbitIndex(c.family).value(c.id, c.field), c.want) << c.id << " " << c.field;
+    }
 }
