@@ -4,6 +4,7 @@
 #include "settings/stored_families.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -165,13 +166,21 @@ ChildGridPtr make_child_grid(const SourceTypes& current, Categories parent_categ
 
     const engine::ChildOverrides stored = settings::child_family_from_json(stored_child);
     const engine::ChildOverrides typed = settings::child_factors_from_json(stored_factors);
-    // A cell showing `factor` untyped; the collector sees the 4-decimal text.
-    const auto shown_cell = [](const std::optional<double>& factor) {
-        GridCell cell;
-        cell.factor = factor_text(factor);
-        if (factor) cell.shown = read_entry_number(cell.factor);
-        cell.reading = NumberReading(cell.shown);
-        return cell;
+    // A cell showing `factor` untyped; the collector sees the 4-decimal text. Lists
+    // repeat a few factors many times: each is written and read back once.
+    std::unordered_map<std::uint64_t, GridCell> shown_cells;
+    const auto shown_cell = [&](const std::optional<double>& factor) {
+        const auto make = [&] {
+            GridCell cell;
+            cell.factor = factor_text(factor);
+            if (factor) cell.shown = read_entry_number(cell.factor);
+            cell.reading = NumberReading(cell.shown);
+            return cell;
+        };
+        if (!factor) return make();
+        const auto [it, fresh] = shown_cells.try_emplace(std::bit_cast<std::uint64_t>(*factor));
+        if (fresh) it->second = make();
+        return it->second;
     };
     // A candidate a parent does not list shows the same for every parent: made once.
     std::vector<GridCell> defaults;
