@@ -1,5 +1,7 @@
 #include "settings/json_access.h"
 
+#include <utility>
+
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -13,6 +15,10 @@ const Json* member(const Json* object, std::string_view key) {
 }
 
 const Json* member(const Json& object, std::string_view key) { return member(&object, key); }
+
+void append_member(Json& object, std::string key, Json value) {
+    object.get_ref<Json::object_t&>().emplace_back(std::move(key), std::move(value));
+}
 
 std::optional<engine::Value> number_value(const Json* v) {
     if (v == nullptr) return std::nullopt;

@@ -4,6 +4,7 @@
 #include "settings/json.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace settings {
@@ -18,6 +19,10 @@ std::optional<engine::Value> number_value(const Json* v);
 
 // A JSON number as a double; nullopt for null pointers and every other type.
 std::optional<double> number_of(const Json* v);
+
+// Appends a member whose key `object` does not hold yet (keys made from distinct ids),
+// without the search through every member before it that `object[key]` makes.
+void append_member(Json& object, std::string key, Json value);
 
 // The JSON form of a build value: integers, doubles and texts keep their kind.
 Json to_json(const engine::Value& v);

@@ -43,7 +43,7 @@ Json child_lists(const engine::ChildOverrides& family, bool keep_empty) {
         std::vector<engine::Id> ids;
         for (const auto& [child, factor] : children) ids.push_back(child);
         std::sort(ids.begin(), ids.end());
-        out[id_key(parent)] = ids;
+        append_member(out, id_key(parent), ids);
     }
     return out;
 }
@@ -157,7 +157,7 @@ Json orbit_family_to_json(const engine::OrbitOverrides& family) {
     for (const auto& [id, values] : family) {
         Json entry = Json::object();
         for (std::size_t i = 0; i < ORBIT_FIELDS.size(); ++i) entry[ORBIT_FIELDS[i]] = values[i];
-        out[id_key(id)] = std::move(entry);
+        append_member(out, id_key(id), std::move(entry));
     }
     return out;
 }
@@ -176,7 +176,7 @@ Json child_factors_to_json(const engine::ChildOverrides& factors) {
         std::sort(typed.begin(), typed.end());
         Json entry = Json::object();
         for (const auto& [child, factor] : typed) entry[id_key(child)] = factor;
-        out[id_key(parent)] = std::move(entry);
+        append_member(out, id_key(parent), std::move(entry));
     }
     return out;
 }
@@ -192,7 +192,7 @@ Json visual_family_to_json(const engine::VisualOverrides& family) {
             else
                 entry[tag] = to_json(std::get<engine::Value>(value));
         }
-        out[id_key(id)] = std::move(entry);
+        append_member(out, id_key(id), std::move(entry));
     }
     return out;
 }
@@ -212,7 +212,7 @@ Json resource_family_to_json(const engine::ResourceOverrides& family) {
             }
             entry[BONUSES] = std::move(bonuses);
         }
-        if (!entry.empty()) out[id_key(id)] = std::move(entry);
+        if (!entry.empty()) append_member(out, id_key(id), std::move(entry));
     }
     return out;
 }

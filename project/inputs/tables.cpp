@@ -1,4 +1,5 @@
 #include "project/inputs/tables.h"
+#include "settings/json_access.h"
 
 #include "engine/source_set.h"
 #include "settings/config_keys.h"
@@ -46,11 +47,13 @@ settings::Json Tables::orbit_family_to_store(const settings::Json& stored_orbit)
     for (const auto& [id, vars] : override_vars) {
         const std::string key = settings::id_key(id);
         if (const engine::OrbitOverride* values = collected.find(id)) {
-            out[key] = settings::orbit_family_to_json({{id, *values}})[key];
+            // Ids are unique: appended, not searched for among the entries before.
+            settings::append_member(out, key, std::move(settings::orbit_family_to_json({{id, *values}})[key]));
             continue;
         }
         const bool typed_wrong = std::any_of(vars.begin(), vars.end(), [](const auto& v) { return v->typed_wrong(); });
-        if (typed_wrong && stored_orbit.is_object() && stored_orbit.contains(key)) out[key] = stored_orbit[key];
+        if (const settings::Json* kept = typed_wrong ? settings::member(stored_orbit, key) : nullptr)
+            settings::append_member(out, key, *kept);
     }
     return out;
 }
