@@ -108,6 +108,7 @@ bool before_candidate(const ChildGrid::MadeCell& made, std::uint32_t candidate) 
 }  // namespace
 
 const GridCell& ChildGrid::cell(std::size_t index) const {
+    if (index >= size()) throw std::out_of_range("grid cell");
     const std::size_t count = candidates_.size();
     const auto& made = made_.at(index / count);
     const auto candidate = static_cast<std::uint32_t>(index % count);
@@ -116,6 +117,7 @@ const GridCell& ChildGrid::cell(std::size_t index) const {
 }
 
 GridCell& ChildGrid::own_cell(std::size_t index) {
+    if (index >= size()) throw std::out_of_range("grid cell");
     const std::size_t count = candidates_.size();
     auto& made = made_.at(index / count);
     const auto candidate = static_cast<std::uint32_t>(index % count);
@@ -138,13 +140,11 @@ std::optional<std::size_t> ChildGrid::find(engine::Id parent, engine::Id child) 
 }
 
 void ChildGrid::set_tick(std::size_t cell, bool ticked) {
-    if (cell >= size()) throw std::out_of_range("grid cell");
     own_cell(cell).ticked = ticked;
     written(cell, false);
 }
 
 void ChildGrid::set_factor(std::size_t cell, std::string text) {
-    if (cell >= size()) throw std::out_of_range("grid cell");
     GridCell& c = own_cell(cell);
     c.reading.replace(c.factor, text);
     c.factor = std::move(text);

@@ -85,7 +85,7 @@ public:
         return cell(cell_index(parent, candidate));
     }
     // The cell at `index` as its candidate shows itself, whatever it holds now.
-    const GridCell& default_cell(std::size_t index) const { return defaults_[index % candidates_.size()]; }
+    const GridCell& default_cell(std::size_t index) const { return defaults_.at(index % candidates_.size()); }
     // The places of the cells of their own, ascending; every other cell is its default.
     std::vector<std::size_t> made_cells() const;
     // A parent's cells of their own, by ascending candidate.
