@@ -114,8 +114,10 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
     std::cerr.rdbuf(err_file);
     return code;
 #else
-    reserve_heap();
+    // The way out first: taken after the reserve, it would lie where the run's memory
+    // was meant to go, and the run's blocks would come from plain pages beyond it.
     keep_way_out();
+    reserve_heap();
     // A closed pipe on the log (lunavex-cli … | head -1) must not kill the run
     // before the mod file is written; writes to it then simply fail.
     std::signal(SIGPIPE, SIG_IGN);
