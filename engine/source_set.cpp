@@ -79,13 +79,16 @@ void check_output_target(const std::filesystem::path& folder, const std::filesys
     }
 }
 
-Element SourceCache::parse(const std::filesystem::path& path, std::vector<std::string>& root_comments) {
+SourceCache::File& SourceCache::held(const std::filesystem::path& path, bool* unchanged) {
     const std::string name = utf8_of(path.filename());
     try {
         std::string bytes = read_file_bytes(path);
         const std::string key = utf8_of(path);
         auto it = files_.find(key);
-        if (it == files_.end() || it->second.bytes != bytes) {
+        const bool same = it != files_.end() && it->second.bytes == bytes;
+        if (!same) {
+            // The last shared set was made from the bytes held before.
+            last_set_.reset();
             // Parsed aside: a file that fails leaves nothing behind.
             if (it != files_.end()) files_.erase(it);
             File file;
@@ -94,11 +97,27 @@ Element SourceCache::parse(const std::filesystem::path& path, std::vector<std::s
             it = files_.insert_or_assign(key, std::move(file)).first;
         }
         it->second.read = true;
-        root_comments = it->second.root_comments;
-        return it->second.root;
+        if (unchanged) *unchanged = same;
+        return it->second;
     } catch (const std::bad_alloc&) {
         throw out_of_memory_reading(name);
     }
+}
+
+Element SourceCache::parse(const std::filesystem::path& path, std::vector<std::string>& root_comments) {
+    const File& file = held(path, nullptr);
+    try {
+        root_comments = file.root_comments;
+        return file.root;
+    } catch (const std::bad_alloc&) {
+        throw out_of_memory_reading(utf8_of(path.filename()));
+    }
+}
+
+bool SourceCache::refresh(const std::filesystem::path& path) {
+    bool unchanged = false;
+    held(path, &unchanged);
+    return unchanged;
 }
 
 void SourceCache::offer(std::vector<Parsed> parsed) {
@@ -108,6 +127,7 @@ void SourceCache::offer(std::vector<Parsed> parsed) {
             file.read = true;
             continue;
         }
+        last_set_.reset();
         file = File{std::move(p.bytes), std::move(p.root), std::move(p.root_comments), true};
     }
 }
@@ -133,24 +153,68 @@ std::vector<SourceCache::Parsed> parse_sources_ahead(const std::filesystem::path
 }
 
 void SourceCache::forget_unread() {
-    std::erase_if(files_, [](const auto& entry) { return !entry.second.read; });
+    if (std::erase_if(files_, [](const auto& entry) { return !entry.second.read; }) > 0) last_set_.reset();
     for (auto& [key, file] : files_) file.read = false;
 }
 
-SourceSet load_sources(const std::filesystem::path& folder, const std::filesystem::path& output, SourceCache* cache) {
+namespace {
+
+// The files a load reads: the folder's source files less the one `output` names, which
+// goes to `skipped`.
+std::vector<std::filesystem::path> load_paths(const std::filesystem::path& folder, const std::filesystem::path& output,
+                                              std::vector<std::string>& skipped) {
     auto paths = source_files(folder);
-    SourceSet set;
     if (!output.empty() && !paths.empty()) {
         // Only extension files can be an output: the base file is refused as a target.
         const auto first_extension = paths.begin() + (paths.front().filename() == fields::BASE_FILE ? 1 : 0);
         const auto kept = std::remove_if(first_extension, paths.end(), [&](const std::filesystem::path& p) {
             if (!same_file(p, output)) return false;
-            set.skipped_files.push_back(utf8_of(p.filename()));
+            skipped.push_back(utf8_of(p.filename()));
             return true;
         });
         paths.erase(kept, paths.end());
     }
     if (paths.empty()) throw Error("Keine OrbTypes*.xml im gewählten Ordner gefunden.");
+    return paths;
+}
+
+SourceSet load_paths_into_set(const std::vector<std::filesystem::path>& paths, std::vector<std::string> skipped,
+                              SourceCache* cache);
+
+}  // namespace
+
+std::shared_ptr<const SourceSet> load_sources_shared(const std::filesystem::path& folder,
+                                                    const std::filesystem::path& output, SourceCache& cache) {
+    std::vector<std::string> skipped;
+    const std::vector<std::filesystem::path> paths = load_paths(folder, output, skipped);
+    bool same = cache.last_set_ && paths == cache.last_paths_ && output == cache.last_output_ &&
+                skipped == cache.last_set_->skipped_files;
+    // Every file is read whatever the outcome: a changed byte anywhere makes a new set.
+    for (const auto& path : paths) same = cache.refresh(path) && same;
+    if (same) {
+        cache.forget_unread();
+        return cache.last_set_;
+    }
+    cache.last_set_.reset();
+    auto set = std::make_shared<const SourceSet>(load_paths_into_set(paths, std::move(skipped), &cache));
+    cache.last_set_ = set;
+    cache.last_paths_ = paths;
+    cache.last_output_ = output;
+    return set;
+}
+
+SourceSet load_sources(const std::filesystem::path& folder, const std::filesystem::path& output, SourceCache* cache) {
+    std::vector<std::string> skipped;
+    const std::vector<std::filesystem::path> paths = load_paths(folder, output, skipped);
+    return load_paths_into_set(paths, std::move(skipped), cache);
+}
+
+namespace {
+
+SourceSet load_paths_into_set(const std::vector<std::filesystem::path>& paths, std::vector<std::string> skipped,
+                              SourceCache* cache) {
+    SourceSet set;
+    set.skipped_files = std::move(skipped);
 
     const bool has_base = !paths.empty() && paths.front().filename() == fields::BASE_FILE;
     std::vector<std::string> root_comments;
@@ -189,6 +253,8 @@ SourceSet load_sources(const std::filesystem::path& folder, const std::filesyste
     }
     return set;
 }
+
+}  // namespace
 
 OrderedMap<std::string, std::string> load_resources(const std::filesystem::path& folder) {
     OrderedMap<std::string, std::string> out;

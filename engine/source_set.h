@@ -5,6 +5,7 @@
 #include "xml_element.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -48,8 +49,16 @@ public:
     // Takes files parsed ahead. A load still reads each file and uses a tree only for
     // the very bytes it was parsed from; until then they count as read.
     void offer(std::vector<Parsed> parsed);
+    // Reads `path` and parses it unless its bytes are the ones held; true when they
+    // were (the tree held is the file as it is now). Throws as `parse` does.
+    bool refresh(const std::filesystem::path& path);
 
 private:
+    struct File;
+    // The file held for `path` as it is now, parsed when its bytes are not the ones held.
+    File& held(const std::filesystem::path& path, bool* unchanged);
+    friend std::shared_ptr<const SourceSet> load_sources_shared(const std::filesystem::path&,
+                                                                const std::filesystem::path&, SourceCache&);
     struct File {
         std::string bytes;
         Element root;
@@ -57,6 +66,10 @@ private:
         bool read = true;
     };
     std::unordered_map<std::string, File> files_;  // by the path's UTF-8
+    // The set of the last shared load, and the files and output it was made from.
+    std::shared_ptr<const SourceSet> last_set_;
+    std::vector<std::filesystem::path> last_paths_;
+    std::filesystem::path last_output_;
 };
 
 // Reads and parses the source files of `folder` as a load would, for a worker thread to
@@ -73,6 +86,12 @@ std::vector<SourceCache::Parsed> parse_sources_ahead(const std::filesystem::path
 // not parsed again.
 SourceSet load_sources(const std::filesystem::path& folder, const std::filesystem::path& output = {},
                        SourceCache* cache = nullptr);
+
+// load_sources for a reader that keeps the set and never changes it (the window's
+// tables): when every file it reads is the same file with the same bytes as at the
+// cache's last such load, with the same output, that load's set itself, uncopied.
+std::shared_ptr<const SourceSet> load_sources_shared(const std::filesystem::path& folder,
+                                                    const std::filesystem::path& output, SourceCache& cache);
 
 // Throws Error when `output` is the base file or Resources.xml of `folder` (through
 // any path, link or hard link), exists and is no regular file, or is an existing

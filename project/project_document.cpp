@@ -277,7 +277,7 @@ CopyOutcome ProjectDocument::copy_visual_to_moon(std::string_view lang) {
 
 void ProjectDocument::take_types(inputs::SourceTypes types) {
     new_inputs_next();
-    tables_.take_types(std::move(types));
+    tables_.take_types(std::make_shared<const inputs::SourceTypes>(std::move(types)));
 }
 
 void ProjectDocument::fill_tables() {

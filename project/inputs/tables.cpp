@@ -23,8 +23,8 @@ void Tables::clear_vars() {
     grids = {};
 }
 
-void Tables::take_types(SourceTypes types) {
-    loaded_children = child_lists(types);
+void Tables::take_types(std::shared_ptr<const SourceTypes> types) {
+    loaded_children = child_lists(*types);
     loaded_current = std::move(types);
     clear_vars();
 }
@@ -122,8 +122,13 @@ TablesShown fill_tables(Tables& tables, const StoredTables& stored, std::string_
 
 void load_types(Tables& tables, const std::filesystem::path& folder, const std::filesystem::path& output,
                 engine::SourceCache* cache) {
-    engine::SourceSet sources = engine::load_sources(folder, output, cache);
-    tables.take_types(std::move(sources.current));
+    if (cache) {
+        std::shared_ptr<const engine::SourceSet> set = engine::load_sources_shared(folder, output, *cache);
+        tables.take_types(std::shared_ptr<const SourceTypes>(set, &set->current));
+        return;
+    }
+    engine::SourceSet sources = engine::load_sources(folder, output);
+    tables.take_types(std::make_shared<const SourceTypes>(std::move(sources.current)));
 }
 
 bool fill_before_generate(const Tables& tables, const settings::Json& stored_orbit, const settings::Json& stored_child) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -22,7 +23,8 @@ namespace inputs {
 // widgets: the loaded types, the last preview, the variables of every row and the
 // grids' tick boxes. The window draws them; the command line only collects them.
 struct Tables {
-    std::optional<SourceTypes> loaded_current;
+    // Shared with the source cache's last set: a load of unchanged files copies nothing.
+    std::shared_ptr<const SourceTypes> loaded_current;
     // The child lists of `loaded_current`, read once per load.
     ChildLists loaded_children;
     std::optional<PreviewValues> preview_values;
@@ -38,7 +40,7 @@ struct Tables {
     // Forgets every row and tick box.
     void clear_vars();
     // `types` are the loaded types from now on; every row and tick box is forgotten.
-    void take_types(SourceTypes types);
+    void take_types(std::shared_ptr<const SourceTypes> types);
 
     // The orbit family of every row whose four fields read.
     engine::OrbitOverrides collect_overrides() const;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 
 using namespace engine;
@@ -166,6 +168,44 @@ TEST(load_sources, files_parsed_ahead_serve_only_the_bytes_they_were_parsed_from
     EXPECT_EQ(set.current.find(1)->field_text("Name"), "ahead");
     EXPECT_EQ(set.current.find(2)->field_text("Name"), "changed since");
     EXPECT_TRUE(parse_sources_ahead(dir.path() / "missing").empty());
+}
+
+TEST(load_sources, a_shared_set_is_given_again_only_while_every_file_and_the_output_are_the_same) {
+    test::TempDir dir;
+    dir.write("OrbTypes.xml", orb_file({field("OrbTypeId", "1") + field("Name", "base")}));
+    dir.write("OrbTypes_a.xml", orb_file({field("OrbTypeId", "2") + field("Name", "from a")}));
+    SourceCache cache;
+    const auto first = load_sources_shared(dir.path(), {}, cache);
+    EXPECT_EQ(first, load_sources_shared(dir.path(), {}, cache));
+    EXPECT_EQ(first->current.find(2)->field_text("Name"), "from a");
+
+    // Each change makes a set of its own, equal to what a load without the cache reads.
+    const std::function<void()> CHANGES[] = {
+        [&] { dir.write("OrbTypes_a.xml", orb_file({field("OrbTypeId", "2") + field("Name", "changed")})); },
+        [&] { dir.write("OrbTypes_b.xml", orb_file({field("OrbTypeId", "3")})); },
+        [&] { std::filesystem::remove(dir.path() / "OrbTypes_a.xml"); },
+        // Another load through the cache saw the change first: the shared set must not hide it.
+        [&] {
+            dir.write("OrbTypes_b.xml", orb_file({field("OrbTypeId", "3") + field("Name", "seen by a build")}));
+            load_sources(dir.path(), {}, &cache);
+        },
+    };
+    auto before = first;
+    for (std::size_t k = 0; k < std::size(CHANGES); ++k) {
+        SCOPED_TRACE(k);
+        CHANGES[k]();
+        const auto now = load_sources_shared(dir.path(), {}, cache);
+        EXPECT_NE(now, before);
+        const SourceSet fresh = load_sources(dir.path());
+        EXPECT_EQ(now->current, fresh.current);
+        EXPECT_EQ(now->loaded_files, fresh.loaded_files);
+        before = now;
+    }
+    // The output names a source file: left out, so another set.
+    const auto with_output = load_sources_shared(dir.path(), dir.path() / "OrbTypes_b.xml", cache);
+    EXPECT_NE(with_output, before);
+    EXPECT_EQ(with_output->skipped_files, std::vector<std::string>{"OrbTypes_b.xml"});
+    EXPECT_EQ(with_output, load_sources_shared(dir.path(), dir.path() / "OrbTypes_b.xml", cache));
 }
 
 TEST(load_sources, failures_name_the_file_and_line) {
