@@ -153,7 +153,9 @@ std::vector<SourceCache::Parsed> parse_sources_ahead(const std::filesystem::path
 }
 
 void SourceCache::forget_unread() {
-    if (std::erase_if(files_, [](const auto& entry) { return !entry.second.read; }) > 0) last_set_.reset();
+    // The last shared set stays: a file of it that is forgotten is parsed anew at the
+    // next load, which then makes a new set.
+    std::erase_if(files_, [](const auto& entry) { return !entry.second.read; });
     for (auto& [key, file] : files_) file.read = false;
 }
 
@@ -192,8 +194,9 @@ std::shared_ptr<const SourceSet> load_sources_shared(const std::filesystem::path
     // Every file is read whatever the outcome: a changed byte anywhere makes a new set.
     for (const auto& path : paths) same = cache.refresh(path) && same;
     if (same) {
+        std::shared_ptr<const SourceSet> set = cache.last_set_;
         cache.forget_unread();
-        return cache.last_set_;
+        return set;
     }
     cache.last_set_.reset();
     auto set = std::make_shared<const SourceSet>(load_paths_into_set(paths, std::move(skipped), &cache));

@@ -174,9 +174,14 @@ TEST(load_sources, a_shared_set_is_given_again_only_while_every_file_and_the_out
     test::TempDir dir;
     dir.write("OrbTypes.xml", orb_file({field("OrbTypeId", "1") + field("Name", "base")}));
     dir.write("OrbTypes_a.xml", orb_file({field("OrbTypeId", "2") + field("Name", "from a")}));
+    // Files of another folder parsed ahead, which the loads forget.
+    test::TempDir other;
+    other.write("OrbTypes.xml", orb_file({field("OrbTypeId", "7")}));
     SourceCache cache;
+    cache.offer(parse_sources_ahead(other.path()));
     const auto first = load_sources_shared(dir.path(), {}, cache);
-    EXPECT_EQ(first, load_sources_shared(dir.path(), {}, cache));
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(first, load_sources_shared(dir.path(), {}, cache));
+    ASSERT_TRUE(first);
     EXPECT_EQ(first->current.find(2)->field_text("Name"), "from a");
 
     // Each change makes a set of its own, equal to what a load without the cache reads.
