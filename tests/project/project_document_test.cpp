@@ -212,6 +212,11 @@ TEST_F(ProjectDocumentTest, steps_made_from_what_was_typed_are_the_whole_documen
             set_tick(3, 4, false);
         },
         [&] { set_factor(3, 4, "0.7"); },
+        [&] {  // a box set back to what its candidate shows by itself
+            const auto [grid, at] = cell_at(3, 4);
+            set_factor(3, 4, grid->default_cell(at).factor);
+            set_tick(3, 4, grid->default_cell(at).ticked);
+        },
         [&] {  // a grid made anew: a box of the one it replaced is no step
             const inputs::ChildGridPtr replaced_grid = doc.tables().grids[1];
             doc.make_grid(false);
