@@ -24,7 +24,8 @@ void Tables::clear_vars() {
 }
 
 void Tables::take_types(std::shared_ptr<const SourceTypes> types) {
-    loaded_children = child_lists(*types);
+    // The same set again (a load of unchanged files) has the same lists.
+    if (types != loaded_current) loaded_children = child_lists(*types);
     loaded_current = std::move(types);
     clear_vars();
 }
