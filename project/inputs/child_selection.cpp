@@ -227,7 +227,16 @@ ChildGridPtr make_child_grid(const SourceTypes& current, Categories parent_categ
                     cell.reading = NumberReading();
                 }
         for (const auto& [candidate, cell] : cells) made_at[candidate] = NOT_MADE;
-        std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        // By candidate: the places are sorted, and each cell moves once.
+        if (!std::is_sorted(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; })) {
+            std::vector<std::uint32_t> order(cells.size());
+            for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+            std::sort(order.begin(), order.end(), [&](auto a, auto b) { return cells[a].first < cells[b].first; });
+            std::vector<ChildGrid::MadeCell> sorted;
+            sorted.reserve(cells.size());
+            for (const std::uint32_t i : order) sorted.push_back(std::move(cells[i]));
+            cells = std::move(sorted);
+        }
     }
     return std::make_shared<ChildGrid>(std::move(candidates), std::move(parents), std::move(defaults), std::move(made));
 }
