@@ -11,7 +11,12 @@ struct Watched {
     inputs::TextVarPtr field = inputs::make_text_var("a");
     std::array<inputs::TextVarPtr, 4> row{inputs::make_text_var("1"), inputs::make_text_var("2"),
                                           inputs::make_text_var("3"), inputs::make_text_var("4")};
-    project::DocumentSnapshot state{{}, {"a"}, {{7, {"1", "2", "3", "4"}}}, {}, {}, {}, {}};
+    project::DocumentSnapshot state = [] {
+        project::DocumentSnapshot s;
+        s.fields = {"a"};
+        s.rows = {{7, {"1", "2", "3", "4"}}};
+        return s;
+    }();
 };
 
 }  // namespace
