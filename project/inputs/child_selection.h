@@ -80,6 +80,7 @@ public:
     std::size_t cell_index(std::size_t parent, std::size_t candidate) const {
         return parent * candidates_.size() + candidate;
     }
+    // A cell is read, not kept: a write to the grid may move the cells of its parent.
     const GridCell& cell(std::size_t index) const;
     const GridCell& cell(std::size_t parent, std::size_t candidate) const {
         return cell(cell_index(parent, candidate));
