@@ -10,6 +10,7 @@
 #include "xml_reader.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
 
 namespace engine {
@@ -104,14 +105,18 @@ SourceCache::File& SourceCache::held(const std::filesystem::path& path, bool* un
     }
 }
 
-Element SourceCache::parse(const std::filesystem::path& path, std::vector<std::string>& root_comments) {
-    const File& file = held(path, nullptr);
+Element SourceCache::copy_of(const File& file, const std::filesystem::path& path,
+                             std::vector<std::string>& root_comments) {
     try {
         root_comments = file.root_comments;
         return file.root;
     } catch (const std::bad_alloc&) {
         throw out_of_memory_reading(utf8_of(path.filename()));
     }
+}
+
+Element SourceCache::parse(const std::filesystem::path& path, std::vector<std::string>& root_comments) {
+    return copy_of(held(path, nullptr), path, root_comments);
 }
 
 bool SourceCache::refresh(const std::filesystem::path& path) {
@@ -180,8 +185,11 @@ std::vector<std::filesystem::path> load_paths(const std::filesystem::path& folde
     return paths;
 }
 
+// A file's root and the texts of its root's own comments.
+using RootOf = std::function<Element(const std::filesystem::path&, std::vector<std::string>&)>;
+
 SourceSet load_paths_into_set(const std::vector<std::filesystem::path>& paths, std::vector<std::string> skipped,
-                              SourceCache* cache);
+                              const RootOf& root_of, SourceCache* cache);
 
 }  // namespace
 
@@ -192,14 +200,25 @@ std::shared_ptr<const SourceSet> load_sources_shared(const std::filesystem::path
     bool same = cache.last_set_ && paths == cache.last_paths_ && output == cache.last_output_ &&
                 skipped == cache.last_set_->skipped_files;
     // Every file is read whatever the outcome: a changed byte anywhere makes a new set.
-    for (const auto& path : paths) same = cache.refresh(path) && same;
+    bool all_held = true;
+    try {
+        for (const auto& path : paths) same = cache.refresh(path) && same;
+    } catch (const std::exception&) {
+        // The load below reads the files again in their order and names the first fault.
+        same = all_held = false;
+    }
     if (same) {
         std::shared_ptr<const SourceSet> set = cache.last_set_;
         cache.forget_unread();
         return set;
     }
     cache.last_set_.reset();
-    auto set = std::make_shared<const SourceSet>(load_paths_into_set(paths, std::move(skipped), &cache));
+    // Files just read and parsed are taken as they are held, not read once more.
+    const RootOf root_of = [&](const std::filesystem::path& path, std::vector<std::string>& root_comments) {
+        if (!all_held) return cache.parse(path, root_comments);
+        return SourceCache::copy_of(cache.files_.at(utf8_of(path)), path, root_comments);
+    };
+    auto set = std::make_shared<const SourceSet>(load_paths_into_set(paths, std::move(skipped), root_of, &cache));
     cache.last_set_ = set;
     cache.last_paths_ = paths;
     cache.last_output_ = output;
@@ -209,13 +228,16 @@ std::shared_ptr<const SourceSet> load_sources_shared(const std::filesystem::path
 SourceSet load_sources(const std::filesystem::path& folder, const std::filesystem::path& output, SourceCache* cache) {
     std::vector<std::string> skipped;
     const std::vector<std::filesystem::path> paths = load_paths(folder, output, skipped);
-    return load_paths_into_set(paths, std::move(skipped), cache);
+    const RootOf root_of = [&](const std::filesystem::path& path, std::vector<std::string>& root_comments) {
+        return cache ? cache->parse(path, root_comments) : parse_xml_file(path, &root_comments);
+    };
+    return load_paths_into_set(paths, std::move(skipped), root_of, cache);
 }
 
 namespace {
 
 SourceSet load_paths_into_set(const std::vector<std::filesystem::path>& paths, std::vector<std::string> skipped,
-                              SourceCache* cache) {
+                              const RootOf& root_of, SourceCache* cache) {
     SourceSet set;
     set.skipped_files = std::move(skipped);
 
@@ -224,7 +246,7 @@ SourceSet load_paths_into_set(const std::vector<std::filesystem::path>& paths, s
     for (const auto& path : paths) {
         const std::string name = utf8_of(path.filename());
         root_comments.clear();
-        Element root = cache ? cache->parse(path, root_comments) : parse_xml_file(path, &root_comments);
+        Element root = root_of(path, root_comments);
         if ((path != paths.front() || !has_base) && written_by_this_program(root_comments)) {
             set.own_outputs.push_back(name);
             continue;

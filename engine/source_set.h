@@ -57,6 +57,8 @@ private:
     struct File;
     // The file held for `path` as it is now, parsed when its bytes are not the ones held.
     File& held(const std::filesystem::path& path, bool* unchanged);
+    // A copy of `file`'s root and root comments; running out of memory names `path`.
+    static Element copy_of(const File& file, const std::filesystem::path& path, std::vector<std::string>& root_comments);
     friend std::shared_ptr<const SourceSet> load_sources_shared(const std::filesystem::path&,
                                                                 const std::filesystem::path&, SourceCache&);
     struct File {

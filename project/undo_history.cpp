@@ -126,34 +126,18 @@ UndoHistory::Pages<Cell> paged_cells(const std::vector<Cell>& all, std::size_t p
     return pages_of(pieces, like);
 }
 
-UndoHistory::Pages<Cell> patch_cells(const UndoHistory::Pages<Cell>& from,
-                                     const std::vector<std::pair<std::size_t, std::optional<Cell>>>& changes) {
-    UndoHistory::Pages<Cell> out = from;
-    std::size_t i = 0;
-    while (i < changes.size()) {
-        const std::size_t page_at = changes[i].first / (CELL_PIECE * PAGE);
-        auto page = std::make_shared<std::vector<UndoHistory::Piece<Cell>>>(*out.at(page_at));
-        while (i < changes.size() && changes[i].first / (CELL_PIECE * PAGE) == page_at) {
-            const std::size_t piece_at = changes[i].first / CELL_PIECE % PAGE;
-            auto piece = std::make_shared<std::vector<Cell>>(*page->at(piece_at));
-            for (; i < changes.size() && changes[i].first / CELL_PIECE == page_at * PAGE + piece_at; ++i) {
-                const auto& [place, cell] = changes[i];
-                auto it = std::lower_bound(piece->begin(), piece->end(), place,
-                                           [](const Cell& c, std::size_t p) { return c.at < p; });
-                const bool listed = it != piece->end() && it->at == place;
-                if (!cell) {
-                    if (listed) piece->erase(it);
-                } else if (listed) {
-                    *it = *cell;
-                } else {
-                    piece->insert(it, *cell);
-                }
-            }
-            (*page)[piece_at] = std::move(piece);
-        }
-        out[page_at] = std::move(page);
+// A cell listed, changed or dropped in its piece, which holds its listed cells by place.
+void patch_cell(std::vector<Cell>& piece, const std::pair<std::size_t, std::optional<Cell>>& change) {
+    const auto& [place, cell] = change;
+    auto it = std::lower_bound(piece.begin(), piece.end(), place, [](const Cell& c, std::size_t p) { return c.at < p; });
+    const bool listed = it != piece.end() && it->at == place;
+    if (!cell) {
+        if (listed) piece.erase(it);
+    } else if (listed) {
+        *it = *cell;
+    } else {
+        piece.insert(it, *cell);
     }
-    return out;
 }
 
 // The bytes of the pages and pieces of `pages` that `prev` does not hold at the same place.
@@ -183,24 +167,34 @@ std::size_t fresh_bytes(const UndoHistory::Stored& s, const UndoHistory::Stored*
            text_bytes(s.view.star_status);
 }
 
-// `from` with the values of `changes` (in the order of their places) in place.
-template <class T>
-UndoHistory::Pages<T> patch_pages(const UndoHistory::Pages<T>& from, const std::vector<std::pair<std::size_t, T>>& changes) {
+// `from` with `changes` (in the order of their places) applied by `apply(piece, change)`
+// to the piece that holds `span` places from each multiple of `span`: only the pieces
+// and pages they fall in are new.
+template <class T, class Change, class Apply>
+UndoHistory::Pages<T> patch_paged(const UndoHistory::Pages<T>& from, const std::vector<Change>& changes,
+                                  std::size_t span, Apply apply) {
     UndoHistory::Pages<T> out = from;
     std::size_t i = 0;
     while (i < changes.size()) {
-        const std::size_t page_at = changes[i].first / (PIECE * PAGE);
+        const std::size_t page_at = changes[i].first / (span * PAGE);
         auto page = std::make_shared<std::vector<UndoHistory::Piece<T>>>(*out.at(page_at));
-        while (i < changes.size() && changes[i].first / (PIECE * PAGE) == page_at) {
-            const std::size_t piece_at = changes[i].first / PIECE % PAGE;
+        while (i < changes.size() && changes[i].first / (span * PAGE) == page_at) {
+            const std::size_t piece_at = changes[i].first / span % PAGE;
             auto piece = std::make_shared<std::vector<T>>(*page->at(piece_at));
-            for (; i < changes.size() && changes[i].first / PIECE == page_at * PAGE + piece_at; ++i)
-                piece->at(changes[i].first % PIECE) = changes[i].second;
+            for (; i < changes.size() && changes[i].first / span == page_at * PAGE + piece_at; ++i)
+                apply(*piece, changes[i]);
             (*page)[piece_at] = std::move(piece);
         }
         out[page_at] = std::move(page);
     }
     return out;
+}
+
+// `from` with the values of `changes` (in the order of their places) in place.
+template <class T>
+UndoHistory::Pages<T> patch_pages(const UndoHistory::Pages<T>& from, const std::vector<std::pair<std::size_t, T>>& changes) {
+    return patch_paged(from, changes, PIECE,
+                       [](std::vector<T>& piece, const auto& change) { piece.at(change.first % PIECE) = change.second; });
 }
 
 // Equal values, comparing only what the two do not share.
@@ -262,7 +256,7 @@ UndoHistory::Stored UndoHistory::patched(const Stored& from, const Patch& p) {
     Stored out = from;
     for (const auto& [at, value] : p.fields) out.fields.at(at) = value;
     out.rows = patch_pages(from.rows, p.rows);
-    out.cells = patch_cells(from.cells, p.cells);
+    out.cells = patch_paged(from.cells, p.cells, CELL_PIECE, patch_cell);
     out.visual = patch_pages(from.visual, p.visual);
     return out;
 }
