@@ -223,12 +223,22 @@ TEST(load_sources, failures_name_the_file_and_line) {
         {{{"OrbTypes.xml", orb_file({field("Name", "x")})}}, "OrbTypes.xml, Zeile 3: OrbType ohne OrbTypeId."},
         {{{"OrbTypes.xml", cr_line_ends(orb_file({field("Name", "x")}))}}, "OrbTypes.xml, Zeile 3: OrbType ohne OrbTypeId."},
         {{{"OrbTypes.xml", orb_file({})}, {"OrbTypes_Z.xml", "<r>\n<OrbType>\n</r>"}}, "OrbTypes_Z.xml, Zeile 3, Spalte 3: ungültiges XML: mismatched tag"},
+        // Two faults: the first file's is named first.
+        {{{"OrbTypes.xml", orb_file({field("Name", "x")})}, {"OrbTypes_Z.xml", "<r>\n<OrbType>\n</r>"}}, "OrbTypes.xml, Zeile 3: OrbType ohne OrbTypeId."},
     };
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.want);
         test::TempDir dir;
         for (const auto& [name, bytes] : c.files) dir.write(name, bytes);
         EXPECT_EQ(load_error(dir), c.want);
+        // The window's shared load names the same fault.
+        SourceCache cache;
+        try {
+            load_sources_shared(dir.path(), {}, cache);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.what(), c.want);
+        }
     }
 }
 
