@@ -89,8 +89,9 @@ StoredDifference rows_differing_from_source(const SourceTypes& current, const se
 
 std::vector<OrbitTableRow> orbit_table_rows(const SourceTypes& current, Categories categories, bool show_energy,
                                             const settings::Json& stored_orbit, const PreviewValues& preview_values,
-                                            std::string_view lang, const ChildLists* lists) {
-    const SpawnFactors record = spawn_factor_record(lists ? *lists : child_lists(current));
+                                            std::string_view lang, const SpawnFactors* record) {
+    const SpawnFactors read = record ? SpawnFactors{} : spawn_factor_record(child_lists(current));
+    const SpawnFactors& factors = record ? *record : read;
     const settings::StoredOrbitIndex stored_index(stored_orbit);
     std::vector<OrbitTableRow> rows;
     for (const engine::Id id : ids_in_categories(current, categories)) {
@@ -101,7 +102,7 @@ std::vector<OrbitTableRow> orbit_table_rows(const SourceTypes& current, Categori
         const auto start = row_start_texts(type, id, stored_index);
         for (std::size_t i = 0; i < start.size(); ++i) row.vars[i] = make_number_var(start[i]);
         if (show_energy) row.energy = energy_text(type);
-        row.spawn_factor = spawn_factor_text(record, id);
+        row.spawn_factor = spawn_factor_text(factors, id);
         row.preview = preview_text(preview_values, id, lang);
         rows.push_back(std::move(row));
     }

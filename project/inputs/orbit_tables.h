@@ -76,10 +76,10 @@ struct OrbitTableRow {
 };
 
 // The rows of the table for `categories`, in ascending id order, with fresh variables;
-// `lists` are the types' child lists when already read.
+// `record` is the types' spawn-factor record when already made.
 std::vector<OrbitTableRow> orbit_table_rows(const SourceTypes& current, Categories categories, bool show_energy,
                                             const settings::Json& stored_orbit, const PreviewValues& preview_values,
-                                            std::string_view lang, const ChildLists* lists = nullptr);
+                                            std::string_view lang, const SpawnFactors* record = nullptr);
 
 // Enters the rows' variables in `override_vars`; a shown id keeps its place.
 void enter_row_vars(OverrideVars& override_vars, const std::vector<OrbitTableRow>& rows);

@@ -25,7 +25,10 @@ void Tables::clear_vars() {
 
 void Tables::take_types(std::shared_ptr<const SourceTypes> types) {
     // The same set again (a load of unchanged files) has the same lists.
-    if (types != loaded_current) loaded_children = child_lists(*types);
+    if (types != loaded_current) {
+        loaded_children = child_lists(*types);
+        loaded_spawn_factors = spawn_factor_record(loaded_children);
+    }
     loaded_current = std::move(types);
     clear_vars();
 }
@@ -90,7 +93,7 @@ std::vector<OrbitTableRow> table_rows(Tables& tables, Categories categories, boo
     std::vector<OrbitTableRow> rows =
         orbit_table_rows(tables.loaded_current ? *tables.loaded_current : NO_TYPES, categories, show_energy,
                          stored_orbit, tables.preview_values ? *tables.preview_values : NO_PREVIEW, lang,
-                         &tables.loaded_children);
+                         &tables.loaded_spawn_factors);
     enter_row_vars(tables.override_vars, rows);
     return rows;
 }

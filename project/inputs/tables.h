@@ -25,8 +25,10 @@ namespace inputs {
 struct Tables {
     // Shared with the source cache's last set: a load of unchanged files copies nothing.
     std::shared_ptr<const SourceTypes> loaded_current;
-    // The child lists of `loaded_current`, read once per load.
+    // The child lists of `loaded_current` and the spawn factors they give, read once
+    // per loaded set: both tables and both grids read them at every load.
     ChildLists loaded_children;
+    SpawnFactors loaded_spawn_factors;
     std::optional<PreviewValues> preview_values;
     OverrideVars override_vars;
     ChildGrids grids;

@@ -1,6 +1,7 @@
 #include "project/inputs/orbit_tables.h"
 
 #include "project/inputs/entry_number.h"
+#include "project/inputs/tables.h"
 #include "tests/project/inputs/source_types.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,25 @@ TEST(orbit_tables, rows_show_stored_values_source_texts_spawn_means_and_preview)
     EXPECT_EQ(stars[1].energy, "1.5-?");
     EXPECT_EQ(stars[1].preview, "(click Refresh preview)");
     EXPECT_EQ(texts_of(stars[1].vars), (std::array<std::string, 4>{"", "", "100", ""}));
+}
+
+TEST(orbit_tables, table_rows_show_the_spawn_factors_of_the_set_taken_last) {
+    inputs::Tables tables;
+    const auto spawn_of_rock = [&] {
+        const auto rows = inputs::table_rows(tables, inputs::PLANET_TABLE, false, Json::object(), "de");
+        return rows.front().spawn_factor;
+    };
+    tables.take_types(std::make_shared<const inputs::SourceTypes>(TYPES));
+    EXPECT_EQ(spawn_of_rock(), "0.1500 (n=3)");
+    // Another set in which one star lists Rock: its factors, not the first set's.
+    const auto other = std::make_shared<const inputs::SourceTypes>(uitest::types_of({
+        bare("4", "Sun", "Star", children({{"3", "0.5"}})),
+        test::body("3", "Rock", "Planet", "0.1", "0.4", "100", "200", ""),
+    }));
+    tables.take_types(other);
+    EXPECT_EQ(spawn_of_rock(), "0.5000 (n=1)");
+    tables.take_types(other);
+    EXPECT_EQ(spawn_of_rock(), "0.5000 (n=1)");
 }
 
 TEST(orbit_tables, collect_overrides_takes_rows_whose_four_fields_read) {
