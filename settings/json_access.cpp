@@ -20,6 +20,12 @@ void append_member(Json& object, std::string key, Json value) {
     object.get_ref<Json::object_t&>().emplace_back(std::move(key), std::move(value));
 }
 
+Json object_with_room(std::size_t members) {
+    Json object = Json::object();
+    object.get_ref<Json::object_t&>().reserve(members);
+    return object;
+}
+
 std::optional<engine::Value> number_value(const Json* v) {
     if (v == nullptr) return std::nullopt;
     switch (v->type()) {

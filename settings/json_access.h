@@ -23,6 +23,9 @@ std::optional<double> number_of(const Json* v);
 // Appends a member whose key `object` does not hold yet (keys made from distinct ids),
 // without the search through every member before it that `object[key]` makes.
 void append_member(Json& object, std::string key, Json value);
+// An empty object with room for `members` members: an object's members move as it
+// grows, and their names, which cannot be moved, are copied each time.
+Json object_with_room(std::size_t members);
 
 // The JSON form of a build value: integers, doubles and texts keep their kind.
 Json to_json(const engine::Value& v);

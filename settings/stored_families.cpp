@@ -37,7 +37,7 @@ Json object_of(const engine::OrderedMap<std::string, engine::Value>& values) {
 }
 
 Json child_lists(const engine::ChildOverrides& family, bool keep_empty) {
-    Json out = Json::object();
+    Json out = object_with_room(family.size());
     for (const auto& [parent, children] : family) {
         if (children.empty() && !keep_empty) continue;
         std::vector<engine::Id> ids;
@@ -152,13 +152,15 @@ std::optional<double> StoredOrbitIndex::value(engine::Id id, std::string_view fi
     return it == entries_.end() ? std::nullopt : number_of(member(it->second, field));
 }
 
+Json orbit_entry_to_json(const engine::OrbitOverride& values) {
+    Json entry = object_with_room(ORBIT_FIELDS.size());
+    for (std::size_t i = 0; i < ORBIT_FIELDS.size(); ++i) append_member(entry, std::string(ORBIT_FIELDS[i]), values[i]);
+    return entry;
+}
+
 Json orbit_family_to_json(const engine::OrbitOverrides& family) {
-    Json out = Json::object();
-    for (const auto& [id, values] : family) {
-        Json entry = Json::object();
-        for (std::size_t i = 0; i < ORBIT_FIELDS.size(); ++i) entry[ORBIT_FIELDS[i]] = values[i];
-        append_member(out, id_key(id), std::move(entry));
-    }
+    Json out = object_with_room(family.size());
+    for (const auto& [id, values] : family) append_member(out, id_key(id), orbit_entry_to_json(values));
     return out;
 }
 
@@ -167,7 +169,7 @@ Json child_family_to_json(const engine::ChildOverrides& family) { return child_l
 Json profile_child_family(const engine::ChildOverrides& family) { return child_lists(family, false); }
 
 Json child_factors_to_json(const engine::ChildOverrides& factors) {
-    Json out = Json::object();
+    Json out = object_with_room(factors.size());
     for (const auto& [parent, children] : factors) {
         std::vector<std::pair<engine::Id, double>> typed;
         for (const auto& [child, factor] : children)
@@ -182,7 +184,7 @@ Json child_factors_to_json(const engine::ChildOverrides& factors) {
 }
 
 Json visual_family_to_json(const engine::VisualOverrides& family) {
-    Json out = Json::object();
+    Json out = object_with_room(family.size());
     for (const auto& [id, tags] : family) {
         if (tags.empty()) continue;
         Json entry = Json::object();
@@ -198,7 +200,7 @@ Json visual_family_to_json(const engine::VisualOverrides& family) {
 }
 
 Json resource_family_to_json(const engine::ResourceOverrides& family) {
-    Json out = Json::object();
+    Json out = object_with_room(family.size());
     for (const auto& [id, r] : family) {
         Json entry = Json::object();
         if (!r.resources.empty()) entry[RESOURCES] = object_of(r.resources);

@@ -52,6 +52,8 @@ private:
 
 // id -> {"min", "max", "dmin", "dmax"} as doubles.
 Json orbit_family_to_json(const engine::OrbitOverrides& family);
+// One type's entry of that family.
+Json orbit_entry_to_json(const engine::OrbitOverride& values);
 // parent -> ascending list of its child ids; a parent without children gets [].
 Json child_family_to_json(const engine::ChildOverrides& family);
 // As child_family_to_json, leaving out parents without children (the profile form).

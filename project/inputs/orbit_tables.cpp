@@ -113,18 +113,20 @@ void enter_row_vars(OverrideVars& override_vars, const std::vector<OrbitTableRow
     for (const OrbitTableRow& row : rows) override_vars.insert_or_assign(row.id, row.vars);
 }
 
+std::optional<engine::OrbitOverride> row_override(const OrbitRowVars& vars) {
+    engine::OrbitOverride values{};
+    for (std::size_t i = 0; i < vars.size(); ++i) {
+        const auto v = vars[i]->number();
+        if (!v) return std::nullopt;
+        values[i] = *v;
+    }
+    return values;
+}
+
 engine::OrbitOverrides collect_overrides(const OverrideVars& override_vars) {
     engine::OrbitOverrides out;
-    for (const auto& [id, vars] : override_vars) {
-        engine::OrbitOverride values{};
-        bool complete = true;
-        for (std::size_t i = 0; i < vars.size() && complete; ++i) {
-            const auto v = vars[i]->number();
-            if (v) values[i] = *v;
-            complete = v.has_value();
-        }
-        if (complete) out.insert_or_assign(id, values);
-    }
+    for (const auto& [id, vars] : override_vars)
+        if (const auto values = row_override(vars)) out.insert_or_assign(id, *values);
     return out;
 }
 

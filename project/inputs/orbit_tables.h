@@ -87,6 +87,8 @@ void enter_row_vars(OverrideVars& override_vars, const std::vector<OrbitTableRow
 // The orbit family from the rows in `override_vars` order: each row whose four
 // fields read (read_entry_number), changed or not; other rows are left out.
 engine::OrbitOverrides collect_overrides(const OverrideVars& override_vars);
+// One row's part of it: its four numbers, or nothing when a field does not read.
+std::optional<engine::OrbitOverride> row_override(const OrbitRowVars& vars);
 
 // Drops what the restore action forgets from `cfg`: `orbit_overrides` and `child_overrides`.
 void remove_table_overrides(settings::Json& cfg);

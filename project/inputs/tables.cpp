@@ -46,13 +46,12 @@ settings::Json Tables::child_factors_to_store(const settings::Json& stored_facto
 }
 
 settings::Json Tables::orbit_family_to_store(const settings::Json& stored_orbit) const {
-    const engine::OrbitOverrides collected = collect_overrides();
-    settings::Json out = settings::Json::object();
+    settings::Json out = settings::object_with_room(override_vars.size());
     for (const auto& [id, vars] : override_vars) {
-        const std::string key = settings::id_key(id);
-        if (const engine::OrbitOverride* values = collected.find(id)) {
+        std::string key = settings::id_key(id);
+        if (const auto values = row_override(vars)) {
             // Ids are unique: appended, not searched for among the entries before.
-            settings::append_member(out, key, std::move(settings::orbit_family_to_json({{id, *values}})[key]));
+            settings::append_member(out, std::move(key), settings::orbit_entry_to_json(*values));
             continue;
         }
         const bool typed_wrong = std::any_of(vars.begin(), vars.end(), [](const auto& v) { return v->typed_wrong(); });
