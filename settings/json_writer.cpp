@@ -13,17 +13,36 @@
 namespace settings {
 namespace {
 
-[[noreturn]] void fail(const std::string& member, const std::string& what) {
+// Where a value stands, from the top: written out only for a fault, so that a
+// configuration of many thousand values builds no path for each.
+struct Where {
+    const Where* parent = nullptr;
+    std::string_view key;  // an object member's name
+    std::size_t index = 0;  // an array element's place, where `key` is not set
+    bool is_key = false;
+};
+
+std::string member_path(const Where* where) {
+    std::string out;
+    for (; where != nullptr && where->parent != nullptr; where = where->parent) {
+        const std::string step = where->is_key ? std::string(where->key) : std::to_string(where->index);
+        out = out.empty() ? step : step + "/" + out;
+    }
+    return out;
+}
+
+[[noreturn]] void fail(const Where& where, const std::string& what) {
+    const std::string member = member_path(&where);
     throw engine::Error("JSON-Wert " + (member.empty() ? std::string("(oberste Ebene)") : "'" + member + "'") +
                         ": " + what);
 }
 
-void write_string(std::string& out, std::string_view s, const std::string& member) {
+void write_string(std::string& out, std::string_view s, const Where& where) {
     if (const auto bad = engine::append_json_string(out, s))
-        fail(member, "Text ist kein gültiges UTF-8 (Byte " + std::to_string(*bad + 1) + ")");
+        fail(where, "Text ist kein gültiges UTF-8 (Byte " + std::to_string(*bad + 1) + ")");
 }
 
-void write_value(std::string& out, const Json& v, int depth, std::string& member) {
+void write_value(std::string& out, const Json& v, int depth, const Where& where) {
     const auto indent = [&](int level) { out.append(static_cast<std::size_t>(level) * 2, ' '); };
     switch (v.type()) {
         case Json::value_t::object:
@@ -36,35 +55,33 @@ void write_value(std::string& out, const Json& v, int depth, std::string& member
             out += is_object ? "{\n" : "[\n";
             std::size_t index = 0;
             for (auto it = v.begin(); it != v.end(); ++it, ++index) {
-                const auto member_len = member.size();
-                member += member.empty() ? "" : "/";
-                member += is_object ? it.key() : std::to_string(index);
+                Where inner{&where, {}, index, is_object};
                 indent(depth + 1);
                 if (is_object) {
-                    write_string(out, it.key(), member);
+                    inner.key = it.key();
+                    write_string(out, it.key(), inner);
                     out += ": ";
                 }
-                write_value(out, *it, depth + 1, member);
-                member.resize(member_len);
+                write_value(out, *it, depth + 1, inner);
                 out += index + 1 < v.size() ? ",\n" : "\n";
             }
             indent(depth);
             out += is_object ? '}' : ']';
             return;
         }
-        case Json::value_t::string: write_string(out, v.get_ref<const std::string&>(), member); return;
+        case Json::value_t::string: write_string(out, v.get_ref<const std::string&>(), where); return;
         case Json::value_t::boolean: out += v.get<bool>() ? "true" : "false"; return;
         case Json::value_t::null: out += "null"; return;
         case Json::value_t::number_integer: out += engine::integer_text(v.get<std::int64_t>()); return;
         case Json::value_t::number_unsigned: out += std::to_string(v.get<std::uint64_t>()); return;
         case Json::value_t::number_float: {
             const double d = v.get<double>();
-            if (!std::isfinite(d)) fail(member, "Zahl ist nicht endlich");
+            if (!std::isfinite(d)) fail(where, "Zahl ist nicht endlich");
             out += engine::double_text(d);
             return;
         }
         case Json::value_t::binary:
-        case Json::value_t::discarded: fail(member, "kein JSON-Wert");
+        case Json::value_t::discarded: fail(where, "kein JSON-Wert");
     }
 }
 
@@ -72,8 +89,7 @@ void write_value(std::string& out, const Json& v, int depth, std::string& member
 
 std::string json_text(const Json& value) {
     std::string out;
-    std::string member;
-    write_value(out, value, 0, member);
+    write_value(out, value, 0, Where{});
     return out;
 }
 
