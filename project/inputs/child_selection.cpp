@@ -169,7 +169,8 @@ ChildGridPtr make_child_grid(const SourceTypes& current, Categories parent_categ
     // A cell showing `factor` untyped; the collector sees the 4-decimal text. Lists
     // repeat a few factors many times: each is written and read back once.
     std::unordered_map<std::uint64_t, GridCell> shown_cells;
-    const auto shown_cell = [&](const std::optional<double>& factor) {
+    std::optional<GridCell> shown_missing;
+    const auto shown_cell = [&](const std::optional<double>& factor) -> const GridCell& {
         const auto make = [&] {
             GridCell cell;
             cell.factor = factor_text(factor);
@@ -177,7 +178,10 @@ ChildGridPtr make_child_grid(const SourceTypes& current, Categories parent_categ
             cell.reading = NumberReading(cell.shown);
             return cell;
         };
-        if (!factor) return make();
+        if (!factor) {
+            if (!shown_missing) shown_missing = make();
+            return *shown_missing;
+        }
         const auto [it, fresh] = shown_cells.try_emplace(std::bit_cast<std::uint64_t>(*factor));
         if (fresh) it->second = make();
         return it->second;
@@ -193,50 +197,53 @@ ChildGridPtr make_child_grid(const SourceTypes& current, Categories parent_categ
     parents.reserve(parent_ids.size());
     std::vector<std::vector<ChildGrid::MadeCell>> made;
     made.reserve(parent_ids.size());
-    // Where a candidate's cell stands among the parent's cells while they are made.
-    constexpr std::uint32_t NOT_MADE = UINT32_MAX;
-    std::vector<std::uint32_t> made_at(candidates.size(), NOT_MADE);
+    // Where a candidate's cell stands among the cells of the parent being made.
+    std::vector<std::uint32_t> made_at(candidates.size());
+    // The candidates a parent has cells of its own for, by ascending candidate.
+    std::vector<std::uint32_t> wanted;
     for (const engine::Id id : parent_ids) {
         const engine::Element& type = *current.find(id);
         parents.push_back({id, engine::integer_text(id) + "  " + type_name(type)});
-        // The parent's own list, the stored ticks and the typed factors over the defaults.
-        std::vector<ChildGrid::MadeCell>& cells = made.emplace_back();
-        const auto cell_of = [&](std::uint32_t candidate) -> GridCell& {
-            if (made_at[candidate] == NOT_MADE) {
-                made_at[candidate] = static_cast<std::uint32_t>(cells.size());
-                cells.emplace_back(candidate, defaults[candidate]);
-            }
-            return cells[made_at[candidate]].second;
-        };
+        const std::vector<ChildEntry>& list = *all_lists.find(id);
         const engine::ChildFactors* stored_ticks = stored.find(id);
-        for (const auto& [child, factor] : own_list(*all_lists.find(id))) {
-            GridCell& cell = cell_of(candidate_at.at(child));
-            cell = shown_cell(factor);
+        const engine::ChildFactors* typed_factors = typed.find(id);
+        // The parent's own list, the stored ticks and the typed factors over the
+        // defaults: each cell is made once, in its place.
+        wanted.clear();
+        for (const ChildEntry& entry : list) wanted.push_back(candidate_at.at(entry.child));
+        if (stored_ticks)
+            for (const auto& [child, factor] : *stored_ticks)
+                if (const auto at = candidate_at.find(child); at != candidate_at.end()) wanted.push_back(at->second);
+        if (typed_factors)
+            for (const auto& [child, factor] : *typed_factors)
+                if (const auto at = candidate_at.find(child); factor && at != candidate_at.end()) wanted.push_back(at->second);
+        std::sort(wanted.begin(), wanted.end());
+        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+        std::vector<ChildGrid::MadeCell>& cells = made.emplace_back();
+        cells.reserve(wanted.size());
+        for (const std::uint32_t candidate : wanted) {
+            made_at[candidate] = static_cast<std::uint32_t>(cells.size());
+            cells.emplace_back(candidate, defaults[candidate]);
+        }
+        const auto cell_of = [&](std::uint32_t candidate) -> GridCell& { return cells[made_at[candidate]].second; };
+        // A child the parent lists twice shows its later entry.
+        for (const ChildEntry& entry : list) {
+            GridCell& cell = cell_of(candidate_at.at(entry.child));
+            cell = shown_cell(entry.factor);
             cell.ticked = stored_ticks == nullptr;
             cell.own = true;
-            cell.own_factor = factor;
+            cell.own_factor = entry.factor;
         }
         if (stored_ticks)
             for (const auto& [child, factor] : *stored_ticks)
                 if (const auto at = candidate_at.find(child); at != candidate_at.end()) cell_of(at->second).ticked = true;
-        if (const engine::ChildFactors* typed_factors = typed.find(id))
+        if (typed_factors)
             for (const auto& [child, factor] : *typed_factors)
                 if (const auto at = candidate_at.find(child); factor && at != candidate_at.end()) {
                     GridCell& cell = cell_of(at->second);
                     cell.factor = stored_factor_text(*factor);
                     cell.reading = NumberReading();
                 }
-        for (const auto& [candidate, cell] : cells) made_at[candidate] = NOT_MADE;
-        // By candidate: the places are sorted, and each cell moves once.
-        if (!std::is_sorted(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; })) {
-            std::vector<std::uint32_t> order(cells.size());
-            for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-            std::sort(order.begin(), order.end(), [&](auto a, auto b) { return cells[a].first < cells[b].first; });
-            std::vector<ChildGrid::MadeCell> sorted;
-            sorted.reserve(cells.size());
-            for (const std::uint32_t i : order) sorted.push_back(std::move(cells[i]));
-            cells = std::move(sorted);
-        }
     }
     return std::make_shared<ChildGrid>(std::move(candidates), std::move(parents), std::move(defaults), std::move(made));
 }
@@ -253,19 +260,26 @@ engine::ChildOverrides collect_child_overrides(const ChildGrids& grids) {
     for (const ChildGridPtr& grid : grids) {
         if (!grid) continue;
         for (std::size_t p = 0; p < grid->parents().size(); ++p) {
-            engine::ChildFactors ticked;
-            bool changed = false;
-            for (const auto& [c, cell] : grid->made(p)) {
-                // The parent's own list against what is ticked: a child more or less.
-                if (cell.ticked != cell.own) changed = true;
-                if (!cell.ticked) continue;
+            const auto& made = grid->made(p);
+            const auto factor_of = [](const GridCell& cell) {
                 const auto read = cell.number();
-                const std::optional<double> factor = read ? read : cell.own ? cell.own_factor : DEFAULT_CHILD_FACTOR;
-                changed = changed || factor.has_value() != cell.own_factor.has_value() ||
-                          (factor && std::abs(*factor - *cell.own_factor) > FACTOR_TOLERANCE);
-                ticked.insert_or_assign(grid->candidates()[c].id, factor);
-            }
-            if (changed) out.insert_or_assign(grid->parents()[p].id, std::move(ticked));
+                return read ? read : cell.own ? cell.own_factor : std::optional<double>(DEFAULT_CHILD_FACTOR);
+            };
+            // The parent's own list against what is ticked: a child more or less, or
+            // another factor. Most parents keep their list, and cost no list here.
+            const bool changed = std::any_of(made.begin(), made.end(), [&](const ChildGrid::MadeCell& m) {
+                const GridCell& cell = m.second;
+                if (cell.ticked != cell.own) return true;
+                if (!cell.ticked) return false;
+                const std::optional<double> factor = factor_of(cell);
+                return factor.has_value() != cell.own_factor.has_value() ||
+                       (factor && std::abs(*factor - *cell.own_factor) > FACTOR_TOLERANCE);
+            });
+            if (!changed) continue;
+            engine::ChildFactors ticked;
+            for (const auto& [c, cell] : made)
+                if (cell.ticked) ticked.insert_or_assign(grid->candidates()[c].id, factor_of(cell));
+            out.insert_or_assign(grid->parents()[p].id, std::move(ticked));
         }
     }
     return out;
