@@ -358,7 +358,11 @@ ProjectDocument::GridEdits ProjectDocument::grid_edits() const {
 
 void ProjectDocument::read_cells(std::vector<inputs::GridLayoutPtr>& grids,
                                  std::vector<DocumentSnapshot::Cell>& out) const {
-    std::size_t first = 0;
+    std::size_t first = 0, made = 0;
+    for (const inputs::ChildGridPtr& grid : tables_.grids)
+        for (std::size_t p = 0; grid && p < grid->parents().size(); ++p) made += grid->made(p).size();
+    // Most cells of their own differ from their candidate's (a listed child is ticked).
+    out.reserve(out.size() + made);
     for (const inputs::ChildGridPtr& grid : tables_.grids) {
         if (!grid) continue;
         grids.push_back(grid->layout());
