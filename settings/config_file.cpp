@@ -20,6 +20,15 @@ std::optional<std::string> bytes_on_disk(const std::filesystem::path& path) {
     return read_file_bytes(path);
 }
 
+// True when the file at `path` holds exactly `text`; false also when it cannot be read.
+bool holds(const std::filesystem::path& path, const std::string& text) noexcept {
+    try {
+        return bytes_on_disk(path) == text;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool is_blank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 // The first of "<name>.bak", "<name>.bak.2", … that does not exist yet.
@@ -88,6 +97,9 @@ bool ConfigFile::save(const Json& object) noexcept {
             keep_old_file_ = false;
         }
         std::string text = json_text(object);
+        // A file that holds these bytes already would gain nothing from a rewrite but a
+        // new time and a flush to disk: auto-saves of unchanged values are common.
+        if (text == known_ && holds(path_, text)) return true;
         engine::write_file_atomically(path_, text);
         known_ = std::move(text);
         return true;

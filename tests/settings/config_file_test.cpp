@@ -166,6 +166,30 @@ TEST(config_file, changed_on_disk_compares_with_what_this_object_last_read_or_wr
     EXPECT_TRUE(file.changed_on_disk());  // removed
 }
 
+TEST(config_file, a_save_of_the_bytes_the_file_holds_leaves_the_file_in_place) {
+    test::TempDir dir;
+    const auto path = dir.path() / "vantis_config.json";
+    const auto keep = dir.path() / "keep.json";
+    settings::ConfigFile file(path);
+    file.load();
+    ASSERT_TRUE(file.save(Json{{"language", "en"}}));
+    // A second name for the file: a write replaces the file under `path` alone.
+    std::filesystem::create_hard_link(path, keep);
+    const auto replaced = [&] { return std::filesystem::hard_link_count(path) == 1; };
+    ASSERT_TRUE(file.save(Json{{"language", "en"}}));
+    EXPECT_FALSE(replaced());
+    // Other values, or the same values over a file someone else changed, are written.
+    ASSERT_TRUE(file.save(Json{{"language", "ru"}}));
+    EXPECT_TRUE(replaced());
+    EXPECT_EQ(test::read_bytes(path), settings::json_text(Json{{"language", "ru"}}));
+    std::filesystem::remove(keep);
+    std::filesystem::create_hard_link(path, keep);
+    dir.write("keep.json", "{}");
+    ASSERT_TRUE(file.save(Json{{"language", "ru"}}));
+    EXPECT_TRUE(replaced());
+    EXPECT_EQ(test::read_bytes(path), settings::json_text(Json{{"language", "ru"}}));
+}
+
 TEST(config_file, one_lock_per_configuration_until_its_holder_goes) {
     test::TempDir dir;
     const auto path = dir.path() / "vantis_config.json";
