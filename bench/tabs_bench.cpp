@@ -93,16 +93,24 @@ void timed(benchmark::State& state, double target_ms, Before before, Action acti
     timer.report(state, target_ms);
 }
 
+// A reload: the first click, untimed, parses the files (a session's first load is
+// load_values_first). `draw_cpu_ms` is the part of the time the first frame after the
+// click takes, which follows what the screen shows, not the number of types.
 void load_values(benchmark::State& state, const fs::path& folder, std::size_t types) {
     Window w(folder);
-    bench::StepTimer timer;
+    bench::click(w.main, "tab_planets", "override_load");
+    bench::settle();
+    bench::StepTimer timer, draw;
     for (auto _ : state) {
         timer.start();
         bench::click(w.main, "tab_planets", "override_load");
+        draw.start();
         bench::settle();  // the first frame of the shown grid
+        draw.stop();
         timer.stop();
     }
     timer.report(state, FRAME_MS);
+    state.counters["draw_cpu_ms"] = draw.cpu_per_iteration(state);
     if (!w.app.document().tables().loaded_current || w.app.document().tables().loaded_current->size() != types) state.SkipWithError("the set did not load");
     state.counters["grid_rows"] =
         w.main.findChild<QTableView*>(QStringLiteral("planet_child_frame"))->model()->rowCount();

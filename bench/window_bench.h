@@ -87,6 +87,10 @@ public:
         wall_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall_start_).count();
         cpu_ += cpu_ms(children_) - cpu_start_;
     }
+    // The CPU time of one iteration on average.
+    double cpu_per_iteration(const benchmark::State& state) const {
+        return cpu_ / static_cast<double>(state.iterations());
+    }
     void report(benchmark::State& state, double target_ms) const {
         const double n = static_cast<double>(state.iterations());
         const double wall = wall_ / n, cpu = cpu_ / n;
