@@ -6,6 +6,7 @@
 #include "xml_reader.h"
 
 #include <algorithm>
+#include <array>
 
 namespace engine {
 namespace {
@@ -33,6 +34,13 @@ void indent_children(Element& el, int level) {
     Element& last = el.children.back();
     if (is_blank(last.tail)) last.tail = indentation(level);
 }
+
+// The bytes a text writes otherwise than as they stand.
+constexpr std::array<bool, 256> TEXT_ESCAPED = [] {
+    std::array<bool, 256> out{};
+    for (const unsigned char c : {'&', '<', '>', '\n', '\r'}) out[c] = true;
+    return out;
+}();
 
 // Writes straight into the file's bytes: LF becomes CR LF, and a tab that stands
 // right before "<OrbType>" gets a line break of its own, which makes the blank line
@@ -63,7 +71,8 @@ public:
         std::size_t run = 0;
         for (std::size_t i = 0; i < s.size(); ++i) {
             const char c = s[i];
-            if (c > '>' || (c != '&' && c != '<' && c != '>' && c != '\n' && c != '\r')) continue;
+            // One look per byte: most bytes of a mod are digits, letters and tabs.
+            if (!TEXT_ESCAPED[static_cast<unsigned char>(c)]) continue;
             const char* rep = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '\r' ? "&#13;" : "\r\n";
             out_.append(s.data() + run, i - run);
             out_ += rep;
