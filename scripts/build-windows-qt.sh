@@ -3,8 +3,8 @@
 # version as the installed host Qt (whose moc, rcc and uic serve the cross build), with
 # Debian's MinGW-w64. Only what the window and its tests need. The installed Qt goes to
 # a cache folder outside the clone, named by the Qt version and a hash of the
-# configure options, the MinGW compiler's version and the toolchain file, and is
-# reused when present. Its files name that folder: it stays where it was built. Prints the folder as its last line.
+# configure options, the MinGW compiler's version, the toolchain file and our changes
+# to Qt's sources (cmake/qt-patches), and is reused when present. Its files name that folder: it stays where it was built. Prints the folder as its last line.
 #
 # Usage: sh scripts/build-windows-qt.sh [CACHE_DIR]   (default: ~/.cache/lunavex)
 #        sh scripts/build-windows-qt.sh --install-only   (only the packages it needs)
@@ -12,7 +12,7 @@ set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-packages="g++-mingw-w64-x86-64-posix qt6-base-dev dpkg-dev cmake ninja-build perl python3 ca-certificates"
+packages="g++-mingw-w64-x86-64-posix qt6-base-dev dpkg-dev patch cmake ninja-build perl python3 ca-certificates"
 # shellcheck disable=SC2086
 sh scripts/install-missing.sh $packages
 [ "${1:-}" = "--install-only" ] && exit 0
@@ -33,7 +33,7 @@ flags="-DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 upstream=${version%%+*}
 upstream=${upstream%%-*}
-hash=$( (echo "$flags"; x86_64-w64-mingw32-g++-posix -dumpfullversion; cat cmake/mingw-w64-qt.cmake) | sha256sum | cut -c1-12)
+hash=$( (echo "$flags"; x86_64-w64-mingw32-g++-posix -dumpfullversion; cat cmake/mingw-w64-qt.cmake cmake/qt-patches/*.patch) | sha256sum | cut -c1-12)
 prefix="$cache/qt-$upstream-windows-x64-$hash"
 # One build at a time: a second run waits, then finds the first one's Qt.
 mkdir -p "$cache"
@@ -56,6 +56,10 @@ set -- -o Dir::Etc::SourceList="$work/apt/sources.list" -o Dir::Etc::SourceParts
 apt-get "$@" update -qq
 (cd "$work/src" && apt-get "$@" source -qq "qt6-base=$version" >/dev/null)
 src=$(find "$work/src" -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
+# Our own changes to Qt, each explained in its file.
+for change in "$root"/cmake/qt-patches/*.patch; do
+  patch -s -p1 -d "$src" <"$change"
+done
 
 # shellcheck disable=SC2086
 cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
