@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 
 using settings::Json;
@@ -169,24 +170,25 @@ TEST(config_file, changed_on_disk_compares_with_what_this_object_last_read_or_wr
 TEST(config_file, a_save_of_the_bytes_the_file_holds_leaves_the_file_in_place) {
     test::TempDir dir;
     const auto path = dir.path() / "vantis_config.json";
-    const auto keep = dir.path() / "keep.json";
     settings::ConfigFile file(path);
     file.load();
+    // A file time long past, in whole seconds as every file system keeps them: a write
+    // gives the file the time of now.
+    const std::filesystem::file_time_type long_ago =
+        std::chrono::floor<std::chrono::seconds>(std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
+    const auto written = [&] { return std::filesystem::last_write_time(path) != long_ago; };
     ASSERT_TRUE(file.save(Json{{"language", "en"}}));
-    // A second name for the file: a write replaces the file under `path` alone.
-    std::filesystem::create_hard_link(path, keep);
-    const auto replaced = [&] { return std::filesystem::hard_link_count(path) == 1; };
+    std::filesystem::last_write_time(path, long_ago);
     ASSERT_TRUE(file.save(Json{{"language", "en"}}));
-    EXPECT_FALSE(replaced());
+    EXPECT_FALSE(written());
     // Other values, or the same values over a file someone else changed, are written.
     ASSERT_TRUE(file.save(Json{{"language", "ru"}}));
-    EXPECT_TRUE(replaced());
+    EXPECT_TRUE(written());
     EXPECT_EQ(test::read_bytes(path), settings::json_text(Json{{"language", "ru"}}));
-    std::filesystem::remove(keep);
-    std::filesystem::create_hard_link(path, keep);
-    dir.write("keep.json", "{}");
+    dir.write("vantis_config.json", "{}");
+    std::filesystem::last_write_time(path, long_ago);
     ASSERT_TRUE(file.save(Json{{"language", "ru"}}));
-    EXPECT_TRUE(replaced());
+    EXPECT_TRUE(written());
     EXPECT_EQ(test::read_bytes(path), settings::json_text(Json{{"language", "ru"}}));
 }
 
