@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace settings {
 namespace {
@@ -23,11 +24,11 @@ struct Where {
 };
 
 std::string member_path(const Where* where) {
+    std::vector<std::string> steps;
+    for (; where != nullptr && where->parent != nullptr; where = where->parent)
+        steps.push_back(where->is_key ? std::string(where->key) : std::to_string(where->index));
     std::string out;
-    for (; where != nullptr && where->parent != nullptr; where = where->parent) {
-        const std::string step = where->is_key ? std::string(where->key) : std::to_string(where->index);
-        out = out.empty() ? step : step + "/" + out;
-    }
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) out += (it == steps.rbegin() ? "" : "/") + *it;
     return out;
 }
 
