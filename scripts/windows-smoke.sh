@@ -3,7 +3,8 @@
 # - the zip unpacked into a folder with non-ASCII letters: lunavex.exe shows its window
 #   within 15 s; with a configuration on the game data beside it, Ctrl+G writes the
 #   bytes the Linux program writes; a screenshot in German and one in Chinese; at 125 %
-#   and 150 % scaling the window is larger and inside the screen (screenshots);
+#   and 150 % scaling (in Chinese, the language left) the window is larger and inside
+#   the screen (screenshots); each start prints its time to the window;
 # - the installer run silently: the installed window starts and keeps its settings in
 #   %APPDATA%\Lunavex, and the silent uninstaller leaves nothing of the program.
 # Run by scripts/windows-dist.sh with the zip and the installer.
@@ -55,7 +56,8 @@ wine cmd /c exit >/dev/null 2>&1 || true
 echo "wine ran a program that does nothing in $((($(date +%s%N) - started) / 1000000)) ms" >&2
 
 # Starts the window of folder $1 in the background and waits for it; prints the id.
-# The time from the start to the window shown is printed with its verdict against one
+# The time from the start to the window shown is printed with $2 (which start it is:
+# the language and scale change what the start does) and its verdict against one
 # second: the prefix is booted and its server kept running (scripts/build-windows.sh).
 start_window() {
   started=$(date +%s%N)
@@ -66,7 +68,7 @@ start_window() {
   fi
   ms=$((($(date +%s%N) - started) / 1000000))
   if [ "$ms" -lt 1000 ]; then verdict="meets"; else verdict="MISSES"; fi
-  echo "window shown $ms ms after lunavex.exe started ($verdict the < 1 s target)" >&2
+  echo "window shown $ms ms after lunavex.exe started ($2; $verdict the < 1 s target)" >&2
   echo "$id"
 }
 
@@ -90,7 +92,7 @@ target="$check/Ausgabe é/OrbTypes_zorvek.xml"
 for lang in de zh; do
   printf '{\n  "language": "%s",\n  "source_folder": "%s",\n  "output_path": "%s"\n}' "$lang" \
     "$(json_path "$check/Spiel ö/data")" "$(json_path "$target")" >"$app/vantis_config.json"
-  id=$(start_window "$app")
+  id=$(start_window "$app" "$lang, from the zip")
   sleep 3
   rm -f "$target"
   xdotool windowfocus --sync "$id" key --clearmodifiers ctrl+g
@@ -127,7 +129,7 @@ screen_height=${screen#* }
 wine reg delete 'HKCU\Software\Lunavex\Lunavex' /f >/dev/null 2>&1 || true
 for dpi in 120 144; do
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
-  id=$(start_window "$app")
+  id=$(start_window "$app" "$lang at $((dpi * 100 / 96)) %")
   sleep 3
   eval "$(xdotool getwindowgeometry --shell "$id")"
   if [ "$WIDTH" -le 760 ] || [ $((X + WIDTH)) -gt "$screen_width" ] || [ $((Y + HEIGHT)) -gt "$screen_height" ]; then
@@ -135,11 +137,11 @@ for dpi in 120 144; do
     exit 1
   fi
   echo "at $((dpi * 100 / 96)) % the window is ${WIDTH} x ${HEIGHT} at ${X},${Y} on ${screen_width} x ${screen_height}"
-  import -window "$id" "$check/windows-de-$((dpi * 100 / 96)).png"
+  import -window "$id" "$check/windows-$lang-$((dpi * 100 / 96)).png"
   stop_windows
 done
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
-echo "screenshots: $check/windows-de-125.png, $check/windows-de-150.png"
+echo "screenshots: $check/windows-$lang-125.png, $check/windows-$lang-150.png"
 
 # The installer, silently, per user.
 wine "$setup" /S >/dev/null 2>&1
@@ -147,7 +149,7 @@ installed=$(find "$WINEPREFIX/drive_c/users" -path '*/Programs/Lunavex' -type d 
 [ -n "$installed" ] && [ -f "$installed/lunavex.exe" ] && [ -f "$installed/uninstall.exe" ] \
   || { echo "the installer put no lunavex.exe into the user's programs folder" >&2; exit 1; }
 find "$WINEPREFIX/drive_c" -name 'Lunavex.lnk' | grep -q . || { echo "no Start-menu entry" >&2; exit 1; }
-id=$(start_window "$installed")
+id=$(start_window "$installed" "installed, its first start")
 xdotool windowfocus --sync "$id" key --clearmodifiers ctrl+q
 sleep 3
 stop_windows
