@@ -69,9 +69,16 @@ void OrbitTableModel::mark_rows(std::set<engine::Id> ids) {
     if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
 }
 
-void OrbitTableModel::show_previews(const inputs::PreviewValues& preview, std::string_view lang) {
-    for (OrbitTableRow& row : rows_) row.preview = inputs::preview_text(preview, row.id, lang);
-    if (!rows_.empty()) emit dataChanged(index(0, columnCount() - 1), index(rowCount() - 1, columnCount() - 1));
+bool OrbitTableModel::show_previews(const inputs::PreviewValues& preview, std::string_view lang) {
+    bool changed = false;
+    for (OrbitTableRow& row : rows_) {
+        std::string text = inputs::preview_text(preview, row.id, lang);
+        if (text == row.preview) continue;
+        row.preview = std::move(text);
+        changed = true;
+    }
+    if (changed) emit dataChanged(index(0, columnCount() - 1), index(rowCount() - 1, columnCount() - 1));
+    return changed;
 }
 
 std::pair<Column, int> OrbitTableModel::column_kind(int column) const {
@@ -295,9 +302,8 @@ void OrbitTableView::fit_columns() {
 }
 
 void OrbitTableView::show_previews(const inputs::PreviewValues& preview, std::string_view lang) {
-    model_->show_previews(preview, lang);
-    // A longer preview text may need two lines.
-    fit_columns();
+    // A longer preview text may need two lines; rows just made show the previews already.
+    if (model_->show_previews(preview, lang)) fit_columns();
 }
 
 void OrbitTableView::mark_rows(std::set<engine::Id> ids) {

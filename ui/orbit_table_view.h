@@ -53,8 +53,8 @@ public:
     // Rows drawn on a marked background until the rows are shown again.
     void mark_rows(std::set<engine::Id> ids);
     // Shows `preview` in the preview column of every row (each row's `preview_not_run`
-    // text of `lang` where it does not cover the row).
-    void show_previews(const inputs::PreviewValues& preview, std::string_view lang);
+    // text of `lang` where it does not cover the row); true when a text changed.
+    bool show_previews(const inputs::PreviewValues& preview, std::string_view lang);
     bool marked(engine::Id id) const { return marked_.contains(id); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
