@@ -72,9 +72,20 @@ start_window() {
   echo "$id"
 }
 
-# Ends every Windows program of the run, keeping the wine server.
+# Ends every Windows program of the run, keeping the wine server. A killed program's
+# window may stay on the screen a moment: the next start must not take it for its own
+# (it would be timed at a few milliseconds and measured at the old size).
 stop_windows() {
   wine taskkill /f /im lunavex.exe >/dev/null 2>&1 || true
+  looks=0
+  while xdotool search --onlyvisible --name "Lunavex" >/dev/null 2>&1; do
+    looks=$((looks + 1))
+    if [ "$looks" -ge 100 ]; then
+      echo "a killed lunavex.exe still shows its window after 10 s" >&2
+      exit 1
+    fi
+    sleep 0.1
+  done
   sleep 1
 }
 
