@@ -133,6 +133,9 @@ wineserver -p
 # wine's own background programs start with the first program and then live as long as
 # the server; started here, they hold none of the build's or ctest's pipes open.
 wine cmd /c exit </dev/null >/dev/null 2>&1
+# A smoke run that stopped half-way through its scaled starts leaves the prefix at 125 or
+# 150 %: the window's size tests measure at 100 %.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
 # Test programs find Qt's and the runtime's DLLs through wine's search path.
 WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$gcc_dlls");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
 export WINEPATH
