@@ -45,11 +45,12 @@ engine::Overrides families_from_config(const fs::path& folder, const settings::C
     if (stores(values.orbit_overrides) || stores(values.child_overrides)) {
         const inputs::SourceTypes current = engine::load_sources(folder, output).current;
         const inputs::ChildLists lists = inputs::child_lists(current);
-        const inputs::SpawnFactors spawn_factors = inputs::spawn_factor_record(lists);
+        // The build reads the rows' numbers only: their spawn-factor texts stay "–".
+        const inputs::SpawnFactors no_spawn_factors;
         inputs::OverrideVars rows;
         for (const inputs::Categories categories : {inputs::Categories(inputs::STAR_TABLE), inputs::Categories(inputs::PLANET_TABLE)})
             inputs::enter_row_vars(rows, inputs::orbit_table_rows(current, categories, false, values.orbit_overrides,
-                                                                  {}, values.language, &spawn_factors));
+                                                                  {}, values.language, &no_spawn_factors));
         families.orbit_overrides = inputs::collect_overrides(rows);
         grids = {inputs::make_child_grid(current, inputs::STAR_GRID, "id", values.child_overrides,
                                          values.child_factors, &lists),
