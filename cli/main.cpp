@@ -42,6 +42,11 @@ std::vector<std::string> utf8_arguments() {
 
 #else
 
+// Blocks the compiler must not drop: at -O2 it removes a malloc whose result is never
+// used, and a malloc freed at once, as if nothing happened.
+void* volatile heap_probe = nullptr;
+void* volatile heap_filler = nullptr;
+
 // A run touches a few MiB of fresh memory, and on small virtual machines each new
 // 4 KiB page costs several microseconds: together more than the build itself. So
 // the heap is grown once, up front, by a region the kernel may back with 2 MiB
@@ -64,12 +69,10 @@ void reserve_heap() {
     // The heap is used from its low end, which lies below the first 2 MiB boundary:
     // a block that is never touched nor freed covers that stretch, so that the run's
     // memory comes from the region above it.
-    void* probe = std::malloc(16);
-    const auto low = reinterpret_cast<std::uintptr_t>(probe);
-    std::free(probe);
-    if (from > low + 4096) {
-        [[maybe_unused]] void* filler = std::malloc(from - low - 4096);
-    }
+    heap_probe = std::malloc(16);
+    const auto low = reinterpret_cast<std::uintptr_t>(heap_probe);
+    std::free(heap_probe);
+    if (from > low + 4096) heap_filler = std::malloc(from - low - 4096);
 }
 
 #endif
