@@ -3,6 +3,7 @@
 #include "engine/utf8_path.h"
 #include "texts/placeholder.h"
 #include "ui/qt_text.h"
+#include "ui/scroll_frame.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -83,7 +84,7 @@ void App::build_tab_overview(const Pad& pad) {
     log_layout->addWidget(log_text);
     column->addWidget(log_frame, 1);
 
-    notebook->addTab(tab, literal_label(tr("tab_overview")));
+    add_scrolling_page(notebook, tab, literal_label(tr("tab_overview")));
 }
 
 void App::find_game() {

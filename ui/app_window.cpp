@@ -213,8 +213,9 @@ void App::build_ui() {
     build_tab_planets(pad);
     build_tab_moons(pad);
     build_tab_visual(pad);
-    for (int i = 0; i < notebook->count(); ++i) scroll_tab_page(notebook, i);
-    // Wrapping the pages moved the front tab along; a first start shows the overview.
+    for (int i = 0; i < notebook->count(); ++i)
+        if (auto* frame = dynamic_cast<ScrollFrame*>(notebook->widget(i))) frame->follow_content_width();
+    // A first start shows the overview.
     notebook->setCurrentIndex(0);
     keep_front_tab(notebook);
     bind_tab_keys(notebook);
@@ -251,7 +252,7 @@ QWidget* App::_add_tab(const char* name, std::string_view title) {
     auto* tab = new QWidget;
     tab->setObjectName(QString::fromLatin1(name));
     new QVBoxLayout(tab);
-    notebook->addTab(tab, literal_label(title));
+    add_scrolling_page(notebook, tab, literal_label(title));
     return tab;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QLayout>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -47,11 +46,9 @@ void ScrollFrame::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
-void scroll_tab_page(QTabWidget* tabs, int index) {
-    QWidget* page = tabs->widget(index);
-    const QString title = tabs->tabText(index);
-    const QSignalBlocker quiet(tabs);
-    tabs->removeTab(index);
+ScrollFrame* add_scrolling_page(QTabWidget* tabs, QWidget* page, const QString& title) {
+    // Framed before it joins the notebook: a page taken out of a shown notebook again
+    // would put another page in front, which lays that one out for nothing.
     auto* frame = new ScrollFrame(nullptr, 0);
     frame->setObjectName(page->objectName());
     frame->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -60,9 +57,8 @@ void scroll_tab_page(QTabWidget* tabs, int index) {
     auto* layout = new QVBoxLayout(frame->inner());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
-    page->show();  // the notebook had hidden it with its other pages
-    frame->follow_content_width();
-    tabs->insertTab(index, frame, title);
+    tabs->addTab(frame, title);
+    return frame;
 }
 
 }  // namespace ui

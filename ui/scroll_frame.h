@@ -34,8 +34,9 @@ private:
     WheelLines wheel_;
 };
 
-// Puts page `index` of `tabs` into a scroll frame that takes the page's name: in a low
-// window the page scrolls up and down as a whole, never sideways.
-void scroll_tab_page(QTabWidget* tabs, int index);
+// Adds `page` to `tabs` under `title` inside a scroll frame that takes the page's name:
+// in a low window the page scrolls up and down as a whole, never sideways. Once the page
+// is built, the frame's `follow_content_width` keeps it as wide as the page needs.
+ScrollFrame* add_scrolling_page(QTabWidget* tabs, QWidget* page, const QString& title);
 
 }  // namespace ui
