@@ -1,5 +1,6 @@
 #include "xml_reader.h"
 #include "utf8_path.h"
+#include "xml_plain_reader.h"
 
 #include "error.h"
 #include "regular_file.h"
@@ -226,6 +227,15 @@ std::string read_file_bytes(const std::filesystem::path& path) {
 }
 
 Element parse_xml(std::string_view bytes, std::string_view name, std::vector<std::string>* root_comments) {
+    std::vector<std::uint64_t> offsets;
+    if (std::optional<Element> plain = read_plain_xml(bytes, offsets, root_comments)) {
+        LineNumbers(bytes, offsets).assign(*plain);
+        return std::move(*plain);
+    }
+    return parse_xml_with_expat(bytes, name, root_comments);
+}
+
+Element parse_xml_with_expat(std::string_view bytes, std::string_view name, std::vector<std::string>* root_comments) {
     ParseState s;
     s.root_comments = root_comments;
     run_parser(s, bytes, name);

@@ -22,6 +22,11 @@ std::string read_file_bytes(const std::filesystem::path& path);
 // texts of those directly inside the root go to `root_comments` when it is given.
 Element parse_xml(std::string_view bytes, std::string_view name, std::vector<std::string>* root_comments = nullptr);
 
+// parse_xml with every document read by expat, also those of the plain form that
+// parse_xml reads on its own, quicker road (`read_plain_xml`): both give the same tree.
+Element parse_xml_with_expat(std::string_view bytes, std::string_view name,
+                             std::vector<std::string>* root_comments = nullptr);
+
 // parse_xml over a file's content.
 Element parse_xml_file(const std::filesystem::path& path, std::vector<std::string>* root_comments = nullptr);
 

@@ -7,7 +7,7 @@ set -eu
 cd "$(dirname "$0")/.."
 SECONDS_EACH="${1:-60}"
 JOBS="${JOBS:-$(nproc)}"
-TARGETS="fuzz_build fuzz_overrides fuzz_config"
+TARGETS="fuzz_build fuzz_xml fuzz_overrides fuzz_config"
 
 scripts/install-deps.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

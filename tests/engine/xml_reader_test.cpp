@@ -1,4 +1,5 @@
 #include "engine/error.h"
+#include "engine/xml_plain_reader.h"
 #include "engine/xml_reader.h"
 #include "test_support.h"
 
@@ -157,5 +158,127 @@ TEST(xml_reader, refuses_entity_bombs_and_deep_nesting) {
 
     std::string deep;
     for (int i = 0; i < 100000; ++i) deep += "<a>";
+    EXPECT_NE(error_of(deep).find("Ebenen tief verschachtelt"), std::string::npos);
+}
+
+namespace {
+
+// Whether parse_xml read `doc` on its quick road.
+bool read_plain(std::string_view doc) {
+    std::vector<std::uint64_t> offsets;
+    return engine::read_plain_xml(doc, offsets, nullptr).has_value();
+}
+
+struct Reading {
+    Element root;
+    std::vector<std::string> comments;
+    std::string error;
+};
+
+template <typename Parse>
+Reading read_with(Parse parse, std::string_view doc) {
+    Reading r;
+    try {
+        r.root = parse(doc, "t.xml", &r.comments);
+    } catch (const engine::Error& e) {
+        r.error = e.what();
+    }
+    return r;
+}
+
+// parse_xml and expat alone give the same tree, line numbers and root comments, or
+// the same error.
+void expect_as_expat_reads(std::string_view doc) {
+    const Reading got = read_with(parse_xml, doc);
+    const Reading want = read_with(engine::parse_xml_with_expat, doc);
+    EXPECT_EQ(got.error, want.error);
+    EXPECT_EQ(got.root, want.root);
+    EXPECT_EQ(got.comments, want.comments);
+}
+
+}  // namespace
+
+TEST(xml_reader, the_game_files_take_the_quick_road_and_read_as_expat_reads_them) {
+    for (const char* file : {"dw2/OrbTypes.xml", "dw2/Resources.xml", "dw2-terraformingxl/OrbTypes.xml"}) {
+        SCOPED_TRACE(file);
+        const std::string doc = test::read_bytes(std::filesystem::path(TEST_DATA_DIR) / "fixtures" / file);
+        EXPECT_TRUE(read_plain(doc));
+        expect_as_expat_reads(doc);
+    }
+}
+
+TEST(xml_reader, plain_documents_read_as_expat_reads_them) {
+    const std::string_view DOCS[] = {
+        "<r/>",
+        "\xef\xbb\xbf<?xml version='1.0' encoding='UTF-8' standalone='yes' ?>\r\n<r>\r\n\t<a>1</a>\r\n</r>\r\n",
+        "<?xml version = \"1.0\"\tencoding=\"utf-8\"?><r a='x\"y' b = \"1\r\n2\t3\r4\n5\" c=\"&#9;&#10;&#13;&lt;&amp;\"/>",
+        "<r>\n  <a>x</a> tail\n  <b/>\n  <c>  </c><d></d>\n</r>\n<!-- after -->\n",
+        "<!-- before --> <r><!-- one\r\ntwo -->a<!---->b<![CDATA[<x>&\r\n]]]]><c/>&#x10FFFF;&#13;\r</r>",
+        "<r>]] ] >&gt;&quot;&apos;&#0065;&#x00e9;</r>",
+        "<r>caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8c\x8d \xef\xbf\xbd</r>",
+        "<a:b x.y-z_1='1'><_c>t</_c ></a:b\n>",
+        "<r><a><b><c>deep</c></b>t1</a>t2<!-- c --><d/>t3</r>",
+    };
+    for (const std::string_view doc : DOCS) {
+        SCOPED_TRACE(doc);
+        EXPECT_TRUE(read_plain(doc));
+        expect_as_expat_reads(doc);
+    }
+}
+
+TEST(xml_reader, documents_outside_the_plain_form_are_left_to_expat_and_faults_worded_by_it) {
+    const std::string_view DOCS[] = {
+        // well-formed, but not of the plain form
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>M\xfcnze</r>",
+        "<!DOCTYPE r [<!ENTITY e \"ent\">]><r>&e;</r>",
+        "<r>a<?pi data?>b</r>",
+        "<?pi?><r/>",
+        "<\xc3\xa9l\xc3\xa9ment/>",
+        "<?xml version=\"1.1\"?><r/>",
+        // not well-formed
+        "",
+        "   ",
+        "<r>",
+        "<r></s>",
+        "<r></r><s/>",
+        "<r></r>junk",
+        "<r>a]]>b</r>",
+        "<r>&nope;</r>",
+        "<r>&#0;</r>",
+        "<r>&#xD800;</r>",
+        "<r>&#x110000;</r>",
+        "<r>&#X41;</r>",
+        "<r>&#;</r>",
+        "<r>& </r>",
+        "<r>\x01</r>",
+        "<r>\xff</r>",
+        "<r>\xc3</r>",
+        "<r>\xed\xa0\x80</r>",
+        "<r>\xef\xbf\xbe</r>",
+        "<r>\xc0\xaf</r>",
+        "<r a='1' a='2'/>",
+        "<r a='1'b='2'/>",
+        "<r a='<'/>",
+        "<r a=1/>",
+        "<r a='x/>",
+        "<r><!-- a -- b --></r>",
+        "<r><!-- a ---></r>",
+        "<r><![CDATA[x</r>",
+        " <?xml version=\"1.0\"?><r/>",
+        "<?xml version=\"1.0\"encoding=\"utf-8\"?><r/>",
+        "<?xml version=\"1.0\" standalone=\"maybe\"?><r/>",
+        "<?xml encoding=\"utf-8\"?><r/>",
+        "<r/ >",
+        "<1r/>",
+    };
+    for (const std::string_view doc : DOCS) {
+        SCOPED_TRACE(doc);
+        EXPECT_FALSE(read_plain(doc));
+        expect_as_expat_reads(doc);
+    }
+    std::string deep;
+    for (int i = 0; i < engine::MAX_XML_DEPTH + 1; ++i) deep += "<a>";
+    for (int i = 0; i < engine::MAX_XML_DEPTH + 1; ++i) deep += "</a>";
+    EXPECT_FALSE(read_plain(deep));
     EXPECT_NE(error_of(deep).find("Ebenen tief verschachtelt"), std::string::npos);
 }
