@@ -156,7 +156,7 @@ BENCHMARK(tabs_load_values_large)->Unit(benchmark::kMillisecond);
 // Four times the types and about fifteen times the grid boxes: where the views cost what
 // the screen shows, this takes what the 255-type set takes.
 void tabs_load_values_1000_types(benchmark::State& state) { load_values(state, bench::grid_set(1000), 1000); }
-BENCHMARK(tabs_load_values_1000_types)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(tabs_load_values_1000_types)->Unit(benchmark::kMillisecond);
 
 void preview(benchmark::State& state, const fs::path& folder) {
     LoadedWindow w(folder);
