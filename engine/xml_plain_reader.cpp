@@ -37,6 +37,9 @@ constexpr std::array<std::uint8_t, 256> make_classes() {
 
 constexpr std::array<std::uint8_t, 256> CLASSES = make_classes();
 
+// More attributes on one element than any game file has.
+constexpr std::size_t MAX_ATTRIBUTES = 32;
+
 bool is(char c, std::uint8_t kind) { return (CLASSES[static_cast<unsigned char>(c)] & kind) != 0; }
 
 void append_utf8(std::string& out, char32_t cp) {
@@ -354,7 +357,9 @@ private:
                 return expect(">");
             }
             const std::string_view attribute = name();
-            if (!spaced || attribute.empty()) return false;
+            // Each name is compared with those before it: many are left to expat,
+            // which hashes them.
+            if (!spaced || attribute.empty() || el->attributes.size() == MAX_ATTRIBUTES) return false;
             for (const Attribute& a : el->attributes)
                 if (a.name == attribute) return false;
             const char quote = equals_and_quote();

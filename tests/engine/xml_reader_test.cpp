@@ -281,4 +281,10 @@ TEST(xml_reader, documents_outside_the_plain_form_are_left_to_expat_and_faults_w
     for (int i = 0; i < engine::MAX_XML_DEPTH + 1; ++i) deep += "</a>";
     EXPECT_FALSE(read_plain(deep));
     EXPECT_NE(error_of(deep).find("Ebenen tief verschachtelt"), std::string::npos);
+    // Many attributes on one element: expat tells duplicates apart by hashing.
+    std::string wide = "<r";
+    for (int i = 0; i < 1000; ++i) wide += " a" + std::to_string(i) + "='" + std::to_string(i) + "'";
+    wide += "/>";
+    EXPECT_FALSE(read_plain(wide));
+    EXPECT_EQ(parse_xml(wide, "t.xml").attributes.size(), 1000u);
 }
