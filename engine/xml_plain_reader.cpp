@@ -171,7 +171,7 @@ private:
         std::size_t i = static_cast<std::size_t>(p_ - all_.data());
         const std::size_t from = i;
         const auto cp = next_code_point(all_, i);
-        if (!cp || *cp == 0xFFFE || *cp == 0xFFFF) return false;
+        if (!cp || !is_xml_char(*cp)) return false;
         out.append(p_, i - from);
         p_ = all_.data() + i;
         return true;
