@@ -55,6 +55,19 @@ bool whole(const fs::path& folder, const std::vector<std::string>& owned) {
                        [&](const std::string& f) { return entry_kind(folder / path_from_utf8(f)) == EntryKind::file; });
 }
 
+// Removes `folder`'s marker when it is the folder's only entry and does not read as a
+// marker: what an export killed between creating it and writing it leaves.
+void remove_unwritten_marker(const fs::path& folder) {
+    std::vector<FolderEntry> entries;
+    try {
+        entries = folder_entries(folder);
+    } catch (const Error&) {
+        return;
+    }
+    if (entries.size() != 1 || entries[0].kind != EntryKind::file || utf8_of(entries[0].name) != MARKER) return;
+    if (!read_export_marker(folder)) remove_own_file(folder / MARKER);
+}
+
 }  // namespace
 
 SettledFolder settle_folder(const fs::path& folder, const std::vector<std::string>& owned, const fs::path& home) {
@@ -116,7 +129,11 @@ void clear_stale_work(const fs::path& mods_folder, const fs::path& work) {
         std::vector<std::string> owned;
         const auto made = proven_work(folder, owned);
         if (!made) {
-            remove_empty_folder(folder);  // an export killed before its first file; anything else stays
+            // An export killed before its first file, or while it wrote that file, the
+            // marker: then nothing but a marker that proves nothing is there. Anything
+            // else stays.
+            remove_unwritten_marker(folder);
+            remove_empty_folder(folder);
             continue;
         }
         fs::path home = mods_folder / path_from_utf8(made->mod);

@@ -219,6 +219,16 @@ TEST_F(export_links, what_a_killed_export_left_goes_back_where_it_belongs) {
     ASSERT_EQ(export_mod("N").code, 0);
     EXPECT_EQ(contents(m), whole);
     EXPECT_FALSE(fs::exists(work));
+
+    // Killed as it made its first file, the marker, before writing into it; beside a
+    // folder of the user's that holds a file of that name with more beside it.
+    write_file(work / "M.yZ3aB4" / ".lunavex-export", "");
+    write_file(work / "keep" / ".lunavex-export", "");
+    write_file(work / "keep" / "mine.txt", "mine");
+    ASSERT_EQ(export_mod("N").code, 0);
+    EXPECT_EQ(contents(m), whole);
+    EXPECT_EQ(contents(work), (std::map<std::string, std::string>{
+                                  {"keep", "/"}, {"keep/.lunavex-export", ""}, {"keep/mine.txt", "mine"}}));
 }
 
 TEST_F(export_links, read_only_files_of_an_earlier_export_are_replaced_and_no_work_stays) {
