@@ -110,7 +110,7 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
     std::streambuf* const err_file = std::cerr.rdbuf();
     if (const HANDLE h = ::GetStdHandle(STD_OUTPUT_HANDLE); cli::is_console(h)) std::cout.rdbuf(&out_console.emplace(h));
     if (const HANDLE h = ::GetStdHandle(STD_ERROR_HANDLE); cli::is_console(h)) std::cerr.rdbuf(&err_console.emplace(h));
-    const int code = cli::run_cli(utf8_arguments(), std::cout, std::cerr);
+    const int code = cli::run_cli(utf8_arguments(), std::cout, std::cerr, cli::Teardown::left_to_exit);
     std::cout.flush();
     std::cerr.flush();
     std::cout.rdbuf(out_file);
@@ -127,6 +127,7 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
     // Nor must a write beyond the file size limit (ulimit -f): it then fails with
     // "File too large", reported as every failed write, and the old file stays.
     std::signal(SIGXFSZ, SIG_IGN);
-    return cli::run_cli(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    return cli::run_cli(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr,
+                        cli::Teardown::left_to_exit);
 #endif
 }

@@ -47,9 +47,13 @@ int list_games(std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+// Kept reachable from here, so that a leak checker does not count it as lost; volatile,
+// so that the compiler does not drop a pointer nothing reads.
+const engine::BuiltMod* volatile left_to_exit = nullptr;
+
 }  // namespace
 
-int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Teardown teardown) {
     Options o;
     std::optional<ConfigRun> config;
     engine::Overrides overrides;
@@ -130,6 +134,9 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             if (!made.cleanup_failure.empty()) err << "WARNUNG: " << inputs::cleanup_failure_line("de", made) << '\n';
             out << "Spiel-Mod gespeichert unter: " << engine::utf8_of(made.folder) << std::endl;
         }
+        // The file is written: short of memory here, the document is simply taken apart.
+        if (teardown == Teardown::left_to_exit && !left_to_exit)
+            left_to_exit = new (std::nothrow) engine::BuiltMod(std::move(mod));
         return 0;
     } catch (const UsageError& e) {
         return usage_failure(err, e);
